@@ -1,0 +1,47 @@
+// The application object: brings the program up in its fixed sequence of stages and takes it
+// down again. Any failure before the main window exists ends the program with one message.
+#pragma once
+
+#include "settings/SettingsStore.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Gtk {
+class Window;
+}
+
+namespace wayfend {
+
+class CWFDBrowseApp {
+public:
+    CWFDBrowseApp();
+    ~CWFDBrowseApp();
+
+    // The start-up sequence; false ends the program before its main loop runs.
+    bool InitInstance();
+    // The shut-down sequence; copes with objects that start-up never created.
+    int ExitInstance();
+
+    // The program's main window once start-up has created it.
+    Gtk::Window* MainWindow() { return m_pMainWindow.get(); }
+
+    int GetSettingInt(std::string_view section, std::string_view key, int defaultValue);
+    int PutSettingInt(std::string_view section, std::string_view key, int number);
+    std::string GetSettingString(std::string_view section, std::string_view key,
+        std::optional<std::string_view> defaultValue = std::nullopt);
+    int PutSettingString(std::string_view section, std::string_view key, std::string_view text);
+
+private:
+    bool Stop(const std::string& message);
+    bool CreateWelcomeWindow();
+
+    std::unique_ptr<CSettingsStore> m_pSettingsStore;
+    std::string m_strProfileName;
+    std::string m_strHelpFilePath;
+    std::unique_ptr<Gtk::Window> m_pMainWindow;
+};
+
+}  // namespace wayfend

@@ -1,0 +1,26 @@
+// Wayfend: a browser that shows only the websites on an allowed list.
+#include "app/WFDBrowseApp.h"
+
+#include <gtkmm/application.h>
+#include <gtkmm/window.h>
+
+namespace {
+constexpr int kExitStartFailed = 1;
+}
+
+int main(int argc, char** argv)
+{
+    auto application = Gtk::Application::create(argc, argv, "org.wayfend.Browser", Gio::APPLICATION_NON_UNIQUE);
+    wayfend::CWFDBrowseApp app;
+    bool started = false;
+    application->signal_activate().connect([&] {
+        started = app.InitInstance();
+        if (started)
+            application->add_window(*app.MainWindow());
+    });
+    int status = application->run();
+    int exitCode = app.ExitInstance();
+    if (!started)
+        return kExitStartFailed;
+    return status != 0 ? status : exitCode;
+}

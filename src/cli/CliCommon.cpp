@@ -1,0 +1,60 @@
+#include "CliCommon.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace wayfend::cli {
+
+int Fail(const std::string& text)
+{
+    std::cerr << "wayfendctl: " << text << "\n";
+    return kExitUsage;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return bytes.str();
+}
+
+std::string ReadStandardInput()
+{
+    std::ostringstream bytes;
+    bytes << std::cin.rdbuf();
+    return bytes.str();
+}
+
+std::optional<std::string> TakeOption(Args& args, const std::string& name, bool& missing)
+{
+    auto it = std::find(args.begin(), args.end(), name);
+    if (it == args.end())
+        return std::nullopt;
+    if (std::next(it) == args.end()) {
+        missing = true;
+        args.erase(it);
+        return std::nullopt;
+    }
+    std::string value = *std::next(it);
+    args.erase(it, std::next(it, 2));
+    return value;
+}
+
+bool TakeFlag(Args& args, const std::string& name)
+{
+    auto it = std::find(args.begin(), args.end(), name);
+    if (it == args.end())
+        return false;
+    args.erase(it);
+    return true;
+}
+
+}  // namespace wayfend::cli

@@ -1,0 +1,49 @@
+// wayfendctl: the administrator's command-line tool for Wayfend's scrambled files.
+#include "CliCommon.h"
+
+#include <cstring>
+#include <iostream>
+
+using namespace wayfend::cli;
+
+namespace {
+
+// The command families; each new family adds one row.
+const Command kCommands[] = {
+    {"scramble", "scramble < PLAIN > SCRAMBLED        scramble standard input byte for byte", RunScramble},
+    {"unscramble", "unscramble < SCRAMBLED > PLAIN      unscramble standard input byte for byte", RunUnscramble},
+    {"settings", "settings dump FILE                  every setting: section, key, value (tab-separated)\n"
+                 "  settings get FILE SECTION KEY [--default TEXT] [--int]\n"
+                 "  settings set FILE SECTION KEY VALUE\n"
+                 "  settings import PLAIN FILE          a new settings file from plain tab-separated text",
+        RunSettings},
+};
+
+void PrintUsage(std::ostream& out)
+{
+    out << "usage: wayfendctl COMMAND [ARGS...]\n\n";
+    for (const Command& command : kCommands)
+        out << "  " << command.usage << "\n";
+    out << "\nExit codes: 0 success, 1 a negative answer, 2 bad usage or an unreadable file.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
+        PrintUsage(std::cout);
+        return kExitSuccess;
+    }
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0)
+            return command.run(Args(argv + 2, argv + argc));
+    }
+    std::cerr << "wayfendctl: unknown command: " << argv[1] << "\n";
+    PrintUsage(std::cerr);
+    return kExitUsage;
+}

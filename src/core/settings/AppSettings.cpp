@@ -1,0 +1,41 @@
+#include "settings/AppSettings.h"
+
+#include "settings/SettingsAccess.h"
+#include "support/FileUtils.h"
+
+namespace wayfend {
+
+CAppSettings AppSettings;
+int debugLevel = 0;
+std::string displayName;
+
+void LoadAppSettings()
+{
+    AppSettings = CAppSettings{};
+
+    std::string magic = GetSettingString("Setup", "Magic");
+    if (!magic.empty() && magic.size() <= kMaxPlainPasswordLength)
+        AppSettings.adminPassword = magic;
+
+    // A bare file name lies in the resource folder; anything with a folder in it is used as is.
+    std::string sitesFile = GetSettingString("Setup", "SitesFile", kDefaultSitesFile);
+    if (sitesFile.find(kPathSeparator) == std::string::npos)
+        AppSettings.sitesFilePath = GetResourcePath(sitesFile);
+    else
+        AppSettings.sitesFilePath = sitesFile;
+
+    AppSettings.allowFileUrls = GetSettingInt("Setup", "AllowFileUrls", 1);
+    AppSettings.playUrlRejectSound = GetSettingInt("Setup", "PlayUrlRejectSound", 1);
+    AppSettings.allowPrint = GetSettingInt("Setup", "AllowPrint", 1);
+    AppSettings.allowMailTo = GetSettingInt("Setup", "AllowMailTo", 0);
+
+    std::string welcome = GetSettingString("Setup", "Welcome", "");
+    AppSettings.welcomeUrl = welcome.empty() ? std::string(kDefaultWelcomePage) : welcome;
+}
+
+int ReadDebugLevel()
+{
+    return GetSettingInt("Setup", "DebugView", 0) == kDebugModeLevel ? kDebugModeLevel : 0;
+}
+
+}  // namespace wayfend

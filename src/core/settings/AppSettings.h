@@ -1,0 +1,42 @@
+// The application settings: the block of settings the running program consults, filled once
+// at start-up from the settings file, and the process-wide values decided beside it.
+#pragma once
+
+#include <string>
+
+namespace wayfend {
+
+struct CAppSettings {
+    // The administrator password as stored in "Magic"; empty means that no password is set.
+    std::string adminPassword;
+    std::string welcomeUrl;
+    std::string sitesFilePath;
+    int allowFileUrls = 0;
+    int playUrlRejectSound = 0;
+    int allowPrint = 0;
+    int allowMailTo = 0;
+};
+
+extern CAppSettings AppSettings;
+
+// 5813 in debug mode, else 0; the log's level.
+inline constexpr int kDebugModeLevel = 5813;
+extern int debugLevel;
+// Head of the window caption, from setting "Name".
+extern std::string displayName;
+
+// The page shown when "Welcome" is empty: the welcome page shipped in the resource folder's
+// "html" folder.
+inline constexpr const char* kDefaultWelcomePage = "welcome.htm";
+inline constexpr const char* kDefaultSitesFile = "wayfend.wfd";
+inline constexpr const char* kDefaultDisplayName = "Wayfend";
+// The longest administrator password that "Magic" may hold in the clear (older installations).
+inline constexpr std::size_t kMaxPlainPasswordLength = 12;
+
+// Fills AppSettings from the settings; never fails.
+void LoadAppSettings();
+
+// Reads "DebugView" and returns the debug level it gives.
+int ReadDebugLevel();
+
+}  // namespace wayfend

@@ -1,0 +1,195 @@
+#include "settings/SettingsStore.h"
+
+#include "settings/Scrambler.h"
+#include "support/FileUtils.h"
+
+#include <glib.h>
+
+#include <climits>
+
+namespace wayfend {
+
+std::string CSettingsStore::MakeKey(std::string_view section, std::string_view key)
+{
+    std::string composite;
+    composite.reserve(section.size() + 1 + key.size());
+    composite.append(section).append("_").append(key);
+    for (char& c : composite)
+        c = g_ascii_tolower(c);
+    return composite;
+}
+
+void CSettingsStore::Clear()
+{
+    m_table.clear();
+    m_bLoaded = false;
+    m_nLineCount = 0;
+    m_bScrambled = false;
+}
+
+int CSettingsStore::Load(const std::string& path)
+{
+    Clear();
+    if (path.empty())
+        return 0;
+    m_strFilePath = path;
+    std::uint64_t size = GetFileLength(path);
+    if (size == 0)
+        return 0;
+    m_bScrambled = true;
+    if (std::optional<std::string> text = ReadFileBytes(path, size)) {
+        UnscrambleText(*text);
+        ForEachLine(*text, [this](std::string_view line) { ParseLine(line); });
+    }
+    m_bLoaded = m_nLineCount > 0;
+    return m_bLoaded ? 1 : 0;
+}
+
+int CSettingsStore::ParseLine(std::string_view line)
+{
+    const std::size_t n = line.size();
+    if (n == 0 || n >= kMaxSettingLine)
+        return 0;
+    std::size_t t = line.find('\t');
+    if (t == std::string_view::npos)
+        t = n;
+    if (t == 0)
+        return 0;
+    std::size_t e = line.find_first_of("\r\n");
+    if (e == std::string_view::npos)
+        e = n;
+
+    SettingRecord record;
+    record.section = CopyField(line.substr(0, t), kSettingNameSize);
+
+    std::size_t t2 = e;
+    if (t + 1 < e) {
+        std::string_view rest = line.substr(t + 1, e - (t + 1));
+        std::size_t tab = rest.find('\t');
+        record.key = CopyField(rest.substr(0, tab), kSettingNameSize);
+        if (tab != std::string_view::npos)
+            t2 = t + 1 + tab;
+    }
+    if (t2 + 1 < e) {
+        std::string_view rest = line.substr(t2 + 1, e - (t2 + 1));
+        std::string_view value = rest.substr(0, rest.find_first_of("\t\r\n"));
+        if (value == "X" || value == "x")
+            value = {};
+        record.value = CopyField(value, kSettingValueSize);
+    }
+    TrimTrailingSpaces(record.section);
+    TrimTrailingSpaces(record.key);
+    TrimTrailingSpaces(record.value);
+    if (record.section.empty() || record.key.empty())
+        return 0;
+
+    ++m_nLineCount;
+    record.sequence = m_nLineCount;
+    Insert(std::move(record));
+    return 1;
+}
+
+void CSettingsStore::Insert(SettingRecord record)
+{
+    if (record.sequence == 0)
+        record.sequence = static_cast<int>(m_table.size()) + 1;
+    std::string composite = MakeKey(record.section, record.key);
+    m_table.try_emplace(std::move(composite), std::move(record));
+}
+
+int CSettingsStore::Get(std::string_view section, std::string_view key,
+    std::optional<std::string_view> defaultValue, SettingRecord& record) const
+{
+    auto it = m_table.find(MakeKey(section, key));
+    if (it != m_table.end()) {
+        record = it->second;
+        return record.sequence;
+    }
+    record = SettingRecord{};
+    if (defaultValue)
+        record.value.assign(*defaultValue);
+    return -1;
+}
+
+int CSettingsStore::Put(SettingRecord record)
+{
+    if (!m_bLoaded)
+        return 0;
+    m_table.erase(MakeKey(record.section, record.key));
+    Insert(std::move(record));
+    return Save(m_strFilePath, /*reload=*/true);
+}
+
+int CSettingsStore::Save(const std::string& path, bool reload)
+{
+    m_bScrambled = true;
+    std::string text;
+    text.reserve(m_table.size() * 276);
+    for (const auto& [composite, record] : m_table) {
+        AppendField(text, record.section, FieldEnd::Tab);
+        AppendField(text, record.key, FieldEnd::Tab);
+        AppendField(text, record.value, FieldEnd::LineEnd);
+    }
+    ScrambleText(text);
+    if (!ReplaceFileContents(path, text))
+        return 0;
+    if (reload)
+        Load(path);
+    return 1;
+}
+
+int CSettingsStore::GetInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    SettingRecord record;
+    Get(section, key, std::to_string(defaultValue), record);
+    return ParseSettingInt(record.value);
+}
+
+int CSettingsStore::PutInt(std::string_view section, std::string_view key, int number)
+{
+    return PutString(section, key, std::to_string(number));
+}
+
+std::string CSettingsStore::GetString(std::string_view section, std::string_view key,
+    std::optional<std::string_view> defaultValue) const
+{
+    SettingRecord record;
+    Get(section, key, defaultValue, record);
+    return record.value;
+}
+
+int CSettingsStore::PutString(std::string_view section, std::string_view key, std::string_view text)
+{
+    // A record holds at most 199 characters of value; a longer one is cut as the file's own
+    // field copy cuts it, so what is stored is what a later load would read.
+    SettingRecord record;
+    record.section.assign(section);
+    record.key.assign(key);
+    record.value = text.size() < kSettingValueSize ? std::string(text) : CopyField(text, kSettingValueSize);
+    return Put(std::move(record)) != 0 ? 1 : 0;
+}
+
+int ParseSettingInt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && g_ascii_isspace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && g_ascii_isdigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+}  // namespace wayfend

@@ -1,0 +1,69 @@
+// The settings store: a table of (section, key, value) records mirrored in one scrambled
+// settings file. Every write rewrites the whole file and reads it back, so the table always
+// equals what the file holds.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+// Field sizes of a record, terminator included, as the file format fixes them.
+inline constexpr std::size_t kSettingNameSize = 33;
+inline constexpr std::size_t kSettingValueSize = 200;
+// Lines of this length or more are not settings lines.
+inline constexpr std::size_t kMaxSettingLine = 400;
+
+struct SettingRecord {
+    int sequence = 0;  // 1-based line number among the accepted lines; 0 until inserted
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+class CSettingsStore {
+public:
+    int Load(const std::string& path);
+    int Save(const std::string& path, bool reload);
+    int ParseLine(std::string_view line);
+
+    // The record's sequence number, or -1 when the key is absent (the record then holds the
+    // default as its value).
+    int Get(std::string_view section, std::string_view key, std::optional<std::string_view> defaultValue,
+        SettingRecord& record) const;
+    int Put(SettingRecord record);
+
+    int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
+    int PutInt(std::string_view section, std::string_view key, int number);
+    std::string GetString(std::string_view section, std::string_view key,
+        std::optional<std::string_view> defaultValue = std::nullopt) const;
+    int PutString(std::string_view section, std::string_view key, std::string_view text);
+
+    void Clear();
+
+    bool IsLoaded() const { return m_bLoaded; }
+    int LineCount() const { return m_nLineCount; }
+    const std::string& FilePath() const { return m_strFilePath; }
+    // The records in table order, which is the order of the file.
+    const std::map<std::string, SettingRecord>& Table() const { return m_table; }
+
+    static std::string MakeKey(std::string_view section, std::string_view key);
+
+private:
+    void Insert(SettingRecord record);
+
+    std::string m_strFilePath;
+    bool m_bLoaded = false;
+    int m_nLineCount = 0;
+    bool m_bScrambled = false;
+    // std::string orders by unsigned bytes, a prefix first: the file's order.
+    std::map<std::string, SettingRecord> m_table;
+};
+
+// Reads a decimal integer as the store does: leading white space, an optional sign, digits up
+// to the first non-digit; no digits give 0.
+int ParseSettingInt(std::string_view text);
+
+}  // namespace wayfend

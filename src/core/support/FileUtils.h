@@ -1,0 +1,57 @@
+// File and path utilities: the program and resource folders, file tests, folder texts, the
+// required-files check and starting another program.
+//
+// Paths are Linux paths: "/" separates folders, and a folder text of the program ends with "/".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+// The longest path the platform accepts, terminator included.
+inline constexpr std::size_t kMaxPathLength = 4096;
+// The longest command line RunProgram starts, terminator included.
+inline constexpr std::size_t kMaxCommandLine = 1024;
+
+inline constexpr char kPathSeparator = '/';
+
+// The program folder (with a trailing "/") followed directly by `name`.
+std::string GetProgramPath(std::string_view name = {});
+// Sets the program folder in place of the folder of the running program file. For tools and
+// tests that work on a program folder other than their own.
+void SetProgramFolder(std::string_view folder);
+
+void SetResourceFolder(std::string_view path);
+// The resource folder, then "/" and `name` when `name` is not empty.
+std::string GetResourcePath(std::string_view name = {});
+// Forgets the program and resource folders, as at the start of a run.
+void ResetProgramFolders();
+
+// True when the file system knows the path (a folder counts too).
+bool FileExists(const std::string& path);
+// Size in bytes; 0 when the file cannot be opened.
+std::uint64_t GetFileLength(const std::string& path);
+// Everything up to and including the last "/", without that "/" when dropLast is set.
+std::string GetFolderOfPath(std::string_view path, bool dropLast);
+// Appends "/" to a folder text that is not empty, not too long and does not end with one.
+void AppendBackslash(std::string& folder);
+
+// Reads exactly `size` bytes of the file; nothing when it cannot be opened or fewer arrive.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::uint64_t size);
+// Replaces the file's content atomically: a temporary file in the same folder, flushed and
+// renamed over the old one. A failed write leaves the old file whole.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Fills `message` with the heading and every missing required file of section "RequiredFiles";
+// true when none is missing.
+bool CheckRequiredFiles(std::string& message);
+
+enum class WaitForExit { No, Yes };
+// Starts the command line as a new process: split into arguments as a shell would, PATH
+// searched, no shell run. True when the process started.
+bool RunProgram(const std::string& commandLine, WaitForExit wait);
+
+}  // namespace wayfend

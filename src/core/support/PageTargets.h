@@ -1,0 +1,21 @@
+// Where the program's own pages lie and how a page name of the settings becomes an address.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+struct PageTarget {
+    std::string target;   // an address, or the path of a local file
+    bool isWebAddress = false;
+};
+
+// A page name is a web address when it contains "www." or "http:"; otherwise a bare file name
+// lies in the resource folder's "html" folder and a path is used as it is.
+PageTarget ResolvePageTarget(std::string_view name);
+
+// The address to load for a target: a web address as it is, a local file as a file URL.
+std::string ToLoadableUrl(const PageTarget& page);
+
+}  // namespace wayfend

@@ -1,0 +1,19 @@
+// Modal message boxes, titled with the display name. Every text shown is also written to
+// standard error as one line, so logs and tests can see what the user was told.
+#pragma once
+
+#include <string>
+
+namespace wayfend {
+
+// Shows the text with an OK button and waits for the user.
+void ShowMessageBox(const std::string& text);
+
+enum class Answer { Yes, No };
+// Asks a question with Yes and No buttons.
+Answer AskYesNo(const std::string& text);
+
+// The text as one line: line breaks written as "\n", and made valid UTF-8.
+std::string MessageAsOneLine(const std::string& text);
+
+}  // namespace wayfend
