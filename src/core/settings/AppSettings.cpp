@@ -8,6 +8,7 @@ namespace wayfend {
 CAppSettings AppSettings;
 int debugLevel = 0;
 std::string displayName;
+int g_bAdminMode = 0;
 
 void LoadAppSettings()
 {

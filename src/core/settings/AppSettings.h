@@ -24,6 +24,8 @@ inline constexpr int kDebugModeLevel = 5813;
 extern int debugLevel;
 // Head of the window caption, from setting "Name".
 extern std::string displayName;
+// Administrator mode is on when this equals 1; 0 at start and never saved.
+extern int g_bAdminMode;
 
 // The page shown when "Welcome" is empty: the welcome page shipped in the resource folder's
 // "html" folder.
