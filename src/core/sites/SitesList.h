@@ -1,0 +1,82 @@
+// The sites list: the websites users may visit, each with a group, a title and an address,
+// ordered by id, read from and written to the scrambled sites list file, and the host index
+// from which admission answers whether a URL is allowed.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+// Field sizes of a website, terminator included, as the file format fixes them.
+inline constexpr std::size_t kGroupSize = 30;
+inline constexpr std::size_t kTitleSize = 100;
+inline constexpr std::size_t kUrlSize = 256;
+// Lines of this length or more are not website lines.
+inline constexpr std::size_t kMaxSitesLine = 400;
+// Ids must fit in 15 bits: the tree keeps them in the upper half of an item's data.
+inline constexpr int kMaxSiteId = 32767;
+
+struct SiteRecord {
+    int id = 0;  // 1 and up; 0 until an id is assigned
+    std::string group;
+    std::string title;
+    std::string url;
+};
+
+// Something that lists texts and finds one ignoring letter case: the drop-down list of a
+// dialog, behind the toolkit layer.
+class IGroupCombo {
+public:
+    virtual ~IGroupCombo() = default;
+    virtual void ResetContent() = 0;
+    // The index of the entry equal to the text ignoring case, or -1.
+    virtual int FindStringExact(std::string_view text) const = 0;
+    virtual void AddString(std::string_view text) = 0;
+};
+
+class CSitesList {
+public:
+    CSitesList();
+    ~CSitesList();
+    CSitesList(const CSitesList&) = delete;
+    CSitesList& operator=(const CSitesList&) = delete;
+
+    int Load(const std::string& path);
+    int Save(const std::string& path, bool reload);
+
+    int GetSite(int id, SiteRecord& site) const;
+    void InsertSite(SiteRecord& site);
+    int ReplaceSite(int id, SiteRecord site);
+    int RemoveSite(int id);
+    void Clear();
+
+    int CountInGroup(std::string_view group) const;
+    int DeleteGroup(std::string_view group);
+    int GroupExistsElsewhere(std::string_view newName, std::string_view oldName) const;
+    int MoveGroup(std::string_view oldName, std::string_view newName);
+    int FillGroupCombo(IGroupCombo& combo) const;
+
+    // The admission index (sites/HostIndex.cpp).
+    void RebuildHostIndex();
+    void AdmitExtraUrl(std::string_view url);
+    bool HasHostKey(const std::string& key) const { return hostIndex.count(key) != 0; }
+
+    int IsLoaded() const { return loaded; }
+    int LastLoadedId() const { return lastLoadedId; }
+    const std::map<int, SiteRecord>& Sites() const { return sites; }
+    const std::set<std::string, std::less<>>& HostIndex() const { return hostIndex; }
+
+private:
+    int loaded = 0;
+    int lastLoadedId = 0;
+    std::map<int, SiteRecord> sites;
+    std::set<std::string, std::less<>> hostIndex;
+};
+
+// The one sites list of the process; the first list constructed registers itself here.
+extern CSitesList* g_pSitesList;
+
+}  // namespace wayfend
