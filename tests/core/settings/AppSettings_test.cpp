@@ -1,0 +1,113 @@
+// The application settings: what start-up reads into AppSettings and the debug level.
+#include "TempDir.h"
+#include "settings/AppSettings.h"
+#include "settings/Scrambler.h"
+#include "settings/SettingsAccess.h"
+#include "settings/SettingsStore.h"
+#include "support/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace wayfend {
+namespace {
+
+using test::TempDir;
+
+// Loads the decoded settings text as start-up does and fills AppSettings from it.
+class AppSettingsLoad : public ::testing::Test {
+protected:
+    void Load(std::string plain)
+    {
+        ScrambleText(plain);
+        m_store.Load(m_dir.Write("Wayfend.ini", plain));
+        SetSettingsStore(&m_store);
+        SetResourceFolder("/opt/wayfend/1033");
+        LoadAppSettings();
+    }
+    void TearDown() override
+    {
+        SetSettingsStore(nullptr);
+        ResetProgramFolders();
+    }
+
+    TempDir m_dir;
+    CSettingsStore m_store;
+};
+
+TEST_F(AppSettingsLoad, DefaultsWhenNothingIsStored)
+{
+    Load("Setup\tName\tKids\r\n");
+    EXPECT_EQ(AppSettings.adminPassword, "");
+    EXPECT_EQ(AppSettings.sitesFilePath, "/opt/wayfend/1033/wayfend.wfd");
+    EXPECT_EQ(AppSettings.allowFileUrls, 1);
+    EXPECT_EQ(AppSettings.playUrlRejectSound, 1);
+    EXPECT_EQ(AppSettings.allowPrint, 1);
+    EXPECT_EQ(AppSettings.allowMailTo, 0);
+    EXPECT_EQ(AppSettings.welcomeUrl, kDefaultWelcomePage);
+}
+
+TEST_F(AppSettingsLoad, SitesFileWithoutAFolderLiesInTheResourceFolder)
+{
+    struct Case {
+        std::string stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"lists.wfd", "/opt/wayfend/1033/lists.wfd"},
+        {"/srv/lists/school.wfd", "/srv/lists/school.wfd"},
+        {"lists/school.wfd", "lists/school.wfd"},
+    };
+    for (const Case& c : cases) {
+        Load("Setup\tSitesFile\t" + c.stored + "\r\n");
+        EXPECT_EQ(AppSettings.sitesFilePath, c.expected) << c.stored;
+    }
+}
+
+TEST_F(AppSettingsLoad, MagicIsAPasswordOfOneToTwelveCharacters)
+{
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Setup\tMagic\t123456789012\r\n", "123456789012"},
+        {"Setup\tMagic\t1234567890123\r\n", ""},
+        {"Setup\tMagic\t\r\n", ""},
+        {"Setup\tMagic\ta\r\n", "a"},
+        {"Setup\tName\tno magic\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        Load(c.line);
+        EXPECT_EQ(AppSettings.adminPassword, c.expected) << c.line;
+    }
+}
+
+TEST_F(AppSettingsLoad, EmptyFlagReadsAsZeroWhileAnAbsentOneTakesItsDefault)
+{
+    Load("Setup\tAllowPrint\t\r\nSetup\tAllowFileUrls\tno\r\n");
+    EXPECT_EQ(AppSettings.allowPrint, 0);
+    EXPECT_EQ(AppSettings.allowFileUrls, 0);
+    EXPECT_EQ(AppSettings.playUrlRejectSound, 1);
+}
+
+TEST_F(AppSettingsLoad, WelcomeIsTakenAsStored)
+{
+    Load("Setup\tWelcome\thttp://127.0.0.1:8080/start.htm\r\n");
+    EXPECT_EQ(AppSettings.welcomeUrl, "http://127.0.0.1:8080/start.htm");
+}
+
+TEST_F(AppSettingsLoad, DebugModeOnlyFor5813)
+{
+    struct Case {
+        std::string value;
+        int expected;
+    };
+    const Case cases[] = {{"5813", kDebugModeLevel}, {"0", 0}, {"5812", 0}, {"", 0}, {"58130", 0}};
+    for (const Case& c : cases) {
+        Load("Setup\tDebugView\t" + c.value + "\r\n");
+        EXPECT_EQ(ReadDebugLevel(), c.expected) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace wayfend

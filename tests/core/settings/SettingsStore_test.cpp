@@ -1,0 +1,272 @@
+// The settings store and its file: the scrambler, the line rules, reads with defaults, writes
+// that rewrite the whole file, and writes that fail without harming the old file.
+#include "TempDir.h"
+#include "settings/Scrambler.h"
+#include "settings/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace wayfend {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+std::string Scrambled(std::string text)
+{
+    ScrambleText(text);
+    return text;
+}
+
+// A store loaded from a settings file with the given decoded text.
+struct LoadedStore {
+    explicit LoadedStore(const std::string& plain)
+        : path(dir.Write("Wayfend.ini", Scrambled(plain)))
+    {
+        store.Load(path);
+    }
+    TempDir dir;
+    std::string path;
+    CSettingsStore store;
+};
+
+// --- The byte scrambler ---
+
+TEST(Scrambler, EveryByteButTheEncodedZeroReadsBackAsWritten)
+{
+    for (int b = 0; b < 256; ++b) {
+        auto byte = static_cast<unsigned char>(b);
+        unsigned char expected = byte == '0' ? scrambler::kPlaceholder : byte;
+        EXPECT_EQ(UnscrambleByte(ScrambleByte(byte)), expected) << "byte " << b;
+    }
+}
+
+TEST(Scrambler, SeparatorsHaveTheirOwnCodesThatNoFieldByteShiftsOnto)
+{
+    EXPECT_EQ(ScrambleByte('\t'), scrambler::kTab);
+    EXPECT_EQ(ScrambleByte('\r'), scrambler::kCarriageReturn);
+    EXPECT_EQ(ScrambleByte('\n'), scrambler::kLineFeed);
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\t' || b == '\r' || b == '\n')
+            continue;
+        unsigned char code = ScrambleByte(static_cast<unsigned char>(b));
+        EXPECT_NE(code, scrambler::kTab);
+        EXPECT_NE(code, scrambler::kCarriageReturn);
+        EXPECT_NE(code, scrambler::kLineFeed);
+    }
+}
+
+TEST(Scrambler, CopyFieldCutsWithDotsAndRestoresTheZeroDigit)
+{
+    struct Case {
+        std::string source;
+        std::size_t size;
+        std::string expected;
+    };
+    const std::string p(1, static_cast<char>(scrambler::kPlaceholder));
+    const Case cases[] = {
+        {"", 33, ""},
+        {std::string(32, 'a'), 33, std::string(32, 'a')},
+        {std::string(33, 'a'), 33, std::string(29, 'a') + "..."},
+        {std::string(199, 'v'), 200, std::string(199, 'v')},
+        {std::string(250, 'v'), 200, std::string(196, 'v') + "..."},
+        {"a" + p + "b" + p, 33, "a0b0"},
+        {"0", 33, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CopyField(c.source, c.size), c.expected) << c.source;
+}
+
+TEST(Scrambler, AppendFieldWritesTheSeparatorOfAnEmptyField)
+{
+    std::string buffer;
+    AppendField(buffer, "Setup", FieldEnd::Tab);
+    AppendField(buffer, "", FieldEnd::Tab);
+    AppendField(buffer, "1", FieldEnd::LineEnd);
+    EXPECT_EQ(buffer, "Setup\t\t1\r\n");
+}
+
+// --- Reading lines ---
+
+TEST(SettingsStore, LineRules)
+{
+    struct Case {
+        const char* name;
+        std::string plain;
+        std::string section, key;
+        std::string expected;  // GetString with default "dflt"
+    };
+    const Case cases[] = {
+        {"plain line", "Setup\tName\tKids\r\n", "Setup", "Name", "Kids"},
+        {"no tab", "SetupName\r\n", "SetupName", "", "dflt"},
+        {"leading tab", "\tSetup\tName\tKids\r\n", "Setup", "Name", "dflt"},
+        {"no second tab: empty value", "Setup\tName\r\n", "Setup", "Name", ""},
+        {"fields after the third ignored", "Setup\tName\tA\tB\tC\r\n", "Setup", "Name", "A"},
+        {"X reads as empty", "Setup\tName\tX\r\n", "Setup", "Name", ""},
+        {"x reads as empty", "Setup\tName\tx\r\n", "Setup", "Name", ""},
+        {"X and a blank reads as X", "Setup\tName\tX \r\n", "Setup", "Name", "X"},
+        {"trailing blanks trimmed", "Setup  \tName \tKids   \r\n", "Setup", "Name", "Kids"},
+        {"blank key ignored", "Setup\t   \tKids\r\n", "Setup", "   ", "dflt"},
+        {"LF only", "Setup\tA\t1\nSetup\tName\tKids\n", "Setup", "Name", "Kids"},
+        {"CR only", "Setup\tA\t1\rSetup\tName\tKids\r", "Setup", "Name", "Kids"},
+        {"no final line end", "Setup\tName\tKids", "Setup", "Name", "Kids"},
+        {"first duplicate wins, any case", "Setup\tName\tA\r\nsetup\tNAME\tB\r\n", "Setup", "Name", "A"},
+        {"long value cut", "Setup\tName\t" + std::string(200, 'v') + "\r\n", "Setup", "Name",
+            std::string(196, 'v') + "..."},
+        {"long section cut", std::string(33, 's') + "\tName\tKids\r\n", std::string(29, 's') + "...", "Name",
+            "Kids"},
+        {"399 characters read", "S\tK\t" + std::string(395, 'v') + "\r\n", "S", "K", std::string(196, 'v') + "..."},
+        {"400 characters ignored", "S\tK\t" + std::string(396, 'v') + "\r\n", "S", "K", "dflt"},
+        {"digit zero survives the round trip", "Setup\tCount\t10 20\r\n", "Setup", "Count", "10 20"},
+    };
+    for (const Case& c : cases) {
+        LoadedStore loaded(c.plain);
+        EXPECT_EQ(loaded.store.GetString(c.section, c.key, "dflt"), c.expected) << c.name;
+    }
+}
+
+TEST(SettingsStore, PlaceholderInAFieldReadsBackAsZero)
+{
+    std::string p(1, static_cast<char>(scrambler::kPlaceholder));
+    LoadedStore loaded("Setup\tName\ta" + p + "b\r\n");
+    EXPECT_EQ(loaded.store.GetString("Setup", "Name"), "a0b");
+}
+
+TEST(SettingsStore, PlainTextIsNotReadAsSettings)
+{
+    TempDir dir;
+    std::string path = dir.Write("Wayfend.ini", "Setup\tName\tKids\r\n");
+    CSettingsStore store;
+    store.Load(path);
+    EXPECT_EQ(store.GetString("Setup", "Name", "dflt"), "dflt");
+}
+
+TEST(SettingsStore, SequenceNumbersCountAcceptedLinesDuplicatesIncluded)
+{
+    LoadedStore loaded("Setup\tA\t1\r\nbad line\r\nSetup\tA\t2\r\nSetup\tB\t3\r\n");
+    SettingRecord record;
+    EXPECT_EQ(loaded.store.Get("Setup", "B", std::nullopt, record), 3);
+    EXPECT_EQ(loaded.store.LineCount(), 3);
+    EXPECT_EQ(loaded.store.Get("Setup", "missing", "d", record), -1);
+    EXPECT_EQ(record.value, "d");
+}
+
+// --- Integer reads ---
+
+TEST(SettingsStore, IntegerReads)
+{
+    struct Case {
+        const char* stored;  // nullptr: the key is absent
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, 77}, {"", 0}, {"abc", 0}, {"42", 42}, {"  -7x", -7}, {"+5", 5}, {"12 34", 12},
+        {"99999999999", 2147483647},
+    };
+    for (const Case& c : cases) {
+        std::string plain = "Setup\tOther\t1\r\n";
+        if (c.stored)
+            plain += std::string("Setup\tValue\t") + c.stored + "\r\n";
+        LoadedStore loaded(plain);
+        EXPECT_EQ(loaded.store.GetInt("Setup", "Value", 77), c.expected) << (c.stored ? c.stored : "absent");
+    }
+}
+
+// --- Files that load nothing ---
+
+TEST(SettingsStore, NothingLoadedGivesDefaultsAndRefusesWrites)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // nullopt: no file at all
+    };
+    const Case cases[] = {
+        {"missing file", std::nullopt},
+        {"empty file", std::string()},
+        {"only rejected lines", Scrambled("no tab here\r\n\tleading tab\r\n")},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string path = dir.File("Wayfend.ini");
+        if (c.bytes)
+            dir.Write("Wayfend.ini", *c.bytes);
+        CSettingsStore store;
+        EXPECT_EQ(store.Load(path), 0) << c.name;
+        EXPECT_EQ(store.GetInt("Setup", "AllowPrint", 1), 1) << c.name;
+        EXPECT_EQ(store.GetString("Setup", "Name", "Wayfend"), "Wayfend") << c.name;
+        EXPECT_EQ(store.PutString("Setup", "Name", "Kids"), 0) << c.name;
+        EXPECT_EQ(store.PutInt("Setup", "AllowPrint", 0), 0) << c.name;
+        if (c.bytes)
+            EXPECT_EQ(ReadBytes(path), *c.bytes) << c.name;
+        else
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+    }
+}
+
+// --- Writes ---
+
+TEST(SettingsStore, PutRewritesTheFileSortedByLowerCasedKey)
+{
+    LoadedStore loaded("Setup\tName\tA\r\nSetup\tAllowPrint\t1\r\nRequiredFiles\tFile01\tx.htm\r\n");
+    ASSERT_EQ(loaded.store.PutString("setup", "NAME", "Kids"), 1);
+    EXPECT_EQ(ReadBytes(loaded.path),
+        Scrambled("RequiredFiles\tFile01\tx.htm\r\nSetup\tAllowPrint\t1\r\nsetup\tNAME\tKids\r\n"));
+    EXPECT_EQ(loaded.store.GetString("Setup", "Name"), "Kids");
+}
+
+TEST(SettingsStore, WrittenValuesReadBackAsTheFileHoldsThem)
+{
+    struct Case {
+        std::string written;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"with\ttab", "with"},
+        {"trailing   ", "trailing"},
+        {std::string(250, 'v'), std::string(196, 'v') + "..."},
+        {"X", ""},
+        {"100", "100"},
+    };
+    for (const Case& c : cases) {
+        LoadedStore loaded("Setup\tName\tA\r\n");
+        ASSERT_EQ(loaded.store.PutString("Setup", "Value", c.written), 1);
+        EXPECT_EQ(loaded.store.GetString("Setup", "Value"), c.readBack);
+        CSettingsStore fresh;
+        fresh.Load(loaded.path);
+        EXPECT_EQ(fresh.GetString("Setup", "Value"), c.readBack);
+    }
+}
+
+TEST(SettingsStore, PutIntWritesDecimalText)
+{
+    LoadedStore loaded("Setup\tName\tA\r\n");
+    ASSERT_EQ(loaded.store.PutInt("Setup", "AllowPrint", -3), 1);
+    EXPECT_EQ(loaded.store.GetString("Setup", "AllowPrint"), "-3");
+}
+
+TEST(SettingsStore, FailedWriteLeavesTheOldFileByteForByte)
+{
+    // Root writes into any folder whatever its mode, so the write runs as an unprivileged user.
+    LoadedStore loaded("Setup\tName\tA\r\n");
+    const std::string before = ReadBytes(loaded.path);
+    ASSERT_EQ(::chmod(loaded.path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(loaded.dir.Path().c_str(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            ::_exit(loaded.store.PutString("Setup", "Name", "Kids") == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes(loaded.path), before);
+}
+
+}  // namespace
+}  // namespace wayfend
