@@ -1,0 +1,171 @@
+"""Shared pieces of Wayfend's end-to-end tests: a temporary program folder holding the real
+program, the real program started in it under the X display of the test run, and the X
+operations the tests need (find a window, press a key in it, ask it to close)."""
+
+import ctypes
+import ctypes.util
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+PROGRAM_DIR = os.environ.get("WAYFEND_PROGRAM_DIR", os.path.join(os.path.dirname(__file__), "../../build/program"))
+WAYFENDCTL = os.path.join(PROGRAM_DIR, "wayfendctl")
+
+
+class ProgramFolder:
+    """A program folder of its own: the program, its digest, and a resource folder "1033"."""
+
+    def __init__(self, settings=None, with_settings_file=True):
+        self.path = tempfile.mkdtemp(prefix="wayfend-e2e-")
+        self.resources = os.path.join(self.path, "1033")
+        os.makedirs(os.path.join(self.resources, "html"))
+        for name in ("wayfend", "wayfend.sha256"):
+            shutil.copy2(os.path.join(PROGRAM_DIR, name), self.path)
+        shutil.copy2(os.path.join(PROGRAM_DIR, "1033", "html", "welcome.htm"), os.path.join(self.resources, "html"))
+        shutil.copy2(os.path.join(PROGRAM_DIR, "1033", "wayfend.wfd"), self.resources)
+        if with_settings_file:
+            self.write_settings(settings if settings is not None else [("Setup", "Name", "Wayfend")])
+
+    def write_settings(self, rows):
+        """Writes the settings file from (section, key, value) rows, through wayfendctl."""
+        plain = os.path.join(self.path, "settings.tsv")
+        with open(plain, "w", encoding="utf-8") as out:
+            for section, key, value in rows:
+                out.write(f"{section}\t{key}\t{value}\r\n")
+        subprocess.run([WAYFENDCTL, "settings", "import", plain, self.settings_file()], check=True,
+                       capture_output=True)
+        os.remove(plain)
+
+    def settings_file(self):
+        return os.path.join(self.resources, "Wayfend.ini")
+
+    def program(self):
+        return os.path.join(self.path, "wayfend")
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+class RunningProgram:
+    """The real program, started in a program folder; its standard error is collected."""
+
+    def __init__(self, folder, args=()):
+        env = dict(os.environ)
+        env.setdefault("NO_AT_BRIDGE", "1")
+        self.process = subprocess.Popen([folder.program(), *args], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, env=env)
+        self.lines = []
+        self._lock = threading.Condition()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for raw in self.process.stderr:
+            with self._lock:
+                self.lines.append(raw.decode("utf-8", "replace").rstrip("\n"))
+                self._lock.notify_all()
+        self.process.stderr.close()
+        with self._lock:
+            self._lock.notify_all()
+
+    def wait_for_line(self, prefix, timeout=30):
+        """The first standard-error line that starts with prefix, or None when none came."""
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while True:
+                for line in self.lines:
+                    if line.startswith(prefix):
+                        return line
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or (self.process.poll() is not None and not self._reader.is_alive()):
+                    return None
+                self._lock.wait(min(remaining, 0.2))
+
+    def wait_for_message(self, timeout=30):
+        """The text of the next message box, as the program wrote it to standard error."""
+        line = self.wait_for_line("message: ", timeout)
+        return None if line is None else line[len("message: "):]
+
+    def wait(self, timeout=30):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def xdotool(*args, check=True):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, check=check).stdout
+
+
+def find_windows(name, pid=None, timeout=30):
+    """Ids of the visible windows whose title matches the regular expression name."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        args = ["search", "--onlyvisible"]
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        found = xdotool(*args, "--name", name, check=False).split()
+        if found:
+            return found
+        time.sleep(0.2)
+    return []
+
+
+def press_key(window, key):
+    """Gives the window the keyboard focus and presses the key in it."""
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "--clearmodifiers", key)
+
+
+def dismiss_message_box(program, title="Wayfend"):
+    """Answers the program's message box with its default button."""
+    windows = find_windows(f"^{title}$", pid=program.process.pid)
+    if not windows:
+        raise AssertionError("no message box window appeared")
+    press_key(windows[-1], "Return")
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def request_close(window):
+    """Asks a window to close as a window manager does: the WM_DELETE_WINDOW protocol."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    event = _XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
