@@ -3,6 +3,7 @@
 // from which admission answers whether a URL is allowed.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -16,8 +17,11 @@ inline constexpr std::size_t kTitleSize = 100;
 inline constexpr std::size_t kUrlSize = 256;
 // Lines of this length or more are not website lines.
 inline constexpr std::size_t kMaxSitesLine = 400;
-// Ids must fit in 15 bits: the tree keeps them in the upper half of an item's data.
+// Ids must fit in 15 bits: the tree keeps them in the upper half of an item's data. The list
+// therefore holds at most this many websites; ids never go beyond it.
 inline constexpr int kMaxSiteId = 32767;
+// A line of the file that starts with this character is a comment.
+inline constexpr char kSitesCommentMark = ';';
 
 struct SiteRecord {
     int id = 0;  // 1 and up; 0 until an id is assigned
@@ -25,6 +29,29 @@ struct SiteRecord {
     std::string title;
     std::string url;
 };
+
+// What became of one line of the decoded sites list text.
+enum class SiteLine {
+    Taken,
+    Comment,
+    TooLong,           // kMaxSitesLine characters or more
+    LeadingTab,        // no group
+    FewerThanTwoTabs,
+    EmptyGroup,        // empty once trailing blanks are gone
+    EmptyTitle,
+    EmptyUrl,
+    ListFull,          // a website line after the kMaxSiteId-th
+};
+
+// A short English reason for a line that was not taken ("fewer than two tabs").
+const char* DescribeSiteLine(SiteLine verdict);
+
+// The line rules of the sites list file: fills the group, title and url of `site` (its id is
+// left alone) from one decoded line without line ends, and says whether the line is a website.
+SiteLine ParseSiteLine(std::string_view line, SiteRecord& site);
+
+// Group names match without regard to letter case wherever groups are compared.
+bool GroupNamesEqual(std::string_view a, std::string_view b);
 
 // Something that lists texts and finds one ignoring letter case: the drop-down list of a
 // dialog, behind the toolkit layer.
@@ -47,8 +74,15 @@ public:
     int Load(const std::string& path);
     int Save(const std::string& path, bool reload);
 
+    // Told about every line of a load, in file order, with what became of it.
+    using LineObserver = std::function<void(std::string_view line, SiteLine verdict)>;
+    // Load from decoded text: the file's content once unscrambled, or a plain text.
+    int LoadDecodedText(std::string_view text, const LineObserver& observer = {});
+
     int GetSite(int id, SiteRecord& site) const;
-    void InsertSite(SiteRecord& site);
+    // 1 when the website was added; 0 when its id is taken or out of range, or the list is
+    // full (the list is then unchanged and a record that had id 0 keeps it).
+    int InsertSite(SiteRecord& site);
     int ReplaceSite(int id, SiteRecord site);
     int RemoveSite(int id);
     void Clear();
@@ -70,6 +104,9 @@ public:
     const std::set<std::string, std::less<>>& HostIndex() const { return hostIndex; }
 
 private:
+    int FreshId() const;
+    bool CanAdd(const SiteRecord& site) const;
+
     int loaded = 0;
     int lastLoadedId = 0;
     std::map<int, SiteRecord> sites;

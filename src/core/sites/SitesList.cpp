@@ -1,0 +1,330 @@
+#include "sites/SitesList.h"
+
+#include "settings/Scrambler.h"
+#include "support/FileUtils.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace wayfend {
+
+CSitesList* g_pSitesList = nullptr;
+
+namespace {
+
+// The longest line Save writes for fields within their widths: group, tab, title, tab, url,
+// CR LF. Only a hint for the buffer; longer fields still fit.
+constexpr std::size_t kLongestSavedLine = (kGroupSize - 1) + 1 + (kTitleSize - 1) + 1 + (kUrlSize - 1) + 2;
+
+// One field of a website line: the bounded copy, then without trailing blanks.
+std::string TakeField(std::string_view text, std::size_t size)
+{
+    std::string field = CopyField(text, size);
+    TrimTrailingSpaces(field);
+    return field;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool AsciiEqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string CaseFolded(std::string_view text)
+{
+    gchar* folded = g_utf8_casefold(text.data(), static_cast<gssize>(text.size()));
+    std::string result(folded);
+    g_free(folded);
+    return result;
+}
+
+}  // namespace
+
+const char* DescribeSiteLine(SiteLine verdict)
+{
+    switch (verdict) {
+    case SiteLine::Taken:
+        return "taken";
+    case SiteLine::Comment:
+        return "comment";
+    case SiteLine::TooLong:
+        return "400 characters or more";
+    case SiteLine::LeadingTab:
+        return "begins with a tab (no group)";
+    case SiteLine::FewerThanTwoTabs:
+        return "fewer than two tabs";
+    case SiteLine::EmptyGroup:
+        return "empty group";
+    case SiteLine::EmptyTitle:
+        return "empty title";
+    case SiteLine::EmptyUrl:
+        return "empty url";
+    case SiteLine::ListFull:
+        return "the list is full (32767 websites)";
+    }
+    return "unknown";
+}
+
+SiteLine ParseSiteLine(std::string_view line, SiteRecord& site)
+{
+    if (!line.empty() && line.front() == kSitesCommentMark)
+        return SiteLine::Comment;
+    if (line.size() >= kMaxSitesLine)
+        return SiteLine::TooLong;
+    const std::size_t firstTab = line.find('\t');
+    if (firstTab == 0)
+        return SiteLine::LeadingTab;
+    if (firstTab == std::string_view::npos)
+        return SiteLine::FewerThanTwoTabs;
+    const std::size_t secondTab = line.find('\t', firstTab + 1);
+    if (secondTab == std::string_view::npos)
+        return SiteLine::FewerThanTwoTabs;
+
+    // The url ends at a third tab; whatever follows it is ignored.
+    std::string_view url = line.substr(secondTab + 1);
+    url = url.substr(0, url.find_first_of("\t\r\n"));
+
+    std::string group = TakeField(line.substr(0, firstTab), kGroupSize);
+    std::string title = TakeField(line.substr(firstTab + 1, secondTab - firstTab - 1), kTitleSize);
+    std::string address = TakeField(url, kUrlSize);
+    if (group.empty())
+        return SiteLine::EmptyGroup;
+    if (title.empty())
+        return SiteLine::EmptyTitle;
+    if (address.empty())
+        return SiteLine::EmptyUrl;
+    site.group = std::move(group);
+    site.title = std::move(title);
+    site.url = std::move(address);
+    return SiteLine::Taken;
+}
+
+bool GroupNamesEqual(std::string_view a, std::string_view b)
+{
+    if (IsAscii(a) && IsAscii(b))
+        return AsciiEqualIgnoringCase(a, b);
+    // Names of other scripts match by Unicode case folding when both are valid UTF-8 text.
+    if (g_utf8_validate(a.data(), static_cast<gssize>(a.size()), nullptr)
+        && g_utf8_validate(b.data(), static_cast<gssize>(b.size()), nullptr))
+        return CaseFolded(a) == CaseFolded(b);
+    return AsciiEqualIgnoringCase(a, b);
+}
+
+CSitesList::CSitesList()
+{
+    if (!g_pSitesList)
+        g_pSitesList = this;
+}
+
+CSitesList::~CSitesList()
+{
+    if (g_pSitesList == this)
+        g_pSitesList = nullptr;
+}
+
+void CSitesList::Clear()
+{
+    sites.clear();
+    hostIndex.clear();
+}
+
+int CSitesList::Load(const std::string& path)
+{
+    Clear();
+    loaded = 0;
+    lastLoadedId = 0;
+    if (path.empty())
+        return 0;
+    const std::uint64_t size = GetFileLength(path);
+    if (size == 0)
+        return 0;
+    std::optional<std::string> text = ReadFileBytes(path, size);
+    if (!text)
+        return 0;
+    UnscrambleText(*text);
+    return LoadDecodedText(*text);
+}
+
+int CSitesList::LoadDecodedText(std::string_view text, const LineObserver& observer)
+{
+    Clear();
+    loaded = 0;
+    lastLoadedId = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        SiteRecord site;
+        SiteLine verdict = ParseSiteLine(line, site);
+        // Ids must stay within 15 bits, so website lines beyond the last usable id are left
+        // out rather than numbered past it.
+        if (verdict == SiteLine::Taken && lastLoadedId >= kMaxSiteId)
+            verdict = SiteLine::ListFull;
+        if (verdict == SiteLine::Taken) {
+            site.id = ++lastLoadedId;
+            InsertSite(site);
+        }
+        if (observer)
+            observer(line, verdict);
+    });
+    loaded = lastLoadedId > 0 ? 1 : 0;
+    if (loaded)
+        RebuildHostIndex();
+    return loaded;
+}
+
+int CSitesList::Save(const std::string& path, bool reload)
+{
+    std::string text;
+    try {
+        text.reserve(sites.size() * kLongestSavedLine);
+        for (const auto& [id, site] : sites) {
+            AppendField(text, site.group, FieldEnd::Tab);
+            AppendField(text, site.title, FieldEnd::Tab);
+            AppendField(text, site.url, FieldEnd::LineEnd);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    ScrambleText(text);
+    // The file is replaced whole or not at all: a failed save leaves the old list readable.
+    if (!ReplaceFileContents(path, text))
+        return 0;
+    if (reload)
+        Load(path);
+    return 1;
+}
+
+int CSitesList::GetSite(int id, SiteRecord& site) const
+{
+    auto it = sites.find(id);
+    if (it == sites.end())
+        return -1;
+    site = it->second;
+    return id;
+}
+
+int CSitesList::FreshId() const
+{
+    // The smallest free id from the number of websites plus one; ids below that are reused
+    // only when every id above is taken, so an id never passes kMaxSiteId.
+    auto firstFreeFrom = [this](int start) {
+        int id = start;
+        for (auto it = sites.lower_bound(start); it != sites.end() && it->first == id; ++it)
+            ++id;
+        return id;
+    };
+    const int count = static_cast<int>(sites.size());
+    if (count >= kMaxSiteId)
+        return 0;
+    int id = firstFreeFrom(count + 1);
+    if (id > kMaxSiteId)
+        id = firstFreeFrom(1);
+    return id;
+}
+
+bool CSitesList::CanAdd(const SiteRecord& site) const
+{
+    if (site.id == 0)
+        return static_cast<int>(sites.size()) < kMaxSiteId;
+    return site.id > 0 && site.id <= kMaxSiteId && sites.count(site.id) == 0;
+}
+
+int CSitesList::InsertSite(SiteRecord& site)
+{
+    if (!CanAdd(site))
+        return 0;
+    if (site.id == 0)
+        site.id = FreshId();
+    sites.emplace(site.id, site);
+    return 1;
+}
+
+int CSitesList::ReplaceSite(int id, SiteRecord site)
+{
+    auto it = sites.find(id);
+    if (it == sites.end())
+        return 0;
+    // A record that cannot take the old one's place (its own id belongs to another website)
+    // leaves the list as it was, instead of losing the website it was meant to replace.
+    SiteRecord previous = std::move(it->second);
+    sites.erase(it);
+    if (!InsertSite(site)) {
+        sites.emplace(id, std::move(previous));
+        return 0;
+    }
+    RebuildHostIndex();
+    return 1;
+}
+
+int CSitesList::RemoveSite(int id)
+{
+    if (sites.erase(id) == 0)
+        return 0;
+    RebuildHostIndex();
+    return 1;
+}
+
+int CSitesList::CountInGroup(std::string_view group) const
+{
+    return static_cast<int>(std::count_if(
+        sites.begin(), sites.end(), [group](const auto& entry) { return GroupNamesEqual(entry.second.group, group); }));
+}
+
+int CSitesList::DeleteGroup(std::string_view group)
+{
+    // The name may be a website's own group text, which the removal frees: compare with a copy.
+    const std::string name(group);
+    std::erase_if(sites, [&name](const auto& entry) { return GroupNamesEqual(entry.second.group, name); });
+    RebuildHostIndex();
+    return 1;
+}
+
+int CSitesList::GroupExistsElsewhere(std::string_view newName, std::string_view oldName) const
+{
+    for (const auto& [id, site] : sites) {
+        if (GroupNamesEqual(site.group, newName) && !GroupNamesEqual(site.group, oldName))
+            return 0;
+    }
+    return 1;
+}
+
+int CSitesList::MoveGroup(std::string_view oldName, std::string_view newName)
+{
+    const std::string from(oldName);
+    const std::string to(newName);
+    // The members are chosen before any is changed, so a website whose new name still matches
+    // the old one (news to News) is not visited twice.
+    std::vector<int> members;
+    for (const auto& [id, site] : sites) {
+        if (GroupNamesEqual(site.group, from))
+            members.push_back(id);
+    }
+    for (int id : members) {
+        SiteRecord site = sites.at(id);
+        site.group = to;
+        if (!ReplaceSite(id, std::move(site)))
+            return 0;
+    }
+    return 1;
+}
+
+int CSitesList::FillGroupCombo(IGroupCombo& combo) const
+{
+    combo.ResetContent();
+    int added = 0;
+    for (const auto& [id, site] : sites) {
+        if (combo.FindStringExact(site.group) < 0) {
+            combo.AddString(site.group);
+            ++added;
+        }
+    }
+    return added;
+}
+
+}  // namespace wayfend
