@@ -1,0 +1,114 @@
+#include "toolkit/DesktopHelpers.h"
+
+#include "toolkit/Utf8.h"
+
+#include <gdkmm/general.h>
+#include <gtk/gtk.h>
+#include <gtkmm/clipboard.h>
+#include <gtkmm/window.h>
+
+#include <vector>
+
+namespace wayfend {
+
+bool g_bHighColorDisplay = false;
+
+void CopyTextToClipboard(Gtk::Window*, const std::string& text)
+{
+    if (text.empty())
+        return;
+    Glib::RefPtr<Gtk::Clipboard> clipboard = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
+    clipboard->set_text(ToDisplayText(text));
+    // The text stays available after the program ends, where a clipboard manager runs.
+    clipboard->store();
+}
+
+namespace {
+
+bool IsDialogWindow(GtkWindow* window)
+{
+    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL || !gtk_widget_get_visible(GTK_WIDGET(window)))
+        return false;
+    GdkWindowTypeHint hint = gtk_window_get_type_hint(window);
+    return GTK_IS_DIALOG(window) || hint == GDK_WINDOW_TYPE_HINT_DIALOG || hint == GDK_WINDOW_TYPE_HINT_UTILITY;
+}
+
+// Delivers a close request as the window manager would, and lets the window handle it now.
+void SendCloseRequest(GtkWindow* window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!gdkWindow)
+        return;
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gdkWindow));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+}  // namespace
+
+void CloseThreadDialogs()
+{
+    // Take references first: closing one dialog may destroy others.
+    std::vector<GtkWindow*> dialogs;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (IsDialogWindow(window))
+            dialogs.push_back(GTK_WINDOW(g_object_ref(window)));
+    }
+    g_list_free(toplevels);
+    for (GtkWindow* dialog : dialogs) {
+        SendCloseRequest(dialog);
+        g_object_unref(dialog);
+    }
+}
+
+int IsHighColorDisplay()
+{
+    GdkScreen* screen = gdk_screen_get_default();
+    GdkVisual* visual = screen ? gdk_screen_get_system_visual(screen) : nullptr;
+    int depth = visual ? gdk_visual_get_depth(visual) : 24;
+    constexpr int kHighColorDepth = 16;
+    if (depth >= kHighColorDepth) {
+        g_bHighColorDisplay = true;
+        return 0;
+    }
+    return 1 << depth;
+}
+
+void DrawBitmap(cairo_t* cr, const Glib::RefPtr<Gdk::Pixbuf>& bitmap, cairo_operator_t op, int x, int y, int width,
+    int height)
+{
+    const bool ownSize = width == 0 && height == 0;
+    // A stretch into an empty rectangle draws nothing (and must not break the context).
+    if (!bitmap || (!ownSize && (width <= 0 || height <= 0)))
+        return;
+    cairo_save(cr);
+    cairo_set_operator(cr, op);
+    cairo_translate(cr, x, y);
+    if (!ownSize) {
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_clip(cr);
+        cairo_scale(cr, static_cast<double>(width) / bitmap->get_width(),
+            static_cast<double>(height) / bitmap->get_height());
+    }
+    gdk_cairo_set_source_pixbuf(cr, bitmap->gobj(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+bool IsEditKeyMessage(const GdkEvent* event)
+{
+    if (!event || (event->type != GDK_KEY_PRESS && event->type != GDK_KEY_RELEASE))
+        return false;
+    guint key = event->key.keyval;
+    if (key == GDK_KEY_Delete || key == GDK_KEY_KP_Delete || key == GDK_KEY_Insert || key == GDK_KEY_KP_Insert)
+        return true;
+    // A press that types a character is the character message of other toolkits.
+    return event->type == GDK_KEY_PRESS && (event->key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0 &&
+        gdk_keyval_to_unicode(key) != 0;
+}
+
+}  // namespace wayfend

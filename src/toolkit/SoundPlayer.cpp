@@ -1,0 +1,70 @@
+#include "toolkit/SoundPlayer.h"
+
+#include "support/Sound.h"
+
+#include <gst/gst.h>
+
+#include <iostream>
+#include <string>
+
+namespace wayfend {
+
+namespace {
+
+// The one playbin of the program, made on the first request and kept for the run.
+class ResourcePlayer {
+public:
+    void Play(int resourceId)
+    {
+        // Like every message box, every sound is noted on standard error for logs and tests.
+        std::cerr << "sound: " << resourceId << std::endl;
+        if (!EnsurePipeline())
+            return;
+        gst_element_set_state(m_pPlaybin, GST_STATE_NULL);
+        std::string uri = "resource:///org/wayfend/sounds/" + std::to_string(resourceId) + ".wav";
+        g_object_set(m_pPlaybin, "uri", uri.c_str(), nullptr);
+        gst_element_set_state(m_pPlaybin, GST_STATE_PLAYING);
+    }
+
+private:
+    bool EnsurePipeline()
+    {
+        if (m_pPlaybin)
+            return true;
+        if (m_bFailed)
+            return false;
+        if (!gst_init_check(nullptr, nullptr, nullptr) || !(m_pPlaybin = gst_element_factory_make("playbin", nullptr))) {
+            m_bFailed = true;
+            return false;
+        }
+        // Only audio: a video sink must never open a window of its own.
+        GstElement* fakeVideo = gst_element_factory_make("fakesink", nullptr);
+        if (fakeVideo)
+            g_object_set(m_pPlaybin, "video-sink", fakeVideo, nullptr);
+        GstBus* bus = gst_element_get_bus(m_pPlaybin);
+        gst_bus_add_watch(bus, &ResourcePlayer::OnBusMessage, m_pPlaybin);
+        gst_object_unref(bus);
+        return true;
+    }
+
+    // End of the sound and errors (no sound device, say) return the pipeline to rest quietly.
+    static gboolean OnBusMessage(GstBus*, GstMessage* message, gpointer playbin)
+    {
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS || GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+            gst_element_set_state(GST_ELEMENT(playbin), GST_STATE_NULL);
+        return G_SOURCE_CONTINUE;
+    }
+
+    GstElement* m_pPlaybin = nullptr;
+    bool m_bFailed = false;
+};
+
+}  // namespace
+
+void InstallSoundPlayer()
+{
+    static ResourcePlayer player;
+    SetSoundPlayer([](int resourceId) { player.Play(resourceId); });
+}
+
+}  // namespace wayfend
