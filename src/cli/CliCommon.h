@@ -38,5 +38,6 @@ struct Command {
 int RunScramble(Args args);
 int RunUnscramble(Args args);
 int RunSettings(Args args);
+int RunSites(Args args);
 
 }  // namespace wayfend::cli
