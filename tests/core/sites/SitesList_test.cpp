@@ -277,6 +277,28 @@ TEST(SitesListIds, SaveWritesFieldsAsTheyAreAndKeepsZeroDigits)
     EXPECT_EQ(list.Sites().at(1).url, "http://a.example/?page=0");
 }
 
+TEST(SitesListFile, PlainTextTakenAndSavedReadsBackLineForLine)
+{
+    const std::string plain = "Reference\tWikipedia\thttps://www.wikipedia.org/\n"
+                              "Room 101\tYear 2000\thttp://a.example/?page=0\n"
+                              "Caf\xc3\xa9s\tLe Z\xc3\xa9ro\thttps://caf\xc3\xa9.example/\n";
+    TempDir dir;
+    const std::string path = dir.File("s.wfd");
+    CSitesList list;
+    ASSERT_EQ(list.LoadDecodedText(plain), 1);
+    ASSERT_EQ(list.Save(path, /*reload=*/false), 1);
+
+    std::string decoded = ReadBytes(path);
+    UnscrambleText(decoded);
+    std::string lines;
+    ForEachLine(decoded, [&lines](std::string_view line) { lines.append(line).append("\n"); });
+    for (char& c : lines) {
+        if (static_cast<unsigned char>(c) == scrambler::kPlaceholder)
+            c = '0';
+    }
+    EXPECT_EQ(lines, plain);
+}
+
 TEST(SitesListIds, EmptyListSavesAnEmptyFile)
 {
     TempDir dir;
