@@ -39,5 +39,7 @@ int RunScramble(Args args);
 int RunUnscramble(Args args);
 int RunSettings(Args args);
 int RunSites(Args args);
+int RunCheck(Args args);
+int RunKey(Args args);
 
 }  // namespace wayfend::cli

@@ -21,6 +21,10 @@ const Command kCommands[] = {
               "  sites export FILE                   the file's lines, plain, one per line\n"
               "  sites import PLAIN FILE             a new sites list file from plain group-tab-title-tab-url text",
         RunSites},
+    {"check", "check [--program-folder DIR | --sites FILE] [--admin] [--no-file-urls] URL...\n"
+              "                                      per URL: allowed or refused, its key, the URL (tab-separated)",
+        RunCheck},
+    {"key", "key URL...                          the host key of each URL (an empty line for none)", RunKey},
 };
 
 void PrintUsage(std::ostream& out)

@@ -3,16 +3,24 @@
 // key is in the host index of the sites list.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace wayfend {
+
+// Width of a key in the host index, terminator included: keys hold at most 255 characters.
+inline constexpr std::size_t kHostKeySize = 256;
 
 struct NormalizedUrl {
     std::string key;          // empty when the URL has no usable host or folder
     bool isFileUrl = false;   // the key is a local folder
 };
 
+// The host key of a URL. An http or https address gives the registrable domain of the host the
+// browser contacts (an IP address or a name without a registrable domain whole), followed by
+// ":port" for a port other than the scheme's own; a file URL gives the folder of the file in
+// lower case when that folder exists and file URLs are allowed; everything else gives no key.
 NormalizedUrl NormalizeUrl(std::string_view url);
 
 // 1 when the URL may be shown, else 0; a refusal plays the reject sound when soundFlag is

@@ -1,0 +1,466 @@
+// URL admission: the host key of a URL and the test whether the sites list admits it.
+//
+// A key must name what the browser will actually open, or nothing: a URL whose key is listed
+// is shown, so a key computed for one host while the engine contacts another would open the
+// way to any site. Web addresses are therefore read the way the engine's URL parser reads them
+// ("\" counts as "/", the authority ends at "/", "?" or "#", user information falls away,
+// escapes and international names are decoded) and reduced to the registrable domain by the
+// Public Suffix List. Whatever cannot be read the engine's way with certainty gets no key and is
+// refused.
+#include "sites/Admission.h"
+
+#include "settings/AppSettings.h"
+#include "sites/SitesList.h"
+#include "support/FileUtils.h"
+#include "support/Sound.h"
+
+#include <arpa/inet.h>
+#include <glib.h>
+#include <libpsl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+namespace wayfend {
+
+namespace {
+
+constexpr std::string_view kAboutBlank = "about:blank";
+constexpr int kNoPort = -1;
+constexpr int kHttpPort = 80;
+constexpr int kHttpsPort = 443;
+// The authority alone is handed to GUri, behind a scheme that GUri gives no meaning of its own.
+constexpr std::string_view kAuthorityPrefix = "http://";
+// The characters that end the authority of a web address ("\" is read as "/").
+constexpr std::string_view kAuthorityEnd = "/\\?#";
+constexpr std::size_t kMaxIpv4Parts = 4;
+constexpr std::uint64_t kMaxIpv4 = 0xFFFFFFFFu;
+constexpr int kByteValues = 256;
+constexpr int kDelete = 0x7F;
+
+enum class Scheme { None, Http, Https, File, Other };
+
+struct SchemeSplit {
+    Scheme scheme = Scheme::None;
+    std::string_view rest;  // what follows the scheme's ":" (the whole text when there is none)
+};
+
+struct WebHost {
+    std::string host;
+    int port = kNoPort;
+};
+
+// --- Text helpers -----------------------------------------------------------------------------
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view expected)
+{
+    return text.size() == expected.size() && g_ascii_strncasecmp(text.data(), expected.data(), text.size()) == 0;
+}
+
+void ToAsciiLower(std::string& text)
+{
+    for (char& c : text)
+        c = g_ascii_tolower(c);
+}
+
+bool IsControl(unsigned char c)
+{
+    return c < 0x20 || c == kDelete;
+}
+
+bool HasControl(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+}
+
+// The URL as the engine's parser takes it in before reading it: without control characters and
+// blanks at either end, and without the tabs and line breaks it ignores everywhere.
+std::string_view StripUrl(std::string_view url, std::string& storage)
+{
+    auto isEdge = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!url.empty() && isEdge(url.front()))
+        url.remove_prefix(1);
+    while (!url.empty() && isEdge(url.back()))
+        url.remove_suffix(1);
+    if (url.find_first_of("\t\r\n") == std::string_view::npos)
+        return url;
+    storage.assign(url);
+    std::erase_if(storage, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+    return storage;
+}
+
+SchemeSplit SplitScheme(std::string_view url)
+{
+    if (url.empty() || !g_ascii_isalpha(url.front()))
+        return {Scheme::None, url};
+    std::size_t end = 1;
+    while (end < url.size() && (g_ascii_isalnum(url[end]) || url[end] == '+' || url[end] == '-' || url[end] == '.'))
+        ++end;
+    if (end == url.size() || url[end] != ':')
+        return {Scheme::None, url};
+    const std::string_view name = url.substr(0, end);
+    const std::string_view rest = url.substr(end + 1);
+    if (EqualsIgnoringCase(name, "http"))
+        return {Scheme::Http, rest};
+    if (EqualsIgnoringCase(name, "https"))
+        return {Scheme::Https, rest};
+    if (EqualsIgnoringCase(name, "file"))
+        return {Scheme::File, rest};
+    return {Scheme::Other, rest};
+}
+
+// Decodes the %XX escapes of the text in place; a "%" without two hex digits stays as it is,
+// as the URL parser leaves it.
+void DecodeEscapes(std::string& text)
+{
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < text.size(); ++in) {
+        if (text[in] == '%' && in + 2 < text.size() && g_ascii_isxdigit(text[in + 1])
+            && g_ascii_isxdigit(text[in + 2])) {
+            text[out++] = static_cast<char>(g_ascii_xdigit_value(text[in + 1]) * 16 + g_ascii_xdigit_value(text[in + 2]));
+            in += 2;
+        } else {
+            text[out++] = text[in];
+        }
+    }
+    text.resize(out);
+}
+
+// --- Web addresses ----------------------------------------------------------------------------
+
+// The authority of a web address: the parser skips every "/" (and "\") after a web scheme's
+// ":", then reads up to the first "/", "\", "?" or "#". So http:example.com and
+// http:\\example.com both go to example.com, and http://good.example (no slash) still has a host.
+std::string_view TakeAuthority(std::string_view rest)
+{
+    const std::size_t start = rest.find_first_not_of("/\\");
+    if (start == std::string_view::npos)
+        return {};
+    rest.remove_prefix(start);
+    return rest.substr(0, rest.find_first_of(kAuthorityEnd));
+}
+
+// GLib maps international names by the older rules, which drop the zero-width joiner and
+// non-joiner; the engine keeps them where the script allows them and contacts another name.
+// A host holding one, written out or escaped, would be keyed as a different host.
+bool HasZeroWidthJoiner(std::string_view authority)
+{
+    const bool plain = std::none_of(authority.begin(), authority.end(),
+        [](char c) { return c == '%' || static_cast<unsigned char>(c) >= 0x80; });
+    if (plain)
+        return false;
+    std::string decoded(authority);
+    DecodeEscapes(decoded);
+    return decoded.find("\xE2\x80\x8C") != std::string::npos || decoded.find("\xE2\x80\x8D") != std::string::npos;
+}
+
+// The host (escapes decoded, an international name in its ASCII form, an IPv6 address without
+// its brackets) and the port as GUri reads them; nothing when GUri refuses the authority.
+std::optional<WebHost> ParseAuthority(std::string_view authority)
+{
+    std::string text;
+    text.reserve(kAuthorityPrefix.size() + authority.size());
+    text += kAuthorityPrefix;
+    text += authority;
+    // No G_URI_FLAGS_SCHEME_NORMALIZE: with it GUri reports the default port where none was
+    // written, and the key must tell a written port from none.
+    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri)
+        return std::nullopt;
+    const char* host = g_uri_get_host(uri);
+    std::optional<WebHost> parsed;
+    if (host)
+        parsed = WebHost{host, g_uri_get_port(uri)};
+    g_uri_unref(uri);
+    return parsed;
+}
+
+// An IPv6 address in its one canonical text, in brackets: without them "::1" with port 8080
+// would read as the address ::1:8080.
+std::string CanonicalIpv6(const std::string& host)
+{
+    in6_addr address;
+    // A zone ("%eth0") makes inet_pton fail; the engine does not accept zones either.
+    if (inet_pton(AF_INET6, host.c_str(), &address) != 1)
+        return {};
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    if (!inet_ntop(AF_INET6, &address, text.data(), text.size()))
+        return {};
+    return "[" + std::string(text.data()) + "]";
+}
+
+// One part of an IPv4 host as the URL parser reads it: hexadecimal after "0x", octal after a
+// leading "0", decimal otherwise.
+std::optional<std::uint64_t> ParseIpv4Part(std::string_view part)
+{
+    if (part.empty())
+        return std::nullopt;
+    int radix = 10;
+    if (part.size() >= 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
+        radix = 16;
+        part.remove_prefix(2);
+    } else if (part.size() >= 2 && part[0] == '0') {
+        radix = 8;
+        part.remove_prefix(1);
+    }
+    std::uint64_t value = 0;
+    for (char c : part) {
+        const int digit = g_ascii_xdigit_value(c);
+        if (digit < 0 || digit >= radix)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
+        if (value > kMaxIpv4)
+            return std::nullopt;
+    }
+    return value;
+}
+
+std::string_view WithoutFinalDot(std::string_view host)
+{
+    if (!host.empty() && host.back() == '.')
+        host.remove_suffix(1);
+    return host;
+}
+
+// A host whose last label is a number is an IPv4 address to the engine, in whatever form it is
+// written (2130706433, 0x7f.1, 127.1), or no host at all.
+bool EndsInNumber(std::string_view host)
+{
+    host = WithoutFinalDot(host);
+    const std::string_view last = host.substr(host.rfind('.') + 1);
+    if (!last.empty() && std::all_of(last.begin(), last.end(), [](char c) { return g_ascii_isdigit(c); }))
+        return true;
+    return ParseIpv4Part(last).has_value();
+}
+
+// The dotted form of the address the engine contacts for a host that ends in a number, or
+// empty when the engine refuses it as well.
+std::string CanonicalIpv4(std::string_view host)
+{
+    host = WithoutFinalDot(host);
+    std::array<std::uint64_t, kMaxIpv4Parts> parts{};
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = host.find('.', start);
+        if (count == kMaxIpv4Parts)
+            return {};
+        std::optional<std::uint64_t> part = ParseIpv4Part(host.substr(start, dot - start));
+        if (!part)
+            return {};
+        parts[count++] = *part;
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    std::uint64_t address = 0;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (parts[i] >= kByteValues)
+            return {};
+        address = address * kByteValues + parts[i];
+    }
+    // The last part fills every byte the others left.
+    const std::size_t lastBytes = kMaxIpv4Parts - (count - 1);
+    const std::uint64_t lastLimit = std::uint64_t{1} << (8 * lastBytes);
+    if (parts[count - 1] >= lastLimit)
+        return {};
+    address = (address << (8 * lastBytes)) | parts[count - 1];
+    std::array<char, INET_ADDRSTRLEN> text{};
+    std::snprintf(text.data(), text.size(), "%u.%u.%u.%u", static_cast<unsigned>((address >> 24) & 0xFF),
+        static_cast<unsigned>((address >> 16) & 0xFF), static_cast<unsigned>((address >> 8) & 0xFF),
+        static_cast<unsigned>(address & 0xFF));
+    return text.data();
+}
+
+// A name the key can stand for: letters, digits, "-" and "_" in labels that are not empty, a
+// final dot allowed. Anything else, such as a "/", "@" or blank that came out of an escape, or
+// an empty label, names no host the engine would contact under this key.
+bool IsPlainHostName(std::string_view host)
+{
+    host = WithoutFinalDot(host);
+    bool labelStart = true;
+    for (char c : host) {
+        if (c == '.') {
+            if (labelStart)
+                return false;
+            labelStart = true;
+        } else if (g_ascii_isalnum(c) || c == '-' || c == '_') {
+            labelStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !labelStart;
+}
+
+// The Public Suffix List, loaded once: Debian's publicsuffix package keeps a newer list than the
+// one built into libpsl. Without any list every name is its own key, which admits less, not more.
+const psl_ctx_t* PublicSuffixList()
+{
+    static const psl_ctx_t* const list = [] {
+        const psl_ctx_t* latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    return list;
+}
+
+// The registrable domain of a lower-case name, or the whole name when it has none (a single
+// label such as localhost, a bare public suffix such as co.uk). A fully-qualified name with its
+// final dot names the same registered domain and shares the key; a name without a registrable
+// domain keeps its dot, because the resolver may complete "intranet" with the local search
+// domain while "intranet." is looked up as it stands.
+std::string DomainKey(std::string host)
+{
+    const bool qualified = host.back() == '.';
+    if (qualified)
+        host.pop_back();
+    if (const char* domain = psl_registrable_domain(PublicSuffixList(), host.c_str()))
+        return host.substr(static_cast<std::size_t>(domain - host.c_str()));
+    if (qualified)
+        host.push_back('.');
+    return host;
+}
+
+std::string KeyOfHost(std::string host)
+{
+    if (host.empty())
+        return {};
+    // libpsl knows no IP literals (192.0.2.10 would give 2.10): an address is its own key.
+    if (g_hostname_is_ip_address(host.c_str()))
+        return host.find(':') != std::string::npos ? CanonicalIpv6(host) : host;
+    ToAsciiLower(host);
+    if (!IsPlainHostName(host))
+        return {};
+    if (EndsInNumber(host))
+        return CanonicalIpv4(host);
+    return DomainKey(std::move(host));
+}
+
+int DefaultPort(Scheme scheme)
+{
+    return scheme == Scheme::Https ? kHttpsPort : kHttpPort;
+}
+
+std::string WebKey(Scheme scheme, std::string_view rest)
+{
+    const std::string_view authority = TakeAuthority(rest);
+    if (authority.empty() || HasControl(authority) || HasZeroWidthJoiner(authority))
+        return {};
+    std::optional<WebHost> parsed = ParseAuthority(authority);
+    // Port 0 is no port a server is reached on; the engine blocks it.
+    if (!parsed || parsed->port == 0)
+        return {};
+    std::string key = KeyOfHost(std::move(parsed->host));
+    if (!key.empty() && parsed->port != kNoPort && parsed->port != DefaultPort(scheme)) {
+        key += ':';
+        key += std::to_string(parsed->port);
+    }
+    return key;
+}
+
+// --- Local files ------------------------------------------------------------------------------
+
+enum class FileForm { Url, Path };
+
+// The path of a file URL as the engine opens it: "\" read as "/", without query and fragment,
+// escapes decoded. Nothing when the path is not absolute, or when it holds a control character,
+// an escaped "\" or a "." or ".." segment: the engine would open a file elsewhere than in the
+// folder the key names (file:///srv/docs/.. shows /srv).
+std::optional<std::string> OpenedPath(std::string_view text, FileForm form)
+{
+    std::string path(text);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (form == FileForm::Url && path.starts_with("//"))
+        path.erase(0, 2);
+    if (const std::size_t cut = path.find_first_of("?#"); cut != std::string::npos)
+        path.erase(cut);
+    if (path.empty() || path.front() != kPathSeparator || HasControl(path))
+        return std::nullopt;
+    DecodeEscapes(path);
+    if (HasControl(path) || path.find('\\') != std::string::npos)
+        return std::nullopt;
+    for (std::size_t start = 0; start != std::string::npos;) {
+        const std::size_t slash = path.find(kPathSeparator, start);
+        const std::string_view segment = std::string_view(path).substr(start, slash - start);
+        if (segment == "." || segment == "..")
+            return std::nullopt;
+        start = slash == std::string::npos ? slash : slash + 1;
+    }
+    return path;
+}
+
+// The folder of a local file, in lower case, when file URLs are allowed and the folder exists.
+NormalizedUrl FileKey(std::string_view text, FileForm form)
+{
+    if (AppSettings.allowFileUrls == 0)
+        return {};
+    std::optional<std::string> path = OpenedPath(text, form);
+    if (!path)
+        return {};
+    ToAsciiLower(*path);
+    std::string folder = GetFolderOfPath(*path, /*dropLast=*/true);
+    if (folder.empty() || !FileExists(folder))
+        return {};
+    return {std::move(folder), /*isFileUrl=*/true};
+}
+
+bool IsListed(const CSitesList& list, const NormalizedUrl& normalized)
+{
+    if (normalized.key.empty())
+        return false;
+    if (list.HasHostKey(normalized.key))
+        return true;
+    // A local page written with backslashes may match an entry written with slashes. Keys are
+    // taken with "\" already read as "/", so this finds a key only if one ever holds a "\".
+    if (!normalized.isFileUrl || normalized.key.find('\\') == std::string::npos)
+        return false;
+    std::string slashed = normalized.key;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    return list.HasHostKey(slashed);
+}
+
+}  // namespace
+
+NormalizedUrl NormalizeUrl(std::string_view url)
+{
+    std::string cleaned;
+    url = StripUrl(url, cleaned);
+    const SchemeSplit split = SplitScheme(url);
+    switch (split.scheme) {
+    case Scheme::Http:
+    case Scheme::Https:
+        return {WebKey(split.scheme, split.rest), /*isFileUrl=*/false};
+    case Scheme::File:
+        return FileKey(split.rest, FileForm::Url);
+    case Scheme::None:
+        // A text without a scheme is read as a path, as a file URL's path is.
+        return FileKey(url, FileForm::Path);
+    case Scheme::Other:
+        break;
+    }
+    return {};
+}
+
+int IsUrlAllowed(std::string_view url, int soundFlag)
+{
+    if (EqualsIgnoringCase(url, kAboutBlank))
+        return 1;
+    if (g_bAdminMode == 1)
+        return 1;
+    if (url.empty())
+        return 0;
+    const bool allowed = g_pSitesList && IsListed(*g_pSitesList, NormalizeUrl(url));
+    if (!allowed && soundFlag != 0)
+        PlayRejectSound();
+    return allowed ? 1 : 0;
+}
+
+void PlayRejectSound()
+{
+    if (AppSettings.playUrlRejectSound != 0)
+        PlayResourceSound(kRejectSoundResource, ForceSound::No);
+}
+
+}  // namespace wayfend
