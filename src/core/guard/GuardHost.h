@@ -1,0 +1,38 @@
+// What the navigation guard needs of the view it guards: the control's current location, the
+// control's own navigation and history, the address box, URL admission, the reject sound and
+// the log. The browser view and the HTML view implement it over their engine control; tests and
+// wayfendctl implement it over tables and records.
+#pragma once
+
+#include "log/LogFile.h"
+
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+class IGuardHost {
+public:
+    virtual ~IGuardHost() = default;
+
+    // The URL of the page the control shows now (its top-level location); empty when there is
+    // none or it cannot be read.
+    virtual std::string GetLocationURL() = 0;
+    // Starts a navigation of the same control, with no flags, target, post data or headers.
+    // The engine may announce it by a nested OnBeforeNavigate2 before this call returns.
+    virtual void Navigate(const std::string& url) = 0;
+    // Goes back one page in the control's history when there is one.
+    virtual void GoBack() = 0;
+    // Shows the URL in the view's address box (the HTML view has none and ignores it).
+    virtual void ShowAddress(const std::string& url) = 0;
+    // The admission test: 1 when the URL may be shown, else 0; a refusal plays the reject sound
+    // when soundFlag is not 0.
+    virtual int IsUrlAllowed(std::string_view url, int soundFlag) = 0;
+    // The reject sound (when the reject-sound preference is on).
+    virtual void PlayRejectSound() = 0;
+    // One entry of the log: counted as a problem always or by its words, shown in a message box
+    // too or not.
+    virtual void WriteLog(std::string_view text, LogCount count, LogBox box) = 0;
+};
+
+}  // namespace wayfend

@@ -1,0 +1,74 @@
+// The words the navigation guard looks for in a URL and the text tests built on them: lower
+// case, substring tests, the download words of the last suffix, the web address inside a
+// script link, and the texts of the guard's log entries.
+//
+// The words are matched as substrings of the lower-cased URL, wherever they stand. They are
+// blunt on purpose: a URL that merely mentions "java" or "google" is refused with the real
+// thing, which keeps the rules simple enough to predict from the URL alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wayfend::guard {
+
+inline constexpr std::string_view kAboutBlank = "about:blank";
+// The engine's own page for a cancelled navigation.
+inline constexpr std::string_view kNavCancel = "navcancl";
+// Program and archive downloads, looked for in the suffix after the last ".".
+inline constexpr std::string_view kExeWord = "exe";
+inline constexpr std::string_view kZipWord = "zip";
+inline constexpr std::string_view kMailTo = "mailto";
+inline constexpr std::string_view kJavaScript = "javascript:";
+// Scripts that mail or message the page to somebody.
+inline constexpr std::string_view kMailThis = "emthis";
+inline constexpr std::string_view kMessageThis = "imthis";
+inline constexpr std::string_view kBookmark = "bookmark";
+inline constexpr std::string_view kPrint = "print";
+// A web address inside a script link.
+inline constexpr std::string_view kHttp = "http:";
+// In administrator mode a script link that writes a page or opens a window is not followed.
+inline constexpr std::string_view kDocumentWriteHtml = "document.write('<html>";
+inline constexpr std::string_view kWindowOpen = "window.open";
+// Any other URL that mentions it is taken for a popup attempt.
+inline constexpr std::string_view kJava = "java";
+// A search engine would lead anywhere, so it is refused even when listed.
+inline constexpr std::string_view kGoogle = "google";
+inline constexpr char kApostrophe = '\'';
+
+// ASCII lower case; other bytes (UTF-8 sequences among them) stay as they are.
+std::string ToLowerAscii(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+inline bool Contains(std::string_view text, std::string_view word)
+{
+    return text.find(word) != std::string_view::npos;
+}
+
+// How many of "exe" and "zip" the suffix from the URL's last "." on holds (0, 1 or 2),
+// matched with case; 0 when there is no "." or it stands first.
+int CountDownloadWords(std::string_view url);
+
+// Whether a script target is cut at its first apostrophe (the browser view cuts it; the HTML
+// view keeps everything up to the last one).
+enum class ApostropheCut { AtFirst, None };
+
+enum class ScriptTargetKind {
+    NoWebAddress,         // no "http:", or it opens the URL
+    NoClosingApostrophe,  // no apostrophe after the "http:"
+    Found,
+};
+
+struct ScriptTarget {
+    ScriptTargetKind kind = ScriptTargetKind::NoWebAddress;
+    std::string url;  // when found: from the first "http:" up to the last apostrophe
+};
+
+// The web address of a script link such as javascript:openwin('http://example.com/a.htm','w').
+ScriptTarget FindScriptTarget(std::string_view url, ApostropheCut cut);
+
+// "Popup blocked on page:\r\n\t%s\r\nAttempted url:\r\n\t%s" with the page and the URL.
+std::string PopupLogText(std::string_view location, std::string_view url);
+// "Navigate error, attempted url:\r\n\t%s" with the URL.
+std::string NavigateErrorLogText(std::string_view url);
+
+}  // namespace wayfend::guard

@@ -1,0 +1,121 @@
+#include "guard/HtmlViewGuard.h"
+
+#include "guard/GuardText.h"
+#include "guard/NavigationGuard.h"
+#include "guard/GuardState.h"
+#include "settings/AppSettings.h"
+
+namespace wayfend {
+
+using namespace guard;
+
+std::string g_strHomePage;
+
+namespace {
+
+// Whether a call ends by raising the navigation counter; the search-engine refusal does not.
+enum class Finish { Count, DoNotCount };
+
+}  // namespace
+
+// The working values of one OnBeforeNavigate2 call of the HTML view.
+struct CHtmlViewGuard::Call {
+    IGuardHost& host;  // the view's host, wrapped in the call's decision recorder
+    std::string url;   // lower-cased
+    // A script link without "http:" after its start: it runs without further tests.
+    bool noWebAddress = false;
+    bool cancel = false;
+    GuardRule rule = GuardRule::Allowed;
+    Finish finish = Finish::Count;
+
+    void Refuse(GuardRule decidingRule)
+    {
+        cancel = true;
+        rule = decidingRule;
+    }
+};
+
+CHtmlViewGuard::CHtmlViewGuard(IGuardHost& host)
+    : m_host(host)
+{
+}
+
+NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url, bool& cancel)
+{
+    NavigationDecision decision;
+    // The blank page and the view's own home page pass without any test and are not counted.
+    if (EqualsIgnoreCase(url, kAboutBlank)) {
+        decision.rule = GuardRule::AboutBlank;
+        return decision;
+    }
+    if (EqualsIgnoreCase(url, g_strHomePage)) {
+        decision.rule = GuardRule::HomePage;
+        return decision;
+    }
+    CDecisionRecorder recorder(m_host, decision);
+    Call call{recorder, ToLowerAscii(url)};
+    Judge(call);
+    if (call.finish == Finish::Count)
+        RaiseNavCount(m_nNavCount);
+    decision.cancelled = call.cancel;
+    decision.rule = call.rule;
+    if (call.cancel)
+        cancel = true;
+    return decision;
+}
+
+void CHtmlViewGuard::Judge(Call& call)
+{
+    const std::string& url = call.url;
+    if (IsBlockedDownload(url, call.host) != 0)
+        return call.Refuse(GuardRule::Download);
+    if (Contains(url, kJavaScript)) {
+        // The welcome page's script links keep everything up to the last apostrophe.
+        ScriptTarget target = FindScriptTarget(url, ApostropheCut::None);
+        if (target.kind == ScriptTargetKind::NoWebAddress)
+            call.noWebAddress = true;
+        if (target.kind == ScriptTargetKind::Found)
+            return FollowScriptTarget(call, target.url);
+    }
+    if (!call.noWebAddress && Contains(url, kJava)) {
+        call.Refuse(GuardRule::Popup);
+        std::string location = call.host.GetLocationURL();
+        LogBox box = debugLevel > 0 ? LogBox::Show : LogBox::None;
+        call.host.WriteLog(PopupLogText(location, url), LogCount::Always, box);
+        return;
+    }
+    if (IsAdminMode())
+        return;
+    if (!call.noWebAddress && call.host.IsUrlAllowed(url, NavSoundFlag()) == 0)
+        return call.Refuse(GuardRule::NotListed);
+    if (Contains(url, kGoogle)) {
+        call.Refuse(GuardRule::SearchEngine);
+        call.finish = Finish::DoNotCount;
+    }
+}
+
+// The script does not run; its web address is followed instead, in administrator mode always,
+// otherwise when the address is admitted. The navigation is judged again when announced.
+void CHtmlViewGuard::FollowScriptTarget(Call& call, const std::string& target)
+{
+    call.Refuse(GuardRule::ScriptTarget);
+    if (IsAdminMode() || call.host.IsUrlAllowed(target, NavSoundFlag()) == 1)
+        call.host.Navigate(target);
+}
+
+InputVerdict CHtmlViewGuard::OnMouseInput(const MouseInput& input)
+{
+    switch (input.kind) {
+    case MouseKind::LeftPress:
+        m_nNavCount = 0;
+        return InputVerdict::Dispatch;
+    case MouseKind::RightPress:
+    case MouseKind::RightDoubleClick:
+        return IsAdminMode() ? InputVerdict::Dispatch : InputVerdict::Swallow;
+    case MouseKind::Other:
+        break;
+    }
+    return InputVerdict::Dispatch;
+}
+
+}  // namespace wayfend

@@ -1,0 +1,50 @@
+// The reduced navigation guard of the HTML view, the pane that shows the welcome page: its
+// home page and the blank page pass untested, downloads, popups and pages that are not
+// admitted are refused, and a script link with a web address is replaced by a navigation to
+// it. It plays no sound of its own (admission and the download test may), never goes back and
+// shows no address. Same host interface as the browser view's guard.
+#pragma once
+
+#include "guard/GuardDecision.h"
+#include "guard/GuardHost.h"
+#include "guard/InputRules.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+// The target of the Home command of both page views: the welcome page the HTML view showed
+// last (an address, or the path of a local file). The HTML view writes it.
+extern std::string g_strHomePage;
+
+class CHtmlViewGuard {
+public:
+    explicit CHtmlViewGuard(IGuardHost& host);
+    CHtmlViewGuard(const CHtmlViewGuard&) = delete;
+    CHtmlViewGuard& operator=(const CHtmlViewGuard&) = delete;
+
+    // BeforeNavigate2 of the view's control: sets `cancel` (false on entry) when the navigation
+    // must not proceed.
+    NavigationDecision OnBeforeNavigate2(std::string_view url, bool& cancel);
+
+    // A left press anywhere in the view starts a new count of navigations; right presses and
+    // right double clicks are swallowed unless in administrator mode.
+    InputVerdict OnMouseInput(const MouseInput& input);
+
+    int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
+    std::int32_t NavCount() const { return m_nNavCount; }
+    void SetNavCount(std::int32_t count) { m_nNavCount = count; }
+
+private:
+    struct Call;
+
+    void Judge(Call& call);
+    void FollowScriptTarget(Call& call, const std::string& target);
+
+    IGuardHost& m_host;
+    std::int32_t m_nNavCount = 0;
+};
+
+}  // namespace wayfend

@@ -1,0 +1,236 @@
+#include "guard/NavigationGuard.h"
+
+#include "guard/GuardText.h"
+#include "guard/GuardState.h"
+#include "settings/AppSettings.h"
+
+namespace wayfend {
+
+using namespace guard;
+
+namespace {
+
+// Whether a refusal adds to the call's refusal count, which requests the reject sound at the
+// end of the call.
+enum class Counted { No, Yes };
+
+}  // namespace
+
+// The working values of one OnBeforeNavigate2 call. A nested call has its own, so whatever it
+// decides leaves the outer call's URL, counts and cancel flag alone.
+struct CNavigationGuard::Call {
+    IGuardHost& host;  // the view's host, wrapped in the call's decision recorder
+    std::string url;   // lower-cased
+    int refusalCount = 0;
+    int scriptPageVerdict = 0;
+    bool cancel = false;
+    GuardRule rule = GuardRule::Allowed;
+
+    void Refuse(GuardRule decidingRule, Counted counted)
+    {
+        cancel = true;
+        rule = decidingRule;
+        if (counted == Counted::Yes)
+            ++refusalCount;
+    }
+};
+
+int IsBlockedDownload(std::string_view url, IGuardHost& host)
+{
+    if (IsAdminMode())
+        return 0;
+    int words = CountDownloadWords(url);
+    if (words != 0)
+        host.PlayRejectSound();
+    return words;
+}
+
+CNavigationGuard::CNavigationGuard(IGuardHost& host)
+    : m_host(host)
+{
+}
+
+NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url, bool& cancel)
+{
+    NavigationDecision decision;
+    // The blank page is always allowed and is not counted as a navigation.
+    if (EqualsIgnoreCase(url, kAboutBlank)) {
+        decision.rule = GuardRule::AboutBlank;
+        return decision;
+    }
+    CDecisionRecorder recorder(m_host, decision);
+    Call call{recorder, ToLowerAscii(url)};
+    Judge(call);
+    Close(call);
+    decision.cancelled = call.cancel;
+    decision.rule = call.rule;
+    if (call.cancel)
+        cancel = true;
+    return decision;
+}
+
+int CNavigationGuard::IsBlockedDownload(std::string_view url)
+{
+    return wayfend::IsBlockedDownload(url, m_host);
+}
+
+// The rules in their order; the first that decides ends the judging.
+void CNavigationGuard::Judge(Call& call)
+{
+    const std::string& url = call.url;
+    if (Contains(url, kNavCancel))
+        return call.Refuse(GuardRule::NavCancel, Counted::No);
+    // The download test has requested the sound already; the closing steps request it again,
+    // which restarts the same sound.
+    if (wayfend::IsBlockedDownload(url, call.host) != 0)
+        return call.Refuse(GuardRule::Download, Counted::Yes);
+    if (AppSettings.allowMailTo == 0 && !IsAdminMode() && Contains(url, kMailTo))
+        return call.Refuse(GuardRule::MailTo, Counted::Yes);
+    if (Contains(url, kJavaScript) && JudgeScriptLink(call) == ScriptStep::Finish)
+        return;
+    if (call.scriptPageVerdict == 0 && Contains(url, kJava))
+        return BlockPopup(call);
+    if (!IsAdminMode()) {
+        // A refusal by the admission test has played the sound itself when it was due.
+        if (call.scriptPageVerdict == 0 && call.host.IsUrlAllowed(url, NavSoundFlag()) == 0)
+            return call.Refuse(GuardRule::NotListed, Counted::No);
+        if (Contains(url, kGoogle))
+            return call.Refuse(GuardRule::SearchEngine, Counted::Yes);
+    }
+    Allow(call);
+}
+
+// A script link never runs when it mails, bookmarks or (unless allowed) prints the page. When it
+// carries a web address, the script is replaced by a navigation to that address; otherwise it
+// runs only on a page that is itself admitted.
+CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
+{
+    const std::string& url = call.url;
+    if (Contains(url, kMailThis) || Contains(url, kMessageThis)) {
+        call.Refuse(GuardRule::ScriptMail, Counted::Yes);
+        return ScriptStep::Finish;
+    }
+    if (Contains(url, kBookmark)) {
+        call.Refuse(GuardRule::ScriptBookmark, Counted::Yes);
+        return ScriptStep::Finish;
+    }
+    if (AppSettings.allowPrint == 0 && Contains(url, kPrint)) {
+        call.Refuse(GuardRule::ScriptPrint, Counted::Yes);
+        return ScriptStep::Finish;
+    }
+    ScriptTarget target = FindScriptTarget(url, ApostropheCut::AtFirst);
+    switch (target.kind) {
+    case ScriptTargetKind::NoWebAddress: {
+        // A location that cannot be read is empty text, which is never admitted.
+        std::string location = call.host.GetLocationURL();
+        if (!location.empty())
+            call.scriptPageVerdict = call.host.IsUrlAllowed(location, NavSoundFlag());
+        return ScriptStep::Continue;
+    }
+    case ScriptTargetKind::NoClosingApostrophe:
+        return ScriptStep::Continue;
+    case ScriptTargetKind::Found:
+        break;
+    }
+    call.Refuse(GuardRule::ScriptTarget, Counted::No);
+    if (FollowsScriptTarget(call, target.url))
+        call.host.Navigate(target.url);
+    return ScriptStep::Finish;
+}
+
+// The administrator follows every script target except one that writes a page or opens a
+// window; a user follows it only when the target is admitted. (The navigation to the target is
+// judged again by the guard as soon as the control announces it.)
+bool CNavigationGuard::FollowsScriptTarget(Call& call, const std::string& target)
+{
+    if (IsAdminMode())
+        return !Contains(call.url, kDocumentWriteHtml) && !Contains(call.url, kWindowOpen);
+    return call.host.IsUrlAllowed(target, NavSoundFlag()) == 1;
+}
+
+// A popup attempt: refused silently, but recorded, in administrator mode too.
+void CNavigationGuard::BlockPopup(Call& call)
+{
+    call.Refuse(GuardRule::Popup, Counted::No);
+    std::string location = call.host.GetLocationURL();
+    call.host.WriteLog(PopupLogText(location, call.url), LogCount::Always, LogBox::None);
+}
+
+void CNavigationGuard::Allow(Call& call)
+{
+    call.rule = call.scriptPageVerdict != 0 ? GuardRule::ScriptPage : GuardRule::Allowed;
+    call.host.ShowAddress(call.url);
+}
+
+// The closing steps of every call but the blank page's: the sound for counted refusals, the
+// counter, and leaving a page that is not admitted as soon as anything on it is refused.
+void CNavigationGuard::Close(Call& call)
+{
+    if (call.refusalCount != 0)
+        call.host.PlayRejectSound();
+    // Raised only now: a navigation this call started has been judged with the counter the
+    // call found.
+    RaiseNavCount(m_nNavCount);
+    if (!call.cancel)
+        return;
+    std::string location = call.host.GetLocationURL();
+    // The counter has just been raised, so this admission call plays no sound.
+    if (!location.empty() && call.host.IsUrlAllowed(location, NavSoundFlag()) == 0) {
+        call.host.GoBack();
+        call.host.PlayRejectSound();
+    }
+}
+
+void CNavigationGuard::OnDocumentComplete()
+{
+    std::string location = m_host.GetLocationURL();
+    if (!location.empty() && m_host.IsUrlAllowed(location, NavSoundFlag()) == 0) {
+        m_host.GoBack();
+        return;
+    }
+    m_host.ShowAddress(location);
+}
+
+void CNavigationGuard::OnFileDownload(ActiveDocument activeDocument, bool& cancel)
+{
+    // Files are never saved, in administrator mode neither.
+    if (activeDocument == ActiveDocument::No) {
+        cancel = true;
+        return;
+    }
+    std::string location = m_host.GetLocationURL();
+    if (!location.empty() && m_host.IsUrlAllowed(location, NavSoundFlag()) == 0)
+        cancel = true;
+}
+
+void CNavigationGuard::OnNavigateError(std::string_view url)
+{
+    m_host.WriteLog(NavigateErrorLogText(url), LogCount::Always, LogBox::None);
+}
+
+void CNavigationGuard::OnWindowClosing(bool& cancel)
+{
+    cancel = true;
+}
+
+InputVerdict CNavigationGuard::OnMouseInput(const MouseInput& input)
+{
+    switch (input.kind) {
+    case MouseKind::LeftPress:
+        // A press on a scroll bar is no click in the page and leaves the count alone.
+        if (!IsInPageArea(input.position, input.control, m_scrollBars))
+            return InputVerdict::Dispatch;
+        m_nNavCount = 0;
+        if (m_host.IsUrlAllowed(m_host.GetLocationURL(), /*soundFlag=*/1) == 0)
+            return InputVerdict::Swallow;
+        return InputVerdict::Dispatch;
+    case MouseKind::RightPress:
+    case MouseKind::RightDoubleClick:
+        return IsAdminMode() ? InputVerdict::Dispatch : InputVerdict::Swallow;
+    case MouseKind::Other:
+        break;
+    }
+    return InputVerdict::Dispatch;
+}
+
+}  // namespace wayfend
