@@ -1,11 +1,17 @@
 #include "app/WFDBrowseApp.h"
 
 #include "app/WelcomeWindow.h"
+#include "engine/WebContext.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsAccess.h"
 #include "support/FileUtils.h"
 #include "support/ProgramDigest.h"
+#include "toolkit/DialogFont.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/SoundPlayer.h"
+#include "toolkit/WaitCursor.h"
+
+#include <glib/gstdio.h>
 
 #include <gtkmm/window.h>
 
@@ -18,6 +24,11 @@ constexpr const char* kHelpFileName = "Wayfend.chm";
 constexpr const char* kMessageProgramChanged =
     "The program file has been changed since it was installed.\n\nPlease re-install the program.";
 constexpr const char* kMessageFilesMissing = "Required files are missing.\n\nPlease re-install the program.";
+constexpr const char* kMessageCreateLogFolder = "Please create the folder 'Temp' and restart the program.";
+constexpr const char* kMessageEngineFailed = "Ole init failed";
+constexpr const char* kMessageSitesListMissing = "The sites list is missing.\r\n";
+constexpr const char* kDefaultLogFolderName = "Temp";
+constexpr const char* kDefaultLogPrefix = "WFD";
 }  // namespace
 
 CWFDBrowseApp::CWFDBrowseApp() = default;
@@ -30,8 +41,18 @@ bool CWFDBrowseApp::Stop(const std::string& message)
     return false;
 }
 
+void CWFDBrowseApp::Trace(const std::string& text)
+{
+    ShowMessageBox(text);
+    if (g_pLogFile)
+        g_pLogFile->Write(text, LogCount::Always, LogBox::None);
+}
+
 bool CWFDBrowseApp::InitInstance()
 {
+    // Start-up runs under the wait cursor until the window is up.
+    DoWaitCursor(WaitCursorStep::Begin);
+
     // 1. The program file must be the one that was installed.
     if (!IsProgramFileUnchanged(GetProgramPath("wayfend")))
         return Stop(kMessageProgramChanged);
@@ -56,18 +77,61 @@ bool CWFDBrowseApp::InitInstance()
     // 6. Debug mode.
     debugLevel = ReadDebugLevel();
 
+    // 7. The dialog heading font.
+    CreateDialogBoldFont();
+
     // 8. The application settings.
     LoadAppSettings();
+
+    // 9. The start-up trace.
+    m_bStartupTrace = GetSettingInt("Setup", "DebugStartup", 0) != 0;
 
     // 10. The required files.
     std::string missing;
     if (!CheckRequiredFiles(missing))
         return Stop(missing);
 
+    // 11. The log folder; only debug mode needs it, and creates it when it is missing.
+    std::string logFolder = GetSettingString("Setup", "LogDir", "");
+    if (logFolder.empty())
+        logFolder = GetProgramPath(kDefaultLogFolderName);
+    if (debugLevel > 0 && !FileExists(logFolder) && g_mkdir(logFolder.c_str(), 0755) != 0) {
+        DoWaitCursor(WaitCursorStep::End);
+        return Stop(kMessageCreateLogFolder);
+    }
+
+    // 12. The log; level 0 opens no file.
+    SetLogBoxShower(ShowMessageBox);
+    m_pLogFile = std::make_unique<CLogFile>(logFolder, GetSettingString("Setup", "LogPrefix", kDefaultLogPrefix),
+        debugLevel);
+    g_pLogFile = m_pLogFile.get();
+
+    // 13. The browser engine and the sound player.
+    if (!GetWebContext())
+        return Stop(kMessageEngineFailed);
+    InstallSoundPlayer();
+
+    // 14.
+    if (m_bStartupTrace)
+        Trace("Profile settings checked, logon next.");
+
+    // 15. The sites list must exist; one without a valid line starts an empty list.
+    if (!FileExists(AppSettings.sitesFilePath))
+        return Stop(kMessageSitesListMissing + AppSettings.sitesFilePath);
+    m_pSitesList = std::make_unique<CSitesList>();
+    m_pSitesList->Load(AppSettings.sitesFilePath);
+
     // 16. The display name that heads the window caption.
     displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
 
-    return CreateWelcomeWindow();
+    if (m_bStartupTrace)
+        Trace("Ready to show main window.");
+    if (!CreateWelcomeWindow())
+        return false;
+    if (m_bStartupTrace)
+        Trace("Startup complete");
+    DoWaitCursor(WaitCursorStep::End);
+    return true;
 }
 
 bool CWFDBrowseApp::CreateWelcomeWindow()
@@ -81,9 +145,27 @@ bool CWFDBrowseApp::CreateWelcomeWindow()
 int CWFDBrowseApp::ExitInstance()
 {
     m_pMainWindow.reset();
+
+    // S1. The log keeps its file only when something was counted, and in normal mode only
+    // when a problem was reported.
+    if (m_pLogFile) {
+        bool deleteAnyway = debugLevel == 0 && g_nUserProblemReports == 0;
+        m_pLogFile->Close(DeleteWhenEmpty::Yes, deleteAnyway ? DeleteInAnyCase::Yes : DeleteInAnyCase::No);
+        g_pLogFile = nullptr;
+        m_pLogFile.reset();
+    }
+    // S2.
+    DoWaitCursor(WaitCursorStep::Begin);
+    // S3.
+    DestroyDialogBoldFont();
+    // S4.
+    m_pSitesList.reset();
+
     // S6. The settings store goes last; from then on reads give defaults and writes fail.
     SetSettingsStore(nullptr);
     m_pSettingsStore.reset();
+    // S8.
+    DoWaitCursor(WaitCursorStep::End);
     return 0;
 }
 

@@ -2,7 +2,9 @@
 // down again. Any failure before the main window exists ends the program with one message.
 #pragma once
 
+#include "log/LogFile.h"
 #include "settings/SettingsStore.h"
+#include "sites/SitesList.h"
 
 #include <memory>
 #include <optional>
@@ -37,8 +39,13 @@ public:
 private:
     bool Stop(const std::string& message);
     bool CreateWelcomeWindow();
+    // A trace entry of start-up: shown in a box, then logged as counted.
+    void Trace(const std::string& text);
 
     std::unique_ptr<CSettingsStore> m_pSettingsStore;
+    std::unique_ptr<CLogFile> m_pLogFile;
+    std::unique_ptr<CSitesList> m_pSitesList;
+    bool m_bStartupTrace = false;
     std::string m_strProfileName;
     std::string m_strHelpFilePath;
     std::unique_ptr<Gtk::Window> m_pMainWindow;

@@ -1,23 +1,138 @@
 #include "engine/CWebBrowser2.h"
 
+#include "engine/ScriptLinkGate.h"
 #include "engine/WebContext.h"
+
+#include <libsoup/soup.h>
 
 namespace wayfend {
 
+namespace {
+
+constexpr const char* kGateWorld = "wayfend-gate";
+constexpr const char* kGateHandler = "wayfendScriptLink";
+// ProgressChange reports progress in parts of this maximum.
+constexpr long kProgressMax = 10000;
+
+CWebBrowser2* Self(gpointer self)
+{
+    return static_cast<CWebBrowser2*>(self);
+}
+
+std::string UriOf(WebKitWebView* view)
+{
+    const gchar* uri = webkit_web_view_get_uri(view);
+    return uri ? uri : "";
+}
+
+bool IsAttachment(WebKitURIResponse* response)
+{
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    char* disposition = nullptr;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
+        return false;
+    bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+    g_free(disposition);
+    return attachment;
+}
+
+}  // namespace
+
 CWebBrowser2::CWebBrowser2()
 {
-    WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    m_pView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings", settings, nullptr));
-    g_object_unref(settings);
-    // We hold our own reference; the container that packs the widget holds another.
+    Create(nullptr, /*withScriptGate=*/true);
+}
+
+CWebBrowser2::CWebBrowser2(CWebBrowser2& relatedView)
+{
+    Create(relatedView.View(), /*withScriptGate=*/false);
+}
+
+void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
+{
+    m_pAlive = std::make_shared<CWebBrowser2*>(this);
+    // Each control has a user content manager of its own, so a script message always comes
+    // from this control's pages.
+    WebKitUserContentManager* manager = webkit_user_content_manager_new();
+    if (relatedView) {
+        m_pView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relatedView, "settings",
+            webkit_web_view_get_settings(relatedView), "user-content-manager", manager, nullptr));
+    } else {
+        WebKitSettings* settings = webkit_settings_new();
+        webkit_settings_set_enable_developer_extras(settings, FALSE);
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+        webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+        // Scripts may ask for windows; every such request is caught and judged.
+        webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+        m_pView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings",
+            settings, "user-content-manager", manager, nullptr));
+        g_object_unref(settings);
+    }
+    g_object_unref(manager);
     g_object_ref_sink(m_pView);
     m_pWidget = Glib::wrap(GTK_WIDGET(m_pView));
+    ConnectSignals();
+    if (withScriptGate)
+        InstallScriptLinkGate();
 }
 
 CWebBrowser2::~CWebBrowser2()
 {
+    m_pAlive.reset();
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_pView), this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_pView), this);
+    g_signal_handlers_disconnect_by_data(m_pView, this);
+    webkit_web_view_stop_loading(m_pView);
     g_object_unref(m_pView);
+}
+
+void CWebBrowser2::ConnectSignals()
+{
+    g_signal_connect(m_pView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(m_pView, "create", G_CALLBACK(OnCreate), this);
+    g_signal_connect(m_pView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(m_pView, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(m_pView, "close", G_CALLBACK(OnClose), this);
+    g_signal_connect(m_pView, "notify::title", G_CALLBACK(OnNotify), this);
+    g_signal_connect(m_pView, "notify::is-loading", G_CALLBACK(OnNotify), this);
+    g_signal_connect(m_pView, "notify::estimated-load-progress", G_CALLBACK(OnNotify), this);
+    g_signal_connect(m_pView, "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged), this);
+    g_signal_connect(m_pView, "print", G_CALLBACK(OnPrint), this);
+    g_signal_connect(m_pView, "context-menu", G_CALLBACK(OnContextMenu), this);
+    g_signal_connect(m_pView, "run-file-chooser", G_CALLBACK(OnRunFileChooser), this);
+    g_signal_connect(m_pView, "button-release-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+        Self(self)->QueryCanCopy();
+        return FALSE;
+    }), this);
+    g_signal_connect(m_pView, "key-release-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+        Self(self)->QueryCanCopy();
+        return FALSE;
+    }), this);
+    g_signal_connect(webkit_web_view_get_back_forward_list(m_pView), "changed", G_CALLBACK(OnBackForwardChanged), this);
+}
+
+void CWebBrowser2::InstallScriptLinkGate()
+{
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(m_pView);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, kGateHandler, kGateWorld);
+    g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kGateHandler).c_str(),
+        G_CALLBACK(OnScriptLink), this);
+    WebKitUserScript* script = webkit_user_script_new_for_world(kScriptLinkGateSource,
+        WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kGateWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+}
+
+// --- Operations ---
+
+void CWebBrowser2::GoBack()
+{
+    webkit_web_view_go_back(m_pView);
+}
+
+void CWebBrowser2::GoForward()
+{
+    webkit_web_view_go_forward(m_pView);
 }
 
 void CWebBrowser2::Navigate(const std::string& url)
@@ -25,10 +140,211 @@ void CWebBrowser2::Navigate(const std::string& url)
     webkit_web_view_load_uri(m_pView, url.c_str());
 }
 
+void CWebBrowser2::Refresh()
+{
+    webkit_web_view_reload(m_pView);
+}
+
+void CWebBrowser2::Stop()
+{
+    webkit_web_view_stop_loading(m_pView);
+}
+
 std::string CWebBrowser2::GetLocationURL() const
 {
-    const gchar* uri = webkit_web_view_get_uri(m_pView);
-    return uri ? uri : "";
+    return UriOf(m_pView);
+}
+
+std::string CWebBrowser2::GetLocationName() const
+{
+    const gchar* title = webkit_web_view_get_title(m_pView);
+    return title && *title ? title : GetLocationURL();
+}
+
+bool CWebBrowser2::GetBusy() const
+{
+    return webkit_web_view_is_loading(m_pView);
+}
+
+void CWebBrowser2::SetRegisterAsDropTarget(bool accept)
+{
+    if (!accept)
+        gtk_drag_dest_unset(GTK_WIDGET(m_pView));
+}
+
+bool CWebBrowser2::ExecDocumentCommand(const std::string& command)
+{
+    if (command == "Copy" && m_bCanCopy) {
+        webkit_web_view_execute_editing_command(m_pView, WEBKIT_EDITING_COMMAND_COPY);
+        return true;
+    }
+    return false;
+}
+
+bool CWebBrowser2::IsDocumentCommandEnabled(const std::string& command) const
+{
+    return command == "Copy" && m_bCanCopy;
+}
+
+void CWebBrowser2::QueryCanCopy()
+{
+    auto alive = new std::weak_ptr<CWebBrowser2*>(m_pAlive);
+    webkit_web_view_can_execute_editing_command(m_pView, WEBKIT_EDITING_COMMAND_COPY, nullptr,
+        +[](GObject* view, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::weak_ptr<CWebBrowser2*>> weak(static_cast<std::weak_ptr<CWebBrowser2*>*>(data));
+            gboolean canCopy = webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+            if (auto self = weak->lock())
+                (*self)->m_bCanCopy = canCopy;
+        },
+        alive);
+}
+
+// --- Engine events ---
+
+gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+    gpointer self)
+{
+    switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+        return Self(self)->DecideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        // The new window's own page is judged in the hidden control that create hands over.
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+        return Self(self)->DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    }
+    return FALSE;
+}
+
+bool CWebBrowser2::DecideNavigation(WebKitNavigationPolicyDecision* decision)
+{
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // Our own reference: a handler may navigate or go back, which can end this decision's load.
+    g_object_ref(decision);
+    bool cancel = false;
+    BeforeNavigate2.emit(uri ? uri : "", cancel);
+    if (cancel)
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    else
+        webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
+    g_object_unref(decision);
+    return true;
+}
+
+bool CWebBrowser2::DecideResponse(WebKitResponsePolicyDecision* decision)
+{
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    bool isDownload = !webkit_response_policy_decision_is_mime_type_supported(decision) || IsAttachment(response);
+    if (!isDownload) {
+        webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
+        return true;
+    }
+    // A file the view cannot show: announced, and refused whatever the answer.
+    bool cancel = false;
+    FileDownload.emit(/*activeDocument=*/false, cancel);
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    return true;
+}
+
+GtkWidget* CWebBrowser2::OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self)
+{
+    CWebBrowser2* catcher = Self(self)->NewWindow2.emit();
+    return catcher ? GTK_WIDGET(catcher->View()) : nullptr;
+}
+
+void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self)
+{
+    if (event == WEBKIT_LOAD_FINISHED) {
+        Self(self)->QueryCanCopy();
+        Self(self)->DocumentComplete.emit(UriOf(view));
+    }
+}
+
+gboolean CWebBrowser2::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self)
+{
+    // A load ended by our own refusal, or stopped, is no navigation error.
+    if (error->domain == WEBKIT_POLICY_ERROR || g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+        return FALSE;
+    bool cancel = false;
+    Self(self)->NavigateError.emit(uri ? uri : "", error->code, cancel);
+    return FALSE;
+}
+
+void CWebBrowser2::OnClose(WebKitWebView*, gpointer self)
+{
+    // A page may ask to close its window; the control is never closed by a page.
+    bool cancel = false;
+    Self(self)->WindowClosing.emit(cancel);
+}
+
+void CWebBrowser2::OnNotify(GObject*, GParamSpec* property, gpointer self)
+{
+    CWebBrowser2* browser = Self(self);
+    std::string name = g_param_spec_get_name(property);
+    if (name == "title") {
+        const gchar* title = webkit_web_view_get_title(browser->m_pView);
+        browser->TitleChange.emit(title ? title : "");
+    } else if (name == "is-loading") {
+        if (!webkit_web_view_is_loading(browser->m_pView))
+            browser->DownloadComplete.emit();
+    } else if (name == "estimated-load-progress") {
+        double progress = webkit_web_view_get_estimated_load_progress(browser->m_pView);
+        browser->ProgressChange.emit(static_cast<long>(progress * kProgressMax), kProgressMax);
+    }
+}
+
+void CWebBrowser2::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self)
+{
+    const gchar* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+    Self(self)->StatusTextChange.emit(link ? link : "");
+}
+
+void CWebBrowser2::OnBackForwardChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer self)
+{
+    CWebBrowser2* browser = Self(self);
+    bool canGoBack = webkit_web_view_can_go_back(browser->m_pView);
+    bool canGoForward = webkit_web_view_can_go_forward(browser->m_pView);
+    if (canGoBack != browser->m_bCanGoBack) {
+        browser->m_bCanGoBack = canGoBack;
+        browser->CommandStateChange.emit(BrowserCommand::Back, canGoBack);
+    }
+    if (canGoForward != browser->m_bCanGoForward) {
+        browser->m_bCanGoForward = canGoForward;
+        browser->CommandStateChange.emit(BrowserCommand::Forward, canGoForward);
+    }
+}
+
+gboolean CWebBrowser2::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self)
+{
+    return Self(self)->PrintRequested.emit();
+}
+
+gboolean CWebBrowser2::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self)
+{
+    return Self(self)->ContextMenu.emit();
+}
+
+gboolean CWebBrowser2::OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self)
+{
+    if (!Self(self)->FileChooser.emit())
+        return FALSE;
+    webkit_file_chooser_request_cancel(request);
+    return TRUE;
+}
+
+gboolean CWebBrowser2::OnScriptLink(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+    gpointer self)
+{
+    gchar* url = jsc_value_to_string(value);
+    bool cancel = false;
+    Self(self)->BeforeNavigate2.emit(url ? url : "", cancel);
+    g_free(url);
+    JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), cancel ? "refuse" : "run");
+    webkit_script_message_reply_return_value(reply, answer);
+    g_object_unref(answer);
+    return TRUE;
 }
 
 }  // namespace wayfend

@@ -1,16 +1,34 @@
 // CWebBrowser2: the browser control of the program's views, on one WebKitWebView.
+//
+// It offers the control's operations (navigate, back, forward, refresh, stop, the location,
+// the document commands) and raises the control's events as sigc++ signals. Every engine
+// decision reaches the program through exactly one of these signals:
+//   - navigations, redirects and frame loads: decide-policy NAVIGATION_ACTION -> BeforeNavigate2
+//   - clicks on javascript: links: the script-link gate (a user script in a world of our own)
+//     -> BeforeNavigate2 with the javascript: URL, the script runs only when not cancelled
+//   - new windows: create -> NewWindow2 (the handler returns the hidden view to open in)
+//   - downloads: decide-policy RESPONSE -> FileDownload, and every download-started is refused
+//   - a page closing its window: close -> WindowClosing (the view is never closed by a page)
 #pragma once
 
 #include <gtkmm/widget.h>
+#include <sigc++/signal.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 namespace wayfend {
 
+// The commands whose availability CommandStateChange reports.
+enum class BrowserCommand { Back, Forward };
+
 class CWebBrowser2 {
 public:
+    // What a view is for: the browser view's control has the script-link gate; a catcher's
+    // hidden control is made related to the view that asked for the new window.
     CWebBrowser2();
+    explicit CWebBrowser2(CWebBrowser2& relatedView);
     ~CWebBrowser2();
     CWebBrowser2(const CWebBrowser2&) = delete;
     CWebBrowser2& operator=(const CWebBrowser2&) = delete;
@@ -19,12 +37,74 @@ public:
     Gtk::Widget& Widget() { return *m_pWidget; }
     WebKitWebView* View() { return m_pView; }
 
+    void GoBack();
+    void GoForward();
     void Navigate(const std::string& url);
+    void Refresh();
+    void Stop();
     std::string GetLocationURL() const;
+    std::string GetLocationName() const;
+    bool GetBusy() const;
+    void SetRegisterAsBrowser(bool registered) { m_bRegisterAsBrowser = registered; }
+    bool GetRegisterAsBrowser() const { return m_bRegisterAsBrowser; }
+    // False: the view accepts no dropped files or links.
+    void SetRegisterAsDropTarget(bool accept);
+
+    // The document commands: "Copy" runs the engine's copy; availability is the last answer
+    // the engine gave, as it answers asynchronously.
+    bool ExecDocumentCommand(const std::string& command);
+    bool IsDocumentCommandEnabled(const std::string& command) const;
+
+    // Events. A bool& is the cancel flag, false on entry.
+    sigc::signal<void(const std::string& url, bool& cancel)> BeforeNavigate2;
+    // Returns the control to open the new window in, or nullptr to open nothing.
+    sigc::signal<CWebBrowser2*()> NewWindow2;
+    sigc::signal<void(const std::string& url)> DocumentComplete;
+    sigc::signal<void(const std::string& url, int status, bool& cancel)> NavigateError;
+    sigc::signal<void(bool activeDocument, bool& cancel)> FileDownload;
+    sigc::signal<void(bool& cancel)> WindowClosing;
+    sigc::signal<void()> DownloadComplete;
+    sigc::signal<void(const std::string& title)> TitleChange;
+    sigc::signal<void(const std::string& text)> StatusTextChange;
+    sigc::signal<void(long progress, long progressMax)> ProgressChange;
+    sigc::signal<void(BrowserCommand command, bool enabled)> CommandStateChange;
+    // A page's window.print(); true when the handler refused it.
+    sigc::signal<bool()> PrintRequested;
+    // The page's context menu; true suppresses it.
+    sigc::signal<bool()> ContextMenu;
+    // A page's file chooser (an upload field); true when the handler refused it.
+    sigc::signal<bool()> FileChooser;
 
 private:
-    WebKitWebView* m_pView = nullptr;  // owned through m_pWidget
+    void Create(WebKitWebView* relatedView, bool withScriptGate);
+    void ConnectSignals();
+    void InstallScriptLinkGate();
+
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+    static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer self);
+    static void OnClose(WebKitWebView*, gpointer self);
+    static void OnNotify(GObject*, GParamSpec*, gpointer self);
+    static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult*, guint, gpointer self);
+    static void OnBackForwardChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer self);
+    static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
+    static gboolean OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest*, gpointer self);
+    static gboolean OnScriptLink(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
+
+    bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
+    bool DecideResponse(WebKitResponsePolicyDecision* decision);
+    void QueryCanCopy();
+
+    WebKitWebView* m_pView = nullptr;  // our own reference; the packing container holds another
     Gtk::Widget* m_pWidget = nullptr;
+    bool m_bRegisterAsBrowser = false;
+    bool m_bCanCopy = false;
+    bool m_bCanGoBack = false;
+    bool m_bCanGoForward = false;
+    // Guards the asynchronous "can copy" answer against arriving after the view is gone.
+    std::shared_ptr<CWebBrowser2*> m_pAlive;
 };
 
 }  // namespace wayfend

@@ -53,28 +53,71 @@ class StartUp(unittest.TestCase):
         for rows, caption in (([("Setup", "Name", "Kids Browser"), ("Setup", "DebugView", "5812")], "Kids Browser"),
                               ([("Setup", "DebugView", "5813")], "Wayfend")):
             with self.subTest(caption=caption):
-                folder = self.folder(settings=rows)
-                program = RunningProgram(folder)
-                try:
-                    windows = find_windows(f"^{caption}$", pid=program.process.pid)
-                    self.assertTrue(windows, "the main window did not appear")
-                    self.assertIsNone(program.wait_for_line("message: ", timeout=1))
-                    request_close(windows[0])
-                    self.assertEqual(program.wait(), 0)
-                finally:
-                    program.stop()
+                self.assert_starts_and_closes(self.folder(settings=rows), caption)
 
-    def test_empty_settings_file_starts_with_defaults(self):
+    def test_debug_mode_log_folder_whose_parent_is_missing_stops(self):
+        folder = self.folder(settings=[("Setup", "DebugView", "5813"),
+                                       ("Setup", "LogDir", "/nonexistent-wayfend-parent/logs")])
+        self.assert_stops_with(folder, "Please create the folder 'Temp' and restart the program.")
+
+    def test_normal_mode_neither_needs_nor_creates_the_log_folder(self):
+        folder = self.folder(settings=[("Setup", "LogDir", "/nonexistent-wayfend-parent/logs")])
+        self.assert_starts_and_closes(folder)
+        self.assertFalse(os.path.exists(os.path.join(folder.path, "Temp")))
+
+    def test_missing_sites_list_stops_with_its_path(self):
+        folder = self.folder(settings=[("Setup", "SitesFile", "school.wfd")])
+        self.assert_stops_with(folder, "The sites list is missing.\\n" + os.path.join(folder.resources, "school.wfd"))
+
+    def test_sites_list_without_a_valid_line_starts(self):
         folder = self.folder()
-        open(folder.settings_file(), "wb").close()
+        with open(os.path.join(folder.resources, "wayfend.wfd"), "wb") as sites:
+            sites.write(b"\x01\x02\x03")
+        self.assert_starts_and_closes(folder)
+
+    def test_debug_run_without_counted_entries_leaves_no_log(self):
+        folder = self.folder(settings=[("Setup", "DebugView", "5813")])
+        self.assert_starts_and_closes(folder)
+        self.assertEqual(os.listdir(os.path.join(folder.path, "Temp")), [])
+
+    def test_startup_trace_is_shown_and_kept_in_the_debug_log(self):
+        folder = self.folder(settings=[("Setup", "DebugView", "5813"), ("Setup", "DebugStartup", "1"),
+                                       ("Setup", "LogPrefix", "LAB")])
         program = RunningProgram(folder)
         try:
+            for expected in ("Profile settings checked, logon next.", "Ready to show main window.",
+                             "Startup complete"):
+                self.assertEqual(program.wait_for_message(), expected)
+                dismiss_message_box(program)
             windows = find_windows("^Wayfend$", pid=program.process.pid)
-            self.assertTrue(windows)
             request_close(windows[0])
             self.assertEqual(program.wait(), 0)
         finally:
             program.stop()
+        logs = os.listdir(os.path.join(folder.path, "Temp"))
+        self.assertEqual(len(logs), 1)
+        self.assertRegex(logs[0], r"^LAB_\d{8}_\d{6}\.log$")
+        with open(os.path.join(folder.path, "Temp", logs[0]), "rb") as log:
+            text = log.read().decode()
+        self.assertRegex(text, r"^LAB Log initiated \w+day, \w+ \d\d, \d{4}  \d\d:\d\d:\d\d \(UTC\)\r\n\r\n"
+                               r"Profile settings checked, logon next.\r\nReady to show main window.\r\n"
+                               r"Startup complete\r\n\r\nLog terminated .*\(UTC\)\r\n\r\n\r\n$")
+
+    def assert_starts_and_closes(self, folder, caption="Wayfend"):
+        program = RunningProgram(folder)
+        try:
+            windows = find_windows(f"^{caption}$", pid=program.process.pid)
+            self.assertTrue(windows, "the main window did not appear")
+            self.assertIsNone(program.wait_for_line("message: ", timeout=1))
+            request_close(windows[0])
+            self.assertEqual(program.wait(), 0)
+        finally:
+            program.stop()
+
+    def test_empty_settings_file_starts_with_defaults(self):
+        folder = self.folder()
+        open(folder.settings_file(), "wb").close()
+        self.assert_starts_and_closes(folder)
 
 
 if __name__ == "__main__":

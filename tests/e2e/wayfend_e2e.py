@@ -58,6 +58,7 @@ class RunningProgram:
         self.process = subprocess.Popen([folder.program(), *args], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, env=env)
         self.lines = []
+        self._next_line = 0  # lines before this one were already matched
         self._lock = threading.Condition()
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -72,13 +73,15 @@ class RunningProgram:
             self._lock.notify_all()
 
     def wait_for_line(self, prefix, timeout=30):
-        """The first standard-error line that starts with prefix, or None when none came."""
+        """The next standard-error line that starts with prefix, or None when none came. Lines
+        up to a matched one are not looked at again."""
         deadline = time.monotonic() + timeout
         with self._lock:
             while True:
-                for line in self.lines:
-                    if line.startswith(prefix):
-                        return line
+                for index in range(self._next_line, len(self.lines)):
+                    if self.lines[index].startswith(prefix):
+                        self._next_line = index + 1
+                        return self.lines[index]
                 remaining = deadline - time.monotonic()
                 if remaining <= 0 or (self.process.poll() is not None and not self._reader.is_alive()):
                     return None

@@ -9,6 +9,7 @@ CAppSettings AppSettings;
 int debugLevel = 0;
 std::string displayName;
 int g_bAdminMode = 0;
+int g_nUserProblemReports = 0;
 
 void LoadAppSettings()
 {

@@ -26,6 +26,8 @@ extern int debugLevel;
 extern std::string displayName;
 // Administrator mode is on when this equals 1; 0 at start and never saved.
 extern int g_bAdminMode;
+// Problem reports confirmed since start; a run with one keeps its log.
+extern int g_nUserProblemReports;
 
 // The page shown when "Welcome" is empty: the welcome page shipped in the resource folder's
 // "html" folder.

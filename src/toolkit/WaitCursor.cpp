@@ -1,0 +1,42 @@
+#include "toolkit/WaitCursor.h"
+
+#include <gtk/gtk.h>
+
+namespace wayfend {
+
+namespace {
+
+int g_nWaitCursorCount = 0;
+
+void ApplyCursor()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return;
+    GdkCursor* cursor = g_nWaitCursorCount > 0 ? gdk_cursor_new_from_name(display, "wait") : nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(item->data)))
+            gdk_window_set_cursor(window, cursor);
+    }
+    g_list_free(toplevels);
+    if (cursor)
+        g_object_unref(cursor);
+}
+
+}  // namespace
+
+void DoWaitCursor(WaitCursorStep step)
+{
+    g_nWaitCursorCount += static_cast<int>(step);
+    if (g_nWaitCursorCount < 0)
+        g_nWaitCursorCount = 0;
+    ApplyCursor();
+}
+
+int WaitCursorCount()
+{
+    return g_nWaitCursorCount;
+}
+
+}  // namespace wayfend

@@ -1,0 +1,14 @@
+// The wait cursor: begun and ended in pairs, and restored after something else changed the
+// cursor. While at least one wait is open every window of the program shows it.
+#pragma once
+
+namespace wayfend {
+
+enum class WaitCursorStep { Begin = 1, End = -1, Restore = 0 };
+
+void DoWaitCursor(WaitCursorStep step);
+
+// Open waits; never below 0.
+int WaitCursorCount();
+
+}  // namespace wayfend
