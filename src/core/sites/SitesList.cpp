@@ -28,6 +28,12 @@ std::string TakeField(std::string_view text, std::size_t size)
     return field;
 }
 
+// The url runs to the next tab or line end.
+bool IsUrlEnd(char c)
+{
+    return c == '\t' || c == '\r' || c == '\n';
+}
+
 bool IsAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -90,7 +96,7 @@ SiteLine ParseSiteLine(std::string_view line, SiteRecord& site)
 
     // The url ends at a third tab; whatever follows it is ignored.
     std::string_view url = line.substr(secondTab + 1);
-    url = url.substr(0, url.find_first_of("\t\r\n"));
+    url = url.substr(0, static_cast<std::size_t>(std::find_if(url.begin(), url.end(), IsUrlEnd) - url.begin()));
 
     std::string group = TakeField(line.substr(0, firstTab), kGroupSize);
     std::string title = TakeField(line.substr(firstTab + 1, secondTab - firstTab - 1), kTitleSize);
