@@ -40,6 +40,8 @@ constexpr std::size_t kMaxIpv4Parts = 4;
 constexpr std::uint64_t kMaxIpv4 = 0xFFFFFFFFu;
 constexpr int kByteValues = 256;
 constexpr int kDelete = 0x7F;
+constexpr std::size_t kIpv6Groups = 8;
+constexpr std::size_t kIpv6GroupText = 5;  // four hex digits and the terminator
 
 enum class Scheme { None, Http, Https, File, Other };
 
@@ -178,18 +180,47 @@ std::optional<WebHost> ParseAuthority(std::string_view authority)
     return parsed;
 }
 
-// An IPv6 address in its one canonical text, in brackets: without them "::1" with port 8080
-// would read as the address ::1:8080.
+// An IPv6 address in the one text the engine writes it in (lower-case hexadecimal groups, the
+// longest run of two or more zero groups shortened to "::", no dotted tail), in brackets:
+// without them "::1" with port 8080 would read as the address ::1:8080.
 std::string CanonicalIpv6(const std::string& host)
 {
     in6_addr address;
     // A zone ("%eth0") makes inet_pton fail; the engine does not accept zones either.
     if (inet_pton(AF_INET6, host.c_str(), &address) != 1)
         return {};
-    std::array<char, INET6_ADDRSTRLEN> text{};
-    if (!inet_ntop(AF_INET6, &address, text.data(), text.size()))
-        return {};
-    return "[" + std::string(text.data()) + "]";
+    std::array<unsigned, kIpv6Groups> groups{};
+    for (std::size_t i = 0; i < kIpv6Groups; ++i)
+        groups[i] = (unsigned{address.s6_addr[2 * i]} << 8) | address.s6_addr[2 * i + 1];
+
+    std::size_t zerosStart = kIpv6Groups;
+    std::size_t zerosLength = 1;  // a single zero group is written out
+    for (std::size_t i = 0; i < kIpv6Groups;) {
+        std::size_t end = i;
+        while (end < kIpv6Groups && groups[end] == 0)
+            ++end;
+        if (end - i > zerosLength) {
+            zerosStart = i;
+            zerosLength = end - i;
+        }
+        i = end == i ? i + 1 : end;
+    }
+
+    std::string text = "[";
+    std::array<char, kIpv6GroupText> group{};
+    for (std::size_t i = 0; i < kIpv6Groups; ++i) {
+        if (i == zerosStart) {
+            text += i == 0 ? "::" : ":";
+            i += zerosLength - 1;
+            continue;
+        }
+        std::snprintf(group.data(), group.size(), "%x", groups[i]);
+        text += group.data();
+        if (i + 1 < kIpv6Groups)
+            text += ':';
+    }
+    text += ']';
+    return text;
 }
 
 // One part of an IPv4 host as the URL parser reads it: hexadecimal after "0x", octal after a
