@@ -1,0 +1,113 @@
+// A guard host for the tests: admission from a table of allowed host names, a location the
+// test sets, and a record of every side effect the guard asks for.
+#pragma once
+
+#include "guard/GuardHost.h"
+#include "settings/AppSettings.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wayfend::test {
+
+struct LogEntry {
+    std::string text;
+    LogCount count;
+    LogBox box;
+};
+
+class FakeGuardHost : public IGuardHost {
+public:
+    // Hosts admitted, each with every host under it (allowing example.com admits
+    // www.example.com).
+    std::set<std::string> allowedHosts;
+    std::string location;
+    // Called after a navigation is noted; a test makes it judge the navigation at once, as the
+    // engine may.
+    std::function<void(const std::string& url)> onNavigate;
+
+    std::vector<std::string> navigations;
+    std::vector<std::string> addresses;
+    std::vector<LogEntry> logs;
+    int backs = 0;
+    int rejectSounds = 0;
+    int admissionCalls = 0;
+    int admissionsWithSound = 0;
+    int soundedRefusals = 0;
+
+    int SoundsHeard() const { return rejectSounds + soundedRefusals; }
+
+    std::string GetLocationURL() override { return location; }
+    void Navigate(const std::string& url) override
+    {
+        navigations.push_back(url);
+        if (onNavigate)
+            onNavigate(url);
+    }
+    void GoBack() override { ++backs; }
+    void ShowAddress(const std::string& url) override { addresses.push_back(url); }
+    int IsUrlAllowed(std::string_view url, int soundFlag) override
+    {
+        ++admissionCalls;
+        int allowed = Admits(url) ? 1 : 0;
+        if (soundFlag != 0) {
+            ++admissionsWithSound;
+            if (allowed == 0)
+                ++soundedRefusals;
+        }
+        return allowed;
+    }
+    void PlayRejectSound() override { ++rejectSounds; }
+    void WriteLog(std::string_view text, LogCount count, LogBox box) override
+    {
+        logs.push_back({std::string(text), count, box});
+    }
+
+    // The host of a URL with a scheme, lower-cased; empty for anything else.
+    static std::string HostOf(std::string_view url)
+    {
+        std::size_t start = url.find("://");
+        if (start == std::string_view::npos)
+            return {};
+        start += 3;
+        std::size_t end = url.find_first_of("/?#'\\", start);
+        std::string host(url.substr(start, end == std::string_view::npos ? end : end - start));
+        for (char& c : host)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return host;
+    }
+
+private:
+    // As the real admission: the blank page and administrator mode pass, empty text never.
+    bool Admits(std::string_view url) const
+    {
+        if (url == "about:blank" || g_bAdminMode == 1)
+            return true;
+        std::string host = HostOf(url);
+        if (host.empty())
+            return false;
+        for (const std::string& allowed : allowedHosts) {
+            if (host == allowed
+                || (host.size() > allowed.size() && host.ends_with(allowed)
+                    && host[host.size() - allowed.size() - 1] == '.'))
+                return true;
+        }
+        return false;
+    }
+};
+
+// Every test starts from the settings a fresh installation has and outside administrator mode.
+inline void ResetGuardSettings()
+{
+    AppSettings = CAppSettings{};
+    AppSettings.allowPrint = 1;
+    AppSettings.allowMailTo = 0;
+    AppSettings.playUrlRejectSound = 1;
+    g_bAdminMode = 0;
+    debugLevel = 0;
+}
+
+}  // namespace wayfend::test

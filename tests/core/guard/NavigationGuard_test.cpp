@@ -1,0 +1,676 @@
+// The navigation guard of the browser view and the reduced guard of the HTML view, against a
+// fake host: each rule as a table of URL, state and settings against the decision and every
+// side effect asked of the host; nested navigations; the other events and the mouse rules.
+#include "FakeGuardHost.h"
+#include "guard/GuardText.h"
+#include "guard/HtmlViewGuard.h"
+#include "guard/NavigationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wayfend {
+namespace {
+
+using test::FakeGuardHost;
+
+enum class Mode { User, Admin };
+enum class List { Listed, Empty };
+
+constexpr const char* kAllowedPage = "http://example.com/index.htm";
+constexpr const char* kOtherPage = "http://other.org/page.htm";
+
+// One navigation: the state and settings it meets, and what the guard must do.
+struct Case {
+    const char* url;
+    Mode mode = Mode::User;
+    int allowMailTo = 0;
+    int allowPrint = 1;
+    std::int32_t navCount = 0;
+    const char* location = kAllowedPage;
+    List list = List::Listed;
+
+    bool cancelled = false;
+    const char* rule = "allowed";
+    const char* navigated = nullptr;  // the same control sent to this URL
+    const char* address = nullptr;    // the address box shows this URL
+    int rejectSounds = 0;             // direct requests of the reject sound
+    int soundAdmissions = 0;          // admission calls with the sound flag set
+    int heard = 0;                    // reject sounds, direct and by refusing admission calls
+    const char* log = nullptr;
+    bool back = false;
+};
+
+std::vector<std::string> Listed(const char* text)
+{
+    return text ? std::vector<std::string>{text} : std::vector<std::string>{};
+}
+
+class NavigationGuardTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetGuardSettings(); }
+    void TearDown() override { test::ResetGuardSettings(); }
+
+    static void Prepare(const Case& c, FakeGuardHost& host)
+    {
+        test::ResetGuardSettings();
+        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
+        AppSettings.allowMailTo = c.allowMailTo;
+        AppSettings.allowPrint = c.allowPrint;
+        if (c.list == List::Listed)
+            host.allowedHosts = {"example.com", "google.com"};
+        host.location = c.location;
+    }
+
+    static void RunCases(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.url);
+            FakeGuardHost host;
+            Prepare(c, host);
+            CNavigationGuard guard(host);
+            guard.SetNavCount(c.navCount);
+
+            bool cancel = false;
+            NavigationDecision decision = guard.OnBeforeNavigate2(c.url, cancel);
+
+            EXPECT_EQ(cancel, c.cancelled);
+            EXPECT_EQ(decision.cancelled, c.cancelled);
+            EXPECT_EQ(RuleWord(decision.rule), c.rule);
+            EXPECT_EQ(host.navigations, Listed(c.navigated));
+            EXPECT_EQ(host.addresses, Listed(c.address));
+            EXPECT_EQ(host.rejectSounds, c.rejectSounds);
+            EXPECT_EQ(host.admissionsWithSound, c.soundAdmissions);
+            EXPECT_EQ(host.SoundsHeard(), c.heard);
+            ASSERT_EQ(host.logs.size(), c.log ? 1u : 0u);
+            if (c.log) {
+                EXPECT_EQ(host.logs[0].text, c.log);
+                EXPECT_EQ(host.logs[0].count, LogCount::Always);
+                EXPECT_EQ(host.logs[0].box, LogBox::None);
+            }
+            EXPECT_EQ(host.backs, c.back ? 1 : 0);
+            bool blank = std::string(c.rule) == "about-blank";
+            EXPECT_EQ(guard.NavCount(), blank ? c.navCount : c.navCount + 1);
+
+            // The record tells what the host was asked.
+            EXPECT_EQ(decision.navigated.has_value(), c.navigated != nullptr);
+            EXPECT_EQ(decision.address.has_value(), c.address != nullptr);
+            EXPECT_EQ(decision.SoundRequests(), host.SoundsHeard());
+            EXPECT_EQ(decision.admissionsWithSound, host.admissionsWithSound);
+            EXPECT_EQ(decision.logText.has_value(), c.log != nullptr);
+            EXPECT_EQ(decision.wentBack, c.back);
+        }
+    }
+};
+
+// --- The blank page and the engine's own cancel page ---
+
+TEST_F(NavigationGuardTest, BlankPageAndCancelPage)
+{
+    RunCases({
+        // Allowed whatever its case, and not counted as a navigation.
+        {.url = "ABOUT:BLANK", .navCount = 3, .rule = "about-blank"},
+        {.url = "about:blank", .location = kOtherPage, .rule = "about-blank"},
+        // With a fragment it is no longer the blank page and meets every rule.
+        {.url = "about:blank#x", .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
+        // Cancelled silently, in administrator mode too.
+        {.url = "res://ieframe.dll/navcancl.htm#http://example.com/", .cancelled = true, .rule = "navcancl"},
+        {.url = "res://ieframe.dll/navcancl.htm", .mode = Mode::Admin, .cancelled = true, .rule = "navcancl"},
+    });
+}
+
+// --- Program and archive downloads: the sound is requested twice, whatever the counter ---
+
+TEST_F(NavigationGuardTest, DownloadsInTheLastSuffix)
+{
+    RunCases({
+        {.url = "http://example.com/setup.exe", .cancelled = true, .rule = "download", .rejectSounds = 2, .heard = 2},
+        {.url = "http://example.com/get.php?f=a.zip", .cancelled = true, .rule = "download", .rejectSounds = 2, .heard = 2},
+        {.url = "HTTP://EXAMPLE.COM/SETUP.EXE", .cancelled = true, .rule = "download", .rejectSounds = 2, .heard = 2},
+        {.url = "http://example.com/setup.exe", .navCount = 3, .cancelled = true, .rule = "download", .rejectSounds = 2, .heard = 2},
+        // The suffix .com/ and the suffix .htm hold neither word.
+        {.url = "http://example.com/", .address = "http://example.com/", .soundAdmissions = 1},
+        {.url = "http://zip.example.com/a.htm", .address = "http://zip.example.com/a.htm", .soundAdmissions = 1},
+        // The administrator downloads anything from anywhere.
+        {.url = "http://other.org/setup.exe", .mode = Mode::Admin, .address = "http://other.org/setup.exe"},
+    });
+}
+
+// --- E-mail links ---
+
+TEST_F(NavigationGuardTest, MailLinks)
+{
+    RunCases({
+        {.url = "mailto:pupil@example.com", .cancelled = true, .rule = "mailto", .rejectSounds = 1, .heard = 1},
+        {.url = "mailto:pupil@example.com", .navCount = 2, .cancelled = true, .rule = "mailto", .rejectSounds = 1, .heard = 1},
+        // Allowed e-mail links still meet the admission test, which gives an address no host.
+        {.url = "mailto:pupil@example.com", .allowMailTo = 1, .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
+        {.url = "mailto:pupil@example.com", .allowMailTo = 1, .navCount = 2, .cancelled = true, .rule = "not-listed"},
+        {.url = "mailto:pupil@example.com", .mode = Mode::Admin, .address = "mailto:pupil@example.com"},
+    });
+}
+
+// --- Script links that mail, message, bookmark or print the page ---
+
+TEST_F(NavigationGuardTest, ScriptLinksThatMailBookmarkOrPrint)
+{
+    RunCases({
+        {.url = "javascript:emthis()", .cancelled = true, .rule = "script-mail", .rejectSounds = 1, .heard = 1},
+        {.url = "javascript:imthis('http://example.com/')", .cancelled = true, .rule = "script-mail", .rejectSounds = 1, .heard = 1},
+        {.url = "javascript:addbookmark('http://example.com/')", .cancelled = true, .rule = "script-bookmark", .rejectSounds = 1, .heard = 1},
+        {.url = "javascript:window.print()", .allowPrint = 0, .cancelled = true, .rule = "script-print", .rejectSounds = 1, .heard = 1},
+        // When printing is allowed a print script is a script link like any other.
+        {.url = "javascript:window.print()", .rule = "script-page", .address = "javascript:window.print()", .soundAdmissions = 1},
+        // These hold in administrator mode too.
+        {.url = "javascript:emthis()", .mode = Mode::Admin, .cancelled = true, .rule = "script-mail", .rejectSounds = 1, .heard = 1},
+    });
+}
+
+// --- Script links with a web address: the address replaces the script ---
+
+TEST_F(NavigationGuardTest, ScriptLinksWithAWebAddress)
+{
+    RunCases({
+        {.url = "javascript:window.open('http://example.com/p.htm')", .cancelled = true, .rule = "script-target",
+            .navigated = "http://example.com/p.htm", .soundAdmissions = 1},
+        // The target is cut at its first apostrophe, and lower-cased with the link.
+        {.url = "javascript:openwin('http://example.com/a.htm','w','x')", .cancelled = true, .rule = "script-target",
+            .navigated = "http://example.com/a.htm", .soundAdmissions = 1},
+        {.url = "JavaScript:OpenWin('HTTP://Example.com/A.htm')", .cancelled = true, .rule = "script-target",
+            .navigated = "http://example.com/a.htm", .soundAdmissions = 1},
+        // A target that is not admitted is not followed; the sound only on a first navigation.
+        {.url = "javascript:openwin('http://other.org/a.htm')", .cancelled = true, .rule = "script-target",
+            .soundAdmissions = 1, .heard = 1},
+        {.url = "javascript:openwin('http://other.org/a.htm')", .navCount = 4, .cancelled = true, .rule = "script-target"},
+        // The administrator follows any target, but not a script that opens a window or writes a
+        // page.
+        {.url = "javascript:x('http://other.org/a.htm')", .mode = Mode::Admin, .cancelled = true, .rule = "script-target",
+            .navigated = "http://other.org/a.htm"},
+        {.url = "javascript:window.open('http://example.com/p.htm')", .mode = Mode::Admin, .cancelled = true,
+            .rule = "script-target"},
+        {.url = "javascript:document.write('<html><a href=http://other.org/>x</a>')", .mode = Mode::Admin,
+            .cancelled = true, .rule = "script-target"},
+    });
+}
+
+// --- Script links without a web address: they run only on a page that is admitted ---
+
+TEST_F(NavigationGuardTest, ScriptLinksWithoutAWebAddress)
+{
+    RunCases({
+        {.url = "javascript:void(0)", .rule = "script-page", .address = "javascript:void(0)", .soundAdmissions = 1},
+        // On a page that is not admitted: a popup attempt, and the control leaves the page.
+        {.url = "javascript:void(0)", .location = kOtherPage, .cancelled = true, .rule = "popup", .rejectSounds = 1,
+            .soundAdmissions = 1, .heard = 2,
+            .log = "Popup blocked on page:\r\n\thttp://other.org/page.htm\r\nAttempted url:\r\n\tjavascript:void(0)",
+            .back = true},
+        {.url = "javascript:void(0)", .navCount = 2, .location = kOtherPage, .cancelled = true, .rule = "popup",
+            .rejectSounds = 1, .heard = 1,
+            .log = "Popup blocked on page:\r\n\thttp://other.org/page.htm\r\nAttempted url:\r\n\tjavascript:void(0)",
+            .back = true},
+        // A location that cannot be read is empty and never admitted.
+        {.url = "javascript:void(0)", .location = "", .cancelled = true, .rule = "popup",
+            .log = "Popup blocked on page:\r\n\t\r\nAttempted url:\r\n\tjavascript:void(0)"},
+        // An address without an apostrophe after it is no web address of the link.
+        {.url = "javascript:go(\"http://example.com/\")", .cancelled = true, .rule = "popup",
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\tjavascript:go(\"http://example.com/\")"},
+        // The search-engine word holds for script links too.
+        {.url = "javascript:google()", .cancelled = true, .rule = "search-engine", .rejectSounds = 1, .soundAdmissions = 1,
+            .heard = 1},
+        // In administrator mode every page is admitted, so the script runs.
+        {.url = "javascript:void(0)", .mode = Mode::Admin, .location = kOtherPage, .rule = "script-page",
+            .address = "javascript:void(0)", .soundAdmissions = 1},
+    });
+}
+
+// --- Any other URL that mentions "java" is a popup attempt, in administrator mode too ---
+
+TEST_F(NavigationGuardTest, PopupWord)
+{
+    RunCases({
+        {.url = "http://example.com/java/intro.htm", .cancelled = true, .rule = "popup",
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/java/intro.htm"},
+        {.url = "http://example.com/JavaTutorial.htm", .cancelled = true, .rule = "popup",
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/javatutorial.htm"},
+        {.url = "http://example.com/java/intro.htm", .mode = Mode::Admin, .cancelled = true, .rule = "popup",
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/java/intro.htm"},
+    });
+}
+
+// --- Admission, and the search engine refused even when listed ---
+
+TEST_F(NavigationGuardTest, AdmissionAndSearchEngine)
+{
+    RunCases({
+        // The sound only for the first navigation since the user's last click.
+        {.url = "http://example.com/page.htm", .location = "", .list = List::Empty, .cancelled = true, .rule = "not-listed",
+            .soundAdmissions = 1, .heard = 1},
+        {.url = "http://example.com/page.htm", .navCount = 1, .location = "", .list = List::Empty, .cancelled = true,
+            .rule = "not-listed"},
+        {.url = "http://other.org/", .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
+        {.url = "HTTP://Example.COM/Page.htm", .address = "http://example.com/page.htm", .soundAdmissions = 1},
+        {.url = "http://example.com/index.htm", .navCount = 5, .address = "http://example.com/index.htm"},
+        {.url = "http://www.google.com/search?q=x", .cancelled = true, .rule = "search-engine", .rejectSounds = 1,
+            .soundAdmissions = 1, .heard = 1},
+        {.url = "http://example.com/?q=google", .cancelled = true, .rule = "search-engine", .rejectSounds = 1,
+            .soundAdmissions = 1, .heard = 1},
+        {.url = "http://www.google.com/search?q=x", .mode = Mode::Admin, .address = "http://www.google.com/search?q=x"},
+        {.url = "http://other.org/", .mode = Mode::Admin, .address = "http://other.org/"},
+    });
+}
+
+// --- Any cancellation on a page that is not admitted leaves that page ---
+
+TEST_F(NavigationGuardTest, LeavingAPageThatIsNotAdmitted)
+{
+    RunCases({
+        {.url = "http://other.org/next.htm", .location = kOtherPage, .cancelled = true, .rule = "not-listed",
+            .rejectSounds = 1, .soundAdmissions = 1, .heard = 2, .back = true},
+        {.url = "res://ieframe.dll/navcancl.htm", .location = kOtherPage, .cancelled = true, .rule = "navcancl",
+            .rejectSounds = 1, .heard = 1, .back = true},
+        // An allowed navigation leaves by itself.
+        {.url = "http://example.com/", .location = kOtherPage, .address = "http://example.com/", .soundAdmissions = 1},
+    });
+}
+
+// --- The first rule that applies decides ---
+
+TEST_F(NavigationGuardTest, RuleOrder)
+{
+    RunCases({
+        {.url = "http://example.com/navcancl.exe", .cancelled = true, .rule = "navcancl"},
+        {.url = "mailto:someone@example.exe", .cancelled = true, .rule = "download", .rejectSounds = 2, .heard = 2},
+        {.url = "http://example.com/javadoc/setup.exe", .cancelled = true, .rule = "download", .rejectSounds = 2, .heard = 2},
+        {.url = "javascript:mailto('http://example.com/')", .cancelled = true, .rule = "mailto", .rejectSounds = 1, .heard = 1},
+    });
+}
+
+// --- The download test on its own: the words, the case, administrator mode ---
+
+TEST_F(NavigationGuardTest, IsBlockedDownloadCountsTheWordsOfTheLastSuffix)
+{
+    struct DownloadCase {
+        const char* url;
+        Mode mode;
+        int expected;
+    };
+    const DownloadCase cases[] = {
+        {"http://example.com/setup.exe", Mode::User, 1},
+        {"http://example.com/setup.exe?x=1", Mode::User, 1},
+        {"http://example.com/a.exezip", Mode::User, 2},
+        {"http://example.com/tool.exe.htm", Mode::User, 0},
+        // Matched with case: the catcher passes URLs as received.
+        {"http://example.com/SETUP.EXE", Mode::User, 0},
+        {".exe", Mode::User, 0},
+        {"exe", Mode::User, 0},
+        {"http://example.com/setup.exe", Mode::Admin, 0},
+    };
+    for (const DownloadCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        test::ResetGuardSettings();
+        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
+        FakeGuardHost host;
+        CNavigationGuard guard(host);
+        EXPECT_EQ(guard.IsBlockedDownload(c.url), c.expected);
+        EXPECT_EQ(host.rejectSounds, c.expected != 0 ? 1 : 0);
+    }
+}
+
+// --- Nested navigations: the control judges the script target before Navigate returns ---
+
+TEST_F(NavigationGuardTest, NestedNavigationIsJudgedWithTheCounterTheOuterCallFound)
+{
+    FakeGuardHost host;
+    host.allowedHosts = {"example.com"};
+    host.location = kAllowedPage;
+    CNavigationGuard guard(host);
+    std::vector<NavigationDecision> inner;
+    std::vector<std::int32_t> countSeenInside;
+    host.onNavigate = [&](const std::string& url) {
+        countSeenInside.push_back(guard.NavCount());
+        bool innerCancel = false;
+        inner.push_back(guard.OnBeforeNavigate2(url, innerCancel));
+        EXPECT_FALSE(innerCancel);
+    };
+
+    bool cancel = false;
+    NavigationDecision outer = guard.OnBeforeNavigate2("javascript:window.open('http://example.com/p.htm')", cancel);
+
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(outer.rule, GuardRule::ScriptTarget);
+    EXPECT_EQ(outer.navigated, "http://example.com/p.htm");
+    EXPECT_FALSE(outer.address.has_value());
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_EQ(countSeenInside[0], 0);
+    EXPECT_FALSE(inner[0].cancelled);
+    EXPECT_EQ(inner[0].rule, GuardRule::Allowed);
+    EXPECT_EQ(inner[0].address, "http://example.com/p.htm");
+    // Both calls asked admission with the sound flag: the outer for the target, the inner for
+    // the page, both at counter 0.
+    EXPECT_EQ(outer.admissionsWithSound, 1);
+    EXPECT_EQ(inner[0].admissionsWithSound, 1);
+    EXPECT_EQ(guard.NavCount(), 2);
+    EXPECT_EQ(host.backs, 0);
+}
+
+TEST_F(NavigationGuardTest, NestedRefusalLeavesTheOuterCallsValuesAlone)
+{
+    g_bAdminMode = 1;
+    FakeGuardHost host;
+    host.location = kOtherPage;
+    CNavigationGuard guard(host);
+    std::optional<NavigationDecision> inner;
+    host.onNavigate = [&](const std::string& url) {
+        bool innerCancel = false;
+        inner = guard.OnBeforeNavigate2(url, innerCancel);
+        EXPECT_TRUE(innerCancel);
+    };
+
+    bool cancel = false;
+    NavigationDecision outer = guard.OnBeforeNavigate2("javascript:x('http://example.com/java/a.htm')", cancel);
+
+    ASSERT_TRUE(inner.has_value());
+    EXPECT_EQ(inner->rule, GuardRule::Popup);
+    EXPECT_TRUE(inner->logText.has_value());
+    EXPECT_EQ(outer.rule, GuardRule::ScriptTarget);
+    EXPECT_FALSE(outer.logText.has_value());
+    EXPECT_EQ(host.logs.size(), 1u);
+    EXPECT_EQ(guard.NavCount(), 2);
+}
+
+// --- Settings and mode are read afresh for every event ---
+
+TEST_F(NavigationGuardTest, SettingsAndModeApplyToTheNextEvent)
+{
+    FakeGuardHost host;
+    host.location = kAllowedPage;
+    host.allowedHosts = {"example.com"};
+    CNavigationGuard guard(host);
+    bool cancel = false;
+    EXPECT_EQ(guard.OnBeforeNavigate2("mailto:a@example.com", cancel).rule, GuardRule::MailTo);
+    g_bAdminMode = 1;
+    cancel = false;
+    EXPECT_EQ(guard.OnBeforeNavigate2("mailto:a@example.com", cancel).rule, GuardRule::Allowed);
+    EXPECT_FALSE(cancel);
+    g_bAdminMode = 0;
+    AppSettings.allowPrint = 0;
+    cancel = false;
+    EXPECT_EQ(guard.OnBeforeNavigate2("javascript:print()", cancel).rule, GuardRule::ScriptPrint);
+}
+
+TEST_F(NavigationGuardTest, CounterStopsAtItsLargestValue)
+{
+    FakeGuardHost host;
+    host.allowedHosts = {"example.com"};
+    CNavigationGuard guard(host);
+    guard.SetNavCount(std::numeric_limits<std::int32_t>::max());
+    bool cancel = false;
+    guard.OnBeforeNavigate2("http://other.org/", cancel);
+    EXPECT_EQ(guard.NavCount(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(host.SoundsHeard(), 0);
+}
+
+// --- DocumentComplete, FileDownload, NavigateError, WindowClosing ---
+
+TEST_F(NavigationGuardTest, DocumentCompleteLeavesAPageThatIsNotAdmitted)
+{
+    struct CompleteCase {
+        const char* location;
+        std::int32_t navCount;
+        bool back;
+        const char* address;
+        int heard;
+    };
+    const CompleteCase cases[] = {
+        {kAllowedPage, 0, false, kAllowedPage, 0},
+        {kOtherPage, 0, true, nullptr, 1},
+        {kOtherPage, 3, true, nullptr, 0},
+        {"", 0, false, "", 0},
+    };
+    for (const CompleteCase& c : cases) {
+        SCOPED_TRACE(c.location);
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com"};
+        host.location = c.location;
+        CNavigationGuard guard(host);
+        guard.SetNavCount(c.navCount);
+        guard.OnDocumentComplete();
+        EXPECT_EQ(host.backs, c.back ? 1 : 0);
+        EXPECT_EQ(host.addresses, Listed(c.address));
+        EXPECT_EQ(host.SoundsHeard(), c.heard);
+    }
+}
+
+TEST_F(NavigationGuardTest, FileDownloadShowsOnlyDocumentsOfAnAdmittedPage)
+{
+    struct DownloadEventCase {
+        ActiveDocument activeDocument;
+        Mode mode;
+        const char* location;
+        bool cancelled;
+    };
+    const DownloadEventCase cases[] = {
+        {ActiveDocument::No, Mode::User, kAllowedPage, true},
+        {ActiveDocument::No, Mode::Admin, kAllowedPage, true},
+        {ActiveDocument::Yes, Mode::User, kAllowedPage, false},
+        {ActiveDocument::Yes, Mode::User, kOtherPage, true},
+        {ActiveDocument::Yes, Mode::User, "", false},
+        {ActiveDocument::Yes, Mode::Admin, kOtherPage, false},
+    };
+    for (const DownloadEventCase& c : cases) {
+        SCOPED_TRACE(c.location);
+        test::ResetGuardSettings();
+        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com"};
+        host.location = c.location;
+        CNavigationGuard guard(host);
+        bool cancel = false;
+        guard.OnFileDownload(c.activeDocument, cancel);
+        EXPECT_EQ(cancel, c.cancelled);
+        EXPECT_EQ(host.backs, 0);
+    }
+}
+
+TEST_F(NavigationGuardTest, NavigateErrorIsLoggedWithTheUrlAsReceived)
+{
+    FakeGuardHost host;
+    CNavigationGuard guard(host);
+    guard.OnNavigateError("http://Example.com/Missing.htm");
+    ASSERT_EQ(host.logs.size(), 1u);
+    EXPECT_EQ(host.logs[0].text, "Navigate error, attempted url:\r\n\thttp://Example.com/Missing.htm");
+    EXPECT_EQ(host.logs[0].count, LogCount::Always);
+    EXPECT_EQ(host.logs[0].box, LogBox::None);
+}
+
+TEST_F(NavigationGuardTest, WindowClosingIsAlwaysCancelled)
+{
+    for (Mode mode : {Mode::User, Mode::Admin}) {
+        g_bAdminMode = mode == Mode::Admin ? 1 : 0;
+        FakeGuardHost host;
+        CNavigationGuard guard(host);
+        bool cancel = false;
+        guard.OnWindowClosing(cancel);
+        EXPECT_TRUE(cancel);
+    }
+}
+
+// --- The mouse and drop rules ---
+
+TEST_F(NavigationGuardTest, MouseRules)
+{
+    const GuardRect control{0, 0, 800, 600};
+    const ScrollBarMetrics bars{16, 14};
+    struct MouseCase {
+        const char* name;
+        MouseKind kind;
+        GuardPoint position;
+        Mode mode;
+        const char* location;
+        InputVerdict verdict;
+        std::int32_t countAfter;  // the count starts at 5
+        int heard;
+    };
+    const MouseCase cases[] = {
+        {"left in the page", MouseKind::LeftPress, {100, 100}, Mode::User, kAllowedPage, InputVerdict::Dispatch, 0, 0},
+        {"left at the corner of the page area", MouseKind::LeftPress, {783, 585}, Mode::User, kAllowedPage,
+            InputVerdict::Dispatch, 0, 0},
+        {"left on the vertical scroll bar", MouseKind::LeftPress, {784, 100}, Mode::User, kAllowedPage,
+            InputVerdict::Dispatch, 5, 0},
+        {"left on the horizontal scroll bar", MouseKind::LeftPress, {100, 586}, Mode::User, kAllowedPage,
+            InputVerdict::Dispatch, 5, 0},
+        {"left outside the control", MouseKind::LeftPress, {-1, 100}, Mode::User, kAllowedPage, InputVerdict::Dispatch,
+            5, 0},
+        {"left on a page not admitted", MouseKind::LeftPress, {100, 100}, Mode::User, kOtherPage, InputVerdict::Swallow,
+            0, 1},
+        {"left on a page not admitted, administrator", MouseKind::LeftPress, {100, 100}, Mode::Admin, kOtherPage,
+            InputVerdict::Dispatch, 0, 0},
+        {"right", MouseKind::RightPress, {100, 100}, Mode::User, kAllowedPage, InputVerdict::Swallow, 5, 0},
+        {"right double click", MouseKind::RightDoubleClick, {100, 100}, Mode::User, kAllowedPage, InputVerdict::Swallow,
+            5, 0},
+        {"right, administrator", MouseKind::RightPress, {100, 100}, Mode::Admin, kAllowedPage, InputVerdict::Dispatch,
+            5, 0},
+        {"other input", MouseKind::Other, {100, 100}, Mode::User, kOtherPage, InputVerdict::Dispatch, 5, 0},
+    };
+    for (const MouseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetGuardSettings();
+        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com"};
+        host.location = c.location;
+        CNavigationGuard guard(host);
+        guard.SetScrollBarMetrics(bars);
+        guard.SetNavCount(5);
+        EXPECT_EQ(guard.OnMouseInput({c.kind, c.position, control}), c.verdict);
+        EXPECT_EQ(guard.NavCount(), c.countAfter);
+        EXPECT_EQ(host.SoundsHeard(), c.heard);
+    }
+}
+
+TEST_F(NavigationGuardTest, DropsNeverReachThePage)
+{
+    g_bAdminMode = 1;
+    FakeGuardHost host;
+    CNavigationGuard guard(host);
+    EXPECT_EQ(guard.OnDropFiles(), InputVerdict::Swallow);
+}
+
+// --- The HTML view's reduced guard ---
+
+struct HtmlCase {
+    const char* url;
+    Mode mode = Mode::User;
+    std::int32_t navCount = 0;
+    const char* location = kAllowedPage;
+    int debug = 0;
+
+    bool cancelled = false;
+    const char* rule = "allowed";
+    const char* navigated = nullptr;
+    int rejectSounds = 0;
+    int heard = 0;
+    LogBox logBox = LogBox::None;
+    const char* log = nullptr;
+    bool counted = true;
+};
+
+class HtmlViewGuardTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset()
+    {
+        test::ResetGuardSettings();
+        g_strHomePage.clear();
+    }
+};
+
+TEST_F(HtmlViewGuardTest, ReducedRules)
+{
+    const HtmlCase cases[] = {
+        // The blank page and the home page pass untested and uncounted.
+        {.url = "About:Blank", .rule = "about-blank", .counted = false},
+        {.url = "HTTP://welcome.other.org/Start.htm", .location = kOtherPage, .rule = "home-page", .counted = false},
+        {.url = "http://example.com/setup.exe", .cancelled = true, .rule = "download", .rejectSounds = 1, .heard = 1},
+        // The target runs up to the last apostrophe.
+        {.url = "javascript:openwin('http://example.com/a.htm','w')", .cancelled = true, .rule = "script-target",
+            .navigated = "http://example.com/a.htm','w"},
+        {.url = "javascript:openwin('http://other.org/a.htm')", .cancelled = true, .rule = "script-target", .heard = 1},
+        {.url = "javascript:openwin('http://other.org/a.htm')", .navCount = 1, .cancelled = true, .rule = "script-target"},
+        {.url = "javascript:window.open('http://other.org/a.htm')", .mode = Mode::Admin, .cancelled = true,
+            .rule = "script-target", .navigated = "http://other.org/a.htm"},
+        // A script link without a web address runs, whatever page is on screen.
+        {.url = "javascript:void(0)", .location = kOtherPage},
+        // Popups are logged, with a box in debug mode.
+        {.url = "javascript:go(\"http://example.com/\")", .cancelled = true, .rule = "popup",
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\tjavascript:go(\"http://example.com/\")"},
+        {.url = "http://example.com/java/a.htm", .debug = kDebugModeLevel, .cancelled = true, .rule = "popup",
+            .logBox = LogBox::Show,
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/java/a.htm"},
+        {.url = "http://other.org/", .mode = Mode::Admin},
+        {.url = "http://other.org/", .cancelled = true, .rule = "not-listed", .heard = 1},
+        // Never back, even from a page that is not admitted.
+        {.url = "http://other.org/", .location = kOtherPage, .cancelled = true, .rule = "not-listed", .heard = 1},
+        // No rules for e-mail links or the cancel page: only admission judges them.
+        {.url = "mailto:a@example.com", .cancelled = true, .rule = "not-listed", .heard = 1},
+        {.url = "res://ieframe.dll/navcancl.htm", .cancelled = true, .rule = "not-listed", .heard = 1},
+        // The search engine is refused without raising the counter.
+        {.url = "http://www.google.com/", .cancelled = true, .rule = "search-engine", .counted = false},
+        {.url = "http://example.com/", .navCount = 7},
+    };
+    for (const HtmlCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        Reset();
+        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
+        debugLevel = c.debug;
+        g_strHomePage = "http://welcome.other.org/start.htm";
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com", "google.com"};
+        host.location = c.location;
+        CHtmlViewGuard guard(host);
+        guard.SetNavCount(c.navCount);
+
+        bool cancel = false;
+        NavigationDecision decision = guard.OnBeforeNavigate2(c.url, cancel);
+
+        EXPECT_EQ(cancel, c.cancelled);
+        EXPECT_EQ(RuleWord(decision.rule), c.rule);
+        EXPECT_EQ(host.navigations, Listed(c.navigated));
+        EXPECT_TRUE(host.addresses.empty());
+        EXPECT_EQ(host.backs, 0);
+        EXPECT_EQ(host.rejectSounds, c.rejectSounds);
+        EXPECT_EQ(host.SoundsHeard(), c.heard);
+        ASSERT_EQ(host.logs.size(), c.log ? 1u : 0u);
+        if (c.log) {
+            EXPECT_EQ(host.logs[0].text, c.log);
+            EXPECT_EQ(host.logs[0].count, LogCount::Always);
+            EXPECT_EQ(host.logs[0].box, c.logBox);
+        }
+        EXPECT_EQ(guard.NavCount(), c.counted ? c.navCount + 1 : c.navCount);
+    }
+}
+
+TEST_F(HtmlViewGuardTest, MouseRules)
+{
+    const GuardRect control{0, 0, 800, 600};
+    FakeGuardHost host;
+    host.location = kOtherPage;
+    CHtmlViewGuard guard(host);
+    guard.SetNavCount(3);
+    // Anywhere in the view, on any page, without a test.
+    EXPECT_EQ(guard.OnMouseInput({MouseKind::LeftPress, {799, 599}, control}), InputVerdict::Dispatch);
+    EXPECT_EQ(guard.NavCount(), 0);
+    EXPECT_EQ(host.admissionCalls, 0);
+    EXPECT_EQ(guard.OnMouseInput({MouseKind::RightPress, {1, 1}, control}), InputVerdict::Swallow);
+    g_bAdminMode = 1;
+    EXPECT_EQ(guard.OnMouseInput({MouseKind::RightDoubleClick, {1, 1}, control}), InputVerdict::Dispatch);
+}
+
+}  // namespace
+}  // namespace wayfend
