@@ -2,9 +2,9 @@
 // cursor. While at least one wait is open every window of the program shows it.
 #pragma once
 
-namespace wayfend {
+#include "support/WaitCursorStep.h"
 
-enum class WaitCursorStep { Begin = 1, End = -1, Restore = 0 };
+namespace wayfend {
 
 void DoWaitCursor(WaitCursorStep step);
 

@@ -49,14 +49,13 @@ class ProgramFolder:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-class RunningProgram:
-    """The real program, started in a program folder; its standard error is collected."""
+class RunningProcess:
+    """A program of ours under test; its standard error is collected line by line."""
 
-    def __init__(self, folder, args=()):
-        env = dict(os.environ)
+    def __init__(self, argv, env=None):
+        env = dict(os.environ if env is None else env)
         env.setdefault("NO_AT_BRIDGE", "1")
-        self.process = subprocess.Popen([folder.program(), *args], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, env=env)
+        self.process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
         self.lines = []
         self._next_line = 0  # lines before this one were already matched
         self._lock = threading.Condition()
@@ -106,6 +105,13 @@ class RunningProgram:
             self.process.wait()
 
 
+class RunningProgram(RunningProcess):
+    """The real program, started in a program folder."""
+
+    def __init__(self, folder, args=(), env=None):
+        super().__init__([folder.program(), *args], env)
+
+
 def xdotool(*args, check=True):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, check=check).stdout
 
@@ -114,7 +120,7 @@ def find_windows(name, pid=None, timeout=30):
     """Ids of the visible windows whose title matches the regular expression name."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        args = ["search", "--onlyvisible"]
+        args = ["search", "--all", "--onlyvisible"]
         if pid is not None:
             args += ["--pid", str(pid)]
         found = xdotool(*args, "--name", name, check=False).split()
@@ -172,3 +178,62 @@ def request_close(window):
     x11.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
+
+
+class LoopbackSite:
+    """A web site on a loopback address, serving the pages given to it and noting every
+    request it receives: the strongest oracle of what the browser asked for."""
+
+    def __init__(self, address="127.0.0.1"):
+        import http.server
+
+        site = self
+        self.pages = {}
+        self.requests = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                site.requests.append(self.path)
+                status, headers, body = site.pages.get(self.path.split("?")[0], (404, {}, b"not here"))
+                self.send_response(status)
+                headers = {"Content-Type": "text/html; charset=utf-8", **headers}
+                for name, value in headers.items():
+                    self.send_header(name, value)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer((address, 0), Handler)
+        self.address = address
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def url(self, path):
+        return f"http://{self.address}:{self.port}{path}"
+
+    def page(self, path, html, status=200, headers=None):
+        body = html.encode() if isinstance(html, str) else html
+        self.pages[path] = (status, headers or {}, body)
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def write_sites_list(path, rows):
+    """Writes a sites list from (group, title, url) rows, through wayfendctl."""
+    plain = path + ".tsv"
+    with open(plain, "w", encoding="utf-8") as out:
+        for group, title, url in rows:
+            out.write(f"{group}\t{title}\t{url}\r\n")
+    subprocess.run([WAYFENDCTL, "sites", "import", plain, path], check=True, capture_output=True)
+    os.remove(plain)
+
+
+def click_at(window, x, y, button=1):
+    """A real click of the pointer at (x, y) inside the window."""
+    xdotool("mousemove", "--window", window, str(x), str(y))
+    xdotool("click", str(button))

@@ -31,6 +31,7 @@
 #pragma once
 
 #include "guard/NavigationGuard.h"
+#include "support/WaitCursorStep.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,9 +52,6 @@ inline constexpr std::size_t kMaxLiveCatchers = 4;
 inline constexpr std::size_t kMaxUndestroyedCatchers = 16;
 inline constexpr unsigned kCatcherNavigationTimeoutMs = 15000;
 
-// The application's wait-cursor operation: begin, end, or restore it after something else
-// changed the cursor.
-enum class WaitCursorStep : int { End = -1, Restore = 0, Begin = 1 };
 
 class ICatcherHost {
 public:

@@ -1,0 +1,229 @@
+#include "browse/GuardedBrowser.h"
+
+#include "settings/AppSettings.h"
+#include "sites/Admission.h"
+#include "toolkit/WaitCursor.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrollbar.h>
+
+namespace wayfend {
+
+namespace {
+
+constexpr const char* kCatcherCaption = "Webbrowser Temp";
+
+// The scroll bars of a page, read once from the toolkit's own scroll bar.
+ScrollBarMetrics ReadScrollBarMetrics()
+{
+    static const ScrollBarMetrics metrics = [] {
+        Gtk::Scrollbar vertical(Glib::RefPtr<Gtk::Adjustment>(), Gtk::ORIENTATION_VERTICAL);
+        Gtk::Scrollbar horizontal(Glib::RefPtr<Gtk::Adjustment>(), Gtk::ORIENTATION_HORIZONTAL);
+        int minimum = 0, natural = 0;
+        ScrollBarMetrics bars;
+        vertical.get_preferred_width(minimum, natural);
+        bars.verticalWidth = natural;
+        horizontal.get_preferred_height(minimum, natural);
+        bars.horizontalHeight = natural;
+        return bars;
+    }();
+    return metrics;
+}
+
+MouseKind KindOf(const GdkEventButton* event)
+{
+    constexpr guint kLeftButton = 1;
+    constexpr guint kRightButton = 3;
+    if (event->type == GDK_BUTTON_PRESS && event->button == kLeftButton)
+        return MouseKind::LeftPress;
+    if (event->type == GDK_BUTTON_PRESS && event->button == kRightButton)
+        return MouseKind::RightPress;
+    if (event->type == GDK_2BUTTON_PRESS && event->button == kRightButton)
+        return MouseKind::RightDoubleClick;
+    return MouseKind::Other;
+}
+
+}  // namespace
+
+CGuardedBrowser::CatcherWindow::CatcherWindow(CWebBrowser2& related)
+    : browser(related)
+{
+    window.set_title(kCatcherCaption);
+    window.add(browser.Widget());
+    // The window is never shown: the user never sees a second window.
+}
+
+CGuardedBrowser::CGuardedBrowser()
+    : m_guard(*this)
+    , m_catchers(*this, m_guard)
+{
+    m_guard.SetScrollBarMetrics(ReadScrollBarMetrics());
+    m_browser.SetRegisterAsDropTarget(false);
+    SetupCallbacks();
+}
+
+CGuardedBrowser::~CGuardedBrowser()
+{
+    m_catchers.DestroyAllCatchers();
+}
+
+void CGuardedBrowser::SetupCallbacks()
+{
+    CWebBrowser2& b = m_browser;
+    b.BeforeNavigate2.connect([this](const std::string& url, bool& cancel) {
+        NavigationDecision decision = m_guard.OnBeforeNavigate2(url, cancel);
+        NavigationJudged.emit(url, decision);
+    });
+    b.NewWindow2.connect([this]() -> CWebBrowser2* {
+        CatcherId id = m_catchers.OnNewWindow2();
+        auto it = m_catcherWindows.find(id);
+        return it == m_catcherWindows.end() ? nullptr : &it->second->browser;
+    });
+    b.DocumentComplete.connect([this](const std::string&) { m_guard.OnDocumentComplete(); });
+    b.NavigateError.connect([this](const std::string& url, int, bool&) { m_guard.OnNavigateError(url); });
+    b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
+        m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No, cancel);
+    });
+    b.WindowClosing.connect([this](bool& cancel) { m_guard.OnWindowClosing(cancel); });
+    b.DownloadComplete.connect([this] { m_catchers.OnDownloadComplete(); });
+    // A page's own window.print() while printing is not allowed.
+    b.PrintRequested.connect([this]() -> bool {
+        if (AppSettings.allowPrint != 0)
+            return false;
+        PlayRejectSound();
+        return true;
+    });
+    // No context menu for users.
+    b.ContextMenu.connect([]() -> bool { return g_bAdminMode != 1; });
+    // The press reaches the guard's mouse rules before the page sees it.
+    b.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CGuardedBrowser::on_view_button_press),
+        /*after=*/false);
+}
+
+bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)
+{
+    MouseInput input;
+    input.kind = KindOf(event);
+    input.position = {static_cast<int>(event->x), static_cast<int>(event->y)};
+    Gtk::Allocation area = m_browser.Widget().get_allocation();
+    input.control = {0, 0, area.get_width(), area.get_height()};
+    return m_guard.OnMouseInput(input) == InputVerdict::Swallow;
+}
+
+// --- IGuardHost ---
+
+std::string CGuardedBrowser::GetLocationURL()
+{
+    return m_browser.GetLocationURL();
+}
+
+void CGuardedBrowser::Navigate(const std::string& url)
+{
+    m_browser.Navigate(url);
+}
+
+void CGuardedBrowser::GoBack()
+{
+    m_browser.GoBack();
+}
+
+void CGuardedBrowser::ShowAddress(const std::string& url)
+{
+    AddressShown.emit(url);
+}
+
+int CGuardedBrowser::IsUrlAllowed(std::string_view url, int soundFlag)
+{
+    return wayfend::IsUrlAllowed(url, soundFlag);
+}
+
+void CGuardedBrowser::PlayRejectSound()
+{
+    wayfend::PlayRejectSound();
+}
+
+void CGuardedBrowser::WriteLog(std::string_view text, LogCount count, LogBox box)
+{
+    if (g_pLogFile)
+        g_pLogFile->Write(text, count, box);
+}
+
+// --- ICatcherHost ---
+
+bool CGuardedBrowser::CreateCatcher(CatcherId id)
+{
+    auto catcher = std::make_unique<CatcherWindow>(m_browser);
+    CWebBrowser2& b = catcher->browser;
+    b.BeforeNavigate2.connect([this, id](const std::string& url, bool& cancel) {
+        m_catchers.OnCatcherBeforeNavigate2(id, url, cancel);
+    });
+    b.DocumentComplete.connect([this, id](const std::string& url) { m_catchers.OnCatcherDocumentComplete(id, url); });
+    // A hidden page opens no windows, prints nothing and shows no file chooser.
+    b.PrintRequested.connect([] { return true; });
+    b.FileChooser.connect([] { return true; });
+    m_catcherWindows.emplace(id, std::move(catcher));
+    return true;
+}
+
+void CGuardedBrowser::SetRegisterAsBrowser(CatcherId id, bool on)
+{
+    if (auto it = m_catcherWindows.find(id); it != m_catcherWindows.end())
+        it->second->browser.SetRegisterAsBrowser(on);
+}
+
+void CGuardedBrowser::SetRegisterAsDropTarget(CatcherId id, bool on)
+{
+    if (auto it = m_catcherWindows.find(id); it != m_catcherWindows.end())
+        it->second->browser.SetRegisterAsDropTarget(on);
+}
+
+void CGuardedBrowser::StopCatcher(CatcherId id)
+{
+    if (auto it = m_catcherWindows.find(id); it != m_catcherWindows.end())
+        it->second->browser.Stop();
+}
+
+void CGuardedBrowser::PostDestroyCatcher(CatcherId id)
+{
+    Glib::signal_idle().connect_once(sigc::bind(sigc::mem_fun(*this, &CGuardedBrowser::on_posted_destroy), id));
+}
+
+void CGuardedBrowser::on_posted_destroy(CatcherId id)
+{
+    m_catchers.OnDestroyCatcherMessage(id);
+}
+
+void CGuardedBrowser::DestroyCatcher(CatcherId id)
+{
+    m_catcherWindows.erase(id);
+}
+
+void CGuardedBrowser::StartCatcherTimer(CatcherId id, unsigned milliseconds)
+{
+    Glib::signal_timeout().connect(sigc::bind(sigc::mem_fun(*this, &CGuardedBrowser::on_catcher_timer), id),
+        milliseconds);
+}
+
+bool CGuardedBrowser::on_catcher_timer(CatcherId id)
+{
+    m_catchers.OnCatcherTimer(id);
+    return false;  // one shot
+}
+
+void CGuardedBrowser::NavigateMain(const std::string& url)
+{
+    m_browser.Navigate(url);
+}
+
+std::string CGuardedBrowser::GetMainLocationURL()
+{
+    return m_browser.GetLocationURL();
+}
+
+void CGuardedBrowser::DoWaitCursor(WaitCursorStep step)
+{
+    wayfend::DoWaitCursor(step);
+}
+
+}  // namespace wayfend

@@ -1,0 +1,74 @@
+// The guarded browser: one browser control with the navigation guard and the new-window
+// catchers bound to its events. This is where the guard's decisions are applied to the
+// engine; the views build on it and add their address row, commands and captions.
+#pragma once
+
+#include "engine/CWebBrowser2.h"
+#include "guard/CatcherLogic.h"
+#include "guard/GuardHost.h"
+#include "guard/NavigationGuard.h"
+
+#include <gtkmm/window.h>
+#include <sigc++/trackable.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace wayfend {
+
+class CGuardedBrowser : public IGuardHost, public ICatcherHost, public sigc::trackable {
+public:
+    CGuardedBrowser();
+    ~CGuardedBrowser() override;
+
+    CWebBrowser2& Browser() { return m_browser; }
+    CNavigationGuard& Guard() { return m_guard; }
+    CCatcherLogic& Catchers() { return m_catchers; }
+
+    // Raised for every address the guard shows (an allowed navigation, a complete page).
+    sigc::signal<void(const std::string& url)> AddressShown;
+    // Raised for every navigation the guard judged, with its decision.
+    sigc::signal<void(const std::string& url, const NavigationDecision& decision)> NavigationJudged;
+
+    // IGuardHost
+    std::string GetLocationURL() override;
+    void Navigate(const std::string& url) override;
+    void GoBack() override;
+    void ShowAddress(const std::string& url) override;
+    int IsUrlAllowed(std::string_view url, int soundFlag) override;
+    void PlayRejectSound() override;
+    void WriteLog(std::string_view text, LogCount count, LogBox box) override;
+
+    // ICatcherHost
+    bool CreateCatcher(CatcherId id) override;
+    void SetRegisterAsBrowser(CatcherId id, bool on) override;
+    void SetRegisterAsDropTarget(CatcherId id, bool on) override;
+    void StopCatcher(CatcherId id) override;
+    void PostDestroyCatcher(CatcherId id) override;
+    void DestroyCatcher(CatcherId id) override;
+    void StartCatcherTimer(CatcherId id, unsigned milliseconds) override;
+    void NavigateMain(const std::string& url) override;
+    std::string GetMainLocationURL() override;
+    void DoWaitCursor(WaitCursorStep step) override;
+
+private:
+    // A catcher: a hidden window that is never shown, with a control related to the view's.
+    struct CatcherWindow {
+        explicit CatcherWindow(CWebBrowser2& related);
+        Gtk::Window window;
+        CWebBrowser2 browser;
+    };
+
+    void SetupCallbacks();
+    bool on_view_button_press(GdkEventButton* event);
+    void on_posted_destroy(CatcherId id);
+    bool on_catcher_timer(CatcherId id);
+
+    CWebBrowser2 m_browser;
+    CNavigationGuard m_guard;
+    CCatcherLogic m_catchers;
+    std::map<CatcherId, std::unique_ptr<CatcherWindow>> m_catcherWindows;
+};
+
+}  // namespace wayfend

@@ -1,0 +1,166 @@
+"""The navigation guard and the new-window catchers on the real WebKitGTK engine in a real
+window: pages served on loopback by the test, one site listed (127.0.0.1) and one not
+(127.0.0.2). The unlisted site's own request log is the oracle: it must see no request."""
+
+import os
+import shutil
+import tempfile
+import time
+import unittest
+
+from wayfend_e2e import LoopbackSite, RunningProcess, click_at, find_windows, write_sites_list
+
+HARNESS = os.environ.get("WAYFEND_GUARD_HARNESS",
+                         os.path.join(os.path.dirname(__file__), "../../build/tests/wayfend-guard-harness"))
+ROW_HEIGHT = 50
+
+
+def links_page(*links):
+    """A page of large links, one a row, so that row n is clicked at y = n * 50 + 25."""
+    rows = "\n".join(
+        f'<a style="top:{i * ROW_HEIGHT}px" {attributes}>link {i}</a>' for i, attributes in enumerate(links))
+    return ("<!DOCTYPE html><html><head><title>start</title><style>body{margin:0} a,button{position:absolute;"
+            "left:0;width:600px;height:40px;display:block;background:#ddd}</style></head><body>"
+            f"{rows}</body></html>")
+
+
+class Guard(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.listed = LoopbackSite("127.0.0.1")
+        cls.unlisted = LoopbackSite("127.0.0.2")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.listed.close()
+        cls.unlisted.close()
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="wayfend-guard-")
+        self.sites = os.path.join(self.dir, "sites.wfd")
+        write_sites_list(self.sites, [("Test", "Listed", self.listed.url("/start"))])
+        self.unlisted.requests.clear()
+        self.listed.requests.clear()
+        self.harness = None
+
+    def tearDown(self):
+        if self.harness:
+            self.harness.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def start(self, start_page, *extra):
+        self.listed.page("/start", start_page)
+        env = dict(os.environ, HOME=self.dir)
+        self.harness = RunningProcess([HARNESS, "--sites", self.sites, *extra, self.listed.url("/start")], env)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/start")))
+        windows = find_windows("^Guard Harness$", pid=self.harness.process.pid)
+        self.assertTrue(windows)
+        self.window = windows[0]
+
+    def click_row(self, row):
+        click_at(self.window, 300, row * ROW_HEIGHT + 20)
+
+    def assert_nothing_reached_unlisted(self, settle=1.5):
+        time.sleep(settle)
+        self.assertEqual(self.unlisted.requests, [])
+
+    def test_allowed_link_loads(self):
+        self.listed.page("/a", "<title>a</title>A")
+        self.start(links_page(f'href="{self.listed.url("/a")}"'))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/a")))
+
+    def test_unlisted_link_is_refused_and_the_page_stays(self):
+        self.start(links_page(f'href="{self.unlisted.url("/x")}"'))
+        self.click_row(0)
+        # The first refusal since the click plays the reject sound while it is judged.
+        self.assertIsNotNone(self.harness.wait_for_line("sound: 155"))
+        self.assertIsNotNone(self.harness.wait_for_line("judged: not-listed cancelled " + self.unlisted.url("/x")))
+        self.assert_nothing_reached_unlisted()
+        self.assertIsNone(self.harness.wait_for_line("document: ", timeout=0.5))
+
+    def test_redirect_from_listed_to_unlisted_is_refused(self):
+        self.listed.page("/redirect", "", status=302, headers={"Location": self.unlisted.url("/x")})
+        self.start(links_page(f'href="{self.listed.url("/redirect")}"'))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("judged: not-listed cancelled " + self.unlisted.url("/x")))
+        self.assert_nothing_reached_unlisted()
+        self.assertIn("/redirect", self.listed.requests)
+
+    def test_iframe_to_unlisted_stays_empty(self):
+        self.listed.page("/framed", f'<title>framed</title><iframe src="{self.unlisted.url("/x")}"></iframe>')
+        self.start(links_page(f'href="{self.listed.url("/framed")}"'))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/framed")))
+        self.assert_nothing_reached_unlisted()
+
+    def test_downloads_by_link_and_by_response_are_refused(self):
+        self.listed.page("/report", "%PDF-1.4 not really", headers={"Content-Type": "application/octet-stream",
+                                                                     "Content-Disposition": "attachment; filename=r.pdf"})
+        self.listed.page("/setup.exe", "MZ")
+        self.start(links_page(f'href="{self.listed.url("/setup.exe")}"', f'href="{self.listed.url("/report")}"'))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("judged: download cancelled " + self.listed.url("/setup.exe")))
+        self.click_row(1)
+        self.assertIsNotNone(self.harness.wait_for_line("file-download"))
+        time.sleep(1)
+        self.assertNotIn("/setup.exe", self.listed.requests)
+        self.assertEqual([name for name in os.listdir(self.dir) if name.startswith("r")], [])
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "Downloads", "r.pdf")))
+
+    def test_page_reached_off_the_list_is_left_by_going_back_when_anything_on_it_is_refused(self):
+        offlist = self.unlisted.url("/offlist")
+        self.unlisted.page("/offlist", links_page(f'href="{self.unlisted.url("/further")}"'))
+        self.start(links_page(f'href="{offlist}"'), "--admit-until-shown", offlist)
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + offlist))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("judged: not-listed cancelled " + self.unlisted.url("/further")))
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/start")))
+        self.assertNotIn("/further", self.unlisted.requests)
+
+    def test_window_close_from_script_leaves_the_view_open(self):
+        self.start(links_page('href="#" onclick="window.close(); return false"'))
+        self.click_row(0)
+        time.sleep(1)
+        self.assertIsNone(self.harness.process.poll())
+        self.assertTrue(find_windows("^Guard Harness$", pid=self.harness.process.pid, timeout=2))
+
+    def test_new_windows_to_a_listed_page_replace_the_current_page(self):
+        self.listed.page("/popup", "<title>popup</title>popup")
+        popup = self.listed.url("/popup")
+        for link in (f'href="{popup}" target="_blank"', f'href="#" onclick="window.open(\'{popup}\'); return false"'):
+            with self.subTest(link=link):
+                self.start(links_page(link))
+                self.click_row(0)
+                self.assertIsNotNone(self.harness.wait_for_line("document: " + popup))
+                self.assertEqual(find_windows("Webbrowser Temp", pid=self.harness.process.pid, timeout=1), [])
+                self.harness.stop()
+
+    def test_new_windows_to_an_unlisted_page_show_nothing(self):
+        target = self.unlisted.url("/x")
+        for link in (f'href="{target}" target="_blank"', f'href="#" onclick="window.open(\'{target}\'); return false"'):
+            with self.subTest(link=link):
+                self.start(links_page(link))
+                self.click_row(0)
+                self.assert_nothing_reached_unlisted()
+                self.assertIsNone(self.harness.wait_for_line("document: ", timeout=0.5))
+                self.harness.stop()
+
+    def test_script_link_with_a_listed_address_navigates_the_same_view(self):
+        self.listed.page("/b", "<title>b</title>b")
+        self.start(links_page(f'href="javascript:window.open(\'{self.listed.url("/b")}\')"'))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("judged: script-target cancelled javascript:"))
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/b")))
+        self.assertEqual(find_windows("Webbrowser Temp", pid=self.harness.process.pid, timeout=1), [])
+
+    def test_script_link_without_an_address_runs_on_an_allowed_page(self):
+        self.start(links_page('href="javascript:void(document.title=\'ran\')"'))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("judged: script-page allowed javascript:"))
+        self.assertIsNotNone(self.harness.wait_for_line("title: ran"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,139 @@
+// A real window with one guarded browser control, for the end-to-end tests of the guard and
+// the catchers: it loads a sites list, opens a URL, and notes on standard error every decision
+// the guard takes, every address shown and every page completed.
+//
+//   wayfend-guard-harness --sites FILE [--settings FILE] [--log-dir DIR] [--admin]
+//                         [--admit-until-shown URL] URL
+//
+// --admit-until-shown admits the URL's site until a page of it has been shown, as the start
+// page's site is admitted until the host index is next rebuilt: afterwards that page is on
+// screen but off the list.
+#include "browse/GuardedBrowser.h"
+#include "guard/GuardDecision.h"
+#include "log/LogFile.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsAccess.h"
+#include "settings/SettingsStore.h"
+#include "sites/SitesList.h"
+#include "toolkit/SoundPlayer.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/application.h>
+#include <gtkmm/window.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace wayfend;
+
+namespace {
+
+struct Options {
+    std::string sites;
+    std::string settings;
+    std::string logDir;
+    bool admin = false;
+    std::string admitUntilShown;
+    std::string url;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (arg == "--sites" && hasValue)
+            options.sites = args[++i];
+        else if (arg == "--settings" && hasValue)
+            options.settings = args[++i];
+        else if (arg == "--log-dir" && hasValue)
+            options.logDir = args[++i];
+        else if (arg == "--admit-until-shown" && hasValue)
+            options.admitUntilShown = args[++i];
+        else if (arg == "--admin")
+            options.admin = true;
+        else if (options.url.empty())
+            options.url = arg;
+        else
+            return false;
+    }
+    return !options.sites.empty() && !options.url.empty();
+}
+
+void Note(const std::string& line)
+{
+    std::cerr << line << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::cerr << "usage: wayfend-guard-harness --sites FILE [--settings FILE] [--log-dir DIR] [--admin] URL\n";
+        return 2;
+    }
+    int noArgs = 1;
+    auto application = Gtk::Application::create(noArgs, argv, "org.wayfend.GuardHarness", Gio::APPLICATION_NON_UNIQUE);
+
+    CSettingsStore store;
+    if (!options.settings.empty())
+        store.Load(options.settings);
+    SetSettingsStore(&store);
+    LoadAppSettings();
+    g_bAdminMode = options.admin ? 1 : 0;
+    CSitesList sites;
+    sites.Load(options.sites);
+    if (!options.admitUntilShown.empty())
+        sites.AdmitExtraUrl(options.admitUntilShown);
+    std::unique_ptr<CLogFile> log;
+    if (!options.logDir.empty()) {
+        log = std::make_unique<CLogFile>(options.logDir, "HARNESS", kDebugModeLevel);
+        g_pLogFile = log.get();
+    }
+    InstallSoundPlayer();
+
+    std::unique_ptr<Gtk::Window> window;
+    std::unique_ptr<CGuardedBrowser> browser;
+    application->signal_activate().connect([&] {
+        window = std::make_unique<Gtk::Window>();
+        window->set_title("Guard Harness");
+        window->set_default_size(1000, 700);
+        window->move(0, 0);
+        browser = std::make_unique<CGuardedBrowser>();
+        browser->NavigationJudged.connect([](const std::string& url, const NavigationDecision& decision) {
+            Note("judged: " + std::string(RuleWord(decision.rule)) + (decision.cancelled ? " cancelled " : " allowed ") +
+                url);
+        });
+        browser->AddressShown.connect([](const std::string& url) { Note("address: " + url); });
+        CWebBrowser2& control = browser->Browser();
+        control.DocumentComplete.connect([&](const std::string& url) {
+            Note("document: " + url);
+            if (!options.admitUntilShown.empty() && url.rfind(options.admitUntilShown, 0) == 0)
+                sites.RebuildHostIndex();
+        });
+        control.FileDownload.connect([](bool, bool&) { Note("file-download"); });
+        control.TitleChange.connect([](const std::string& title) {
+            if (!title.empty())
+                Note("title: " + title);
+        });
+        control.DownloadComplete.connect([&] { Note("catchers: " + std::to_string(browser->Catchers().CatcherCount())); });
+        window->add(control.Widget());
+        window->show_all();
+        application->add_window(*window);
+        control.Navigate(options.url);
+    });
+    int status = application->run();
+    browser.reset();
+    window.reset();
+    if (log) {
+        log->Close(DeleteWhenEmpty::Yes, DeleteInAnyCase::No);
+        g_pLogFile = nullptr;
+    }
+    SetSettingsStore(nullptr);
+    return status;
+}
