@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 namespace wayfend {
 
@@ -34,13 +35,13 @@ constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
 // The authority alone is handed to GUri, behind a scheme that GUri gives no meaning of its own.
 constexpr std::string_view kAuthorityPrefix = "http://";
-// The characters that end the authority of a web address ("\" is read as "/").
-constexpr std::string_view kAuthorityEnd = "/\\?#";
 constexpr std::size_t kMaxIpv4Parts = 4;
 constexpr std::uint64_t kMaxIpv4 = 0xFFFFFFFFu;
 constexpr int kByteValues = 256;
 constexpr int kDelete = 0x7F;
 constexpr std::size_t kIpv6Groups = 8;
+// Hosts whose registrable domain is remembered; far more than a session visits.
+constexpr std::size_t kDomainMemoCapacity = 4096;
 constexpr std::size_t kIpv6GroupText = 5;  // four hex digits and the terminator
 
 enum class Scheme { None, Http, Https, File, Other };
@@ -64,8 +65,39 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view expected)
 
 void ToAsciiLower(std::string& text)
 {
-    for (char& c : text)
-        c = g_ascii_tolower(c);
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
+// The position of the first character that passes the test, or npos. A plain loop: the
+// find_first_of of the standard library calls memchr once per character, which shows on the
+// path every navigation takes.
+template <typename Test>
+std::size_t FindFirst(std::string_view text, Test test)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (test(text[i]))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+bool IsLineBreakOrTab(char c)
+{
+    return c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsSlash(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The characters that end the authority of a web address ("\" is read as "/").
+bool EndsAuthority(char c)
+{
+    return IsSlash(c) || c == '?' || c == '#';
 }
 
 bool IsControl(unsigned char c)
@@ -87,10 +119,10 @@ std::string_view StripUrl(std::string_view url, std::string& storage)
         url.remove_prefix(1);
     while (!url.empty() && isEdge(url.back()))
         url.remove_suffix(1);
-    if (url.find_first_of("\t\r\n") == std::string_view::npos)
+    if (FindFirst(url, IsLineBreakOrTab) == std::string_view::npos)
         return url;
     storage.assign(url);
-    std::erase_if(storage, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+    std::erase_if(storage, IsLineBreakOrTab);
     return storage;
 }
 
@@ -138,11 +170,11 @@ void DecodeEscapes(std::string& text)
 // http:\\example.com both go to example.com, and http://good.example (no slash) still has a host.
 std::string_view TakeAuthority(std::string_view rest)
 {
-    const std::size_t start = rest.find_first_not_of("/\\");
+    const std::size_t start = FindFirst(rest, [](char c) { return !IsSlash(c); });
     if (start == std::string_view::npos)
         return {};
     rest.remove_prefix(start);
-    return rest.substr(0, rest.find_first_of(kAuthorityEnd));
+    return rest.substr(0, FindFirst(rest, EndsAuthority));
 }
 
 // GLib maps international names by the older rules, which drop the zero-width joiner and
@@ -337,6 +369,23 @@ const psl_ctx_t* PublicSuffixList()
     return list;
 }
 
+// The length of the registrable domain at the end of a lower-case name, 0 when it has none.
+// libpsl walks its rule graph for every label of the name (about a microsecond for three
+// labels), while the pages of a session ask about the same few hosts over and over, so the
+// answers are kept. The memo is bounded and starts afresh when full; each thread has its own.
+std::size_t RegistrableDomainLength(const std::string& host)
+{
+    thread_local std::unordered_map<std::string, std::size_t> memo;
+    if (auto known = memo.find(host); known != memo.end())
+        return known->second;
+    const char* domain = psl_registrable_domain(PublicSuffixList(), host.c_str());
+    const std::size_t length = domain ? host.size() - static_cast<std::size_t>(domain - host.c_str()) : 0;
+    if (memo.size() >= kDomainMemoCapacity)
+        memo.clear();
+    memo.emplace(host, length);
+    return length;
+}
+
 // The registrable domain of a lower-case name, or the whole name when it has none (a single
 // label such as localhost, a bare public suffix such as co.uk). A fully-qualified name with its
 // final dot names the same registered domain and shares the key; a name without a registrable
@@ -347,8 +396,8 @@ std::string DomainKey(std::string host)
     const bool qualified = host.back() == '.';
     if (qualified)
         host.pop_back();
-    if (const char* domain = psl_registrable_domain(PublicSuffixList(), host.c_str()))
-        return host.substr(static_cast<std::size_t>(domain - host.c_str()));
+    if (const std::size_t length = RegistrableDomainLength(host); length != 0)
+        return host.substr(host.size() - length);
     if (qualified)
         host.push_back('.');
     return host;

@@ -1,0 +1,184 @@
+// Admission speed: IsUrlAllowed on a full sites list (32 767 websites) for allowed and refused
+// web and file URLs, against the bare lookup of an already computed key in the same index.
+// Every case walks the same 256 websites in turn, so no case profits from one hot key. After the
+// run the ratio of each case's median to the bare lookup's median is printed.
+//
+//   ./bench/Admission_bench --benchmark_repetitions=5
+#include "settings/AppSettings.h"
+#include "sites/Admission.h"
+#include "sites/SitesList.h"
+#include "support/FileUtils.h"
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace wayfend {
+namespace {
+
+constexpr int kWebsites = kMaxSiteId;
+constexpr std::size_t kRotation = 256;
+constexpr const char* kBaselineName = "BareLookup";
+
+std::string SchoolHost(int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "school%05d.org", n);
+    return text;
+}
+
+// The list, built once: web websites on school00001.org and up, and one local folder.
+struct BenchList {
+    BenchList()
+    {
+        folder = std::string(g_get_tmp_dir()) + "/wayfend-bench-" + std::to_string(g_random_int());
+        std::filesystem::create_directories(folder + "/docs");
+        AppSettings.allowFileUrls = 1;
+        AppSettings.playUrlRejectSound = 0;
+        g_pSitesList = &list;
+        for (int n = 1; n < kWebsites; ++n) {
+            SiteRecord site{0, "Schools", "School", "https://www." + SchoolHost(n) + "/index.htm"};
+            list.InsertSite(site);
+        }
+        SiteRecord local{0, "Local", "Documents", "file://" + folder + "/docs/index.htm"};
+        list.InsertSite(local);
+        list.RebuildHostIndex();
+    }
+    ~BenchList()
+    {
+        g_pSitesList = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // kRotation texts made from the websites spread over the whole list.
+    template <typename Make>
+    std::vector<std::string> Rotation(Make make) const
+    {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < kRotation; ++i)
+            texts.push_back(make(1 + static_cast<int>(i * (kWebsites - 2) / kRotation)));
+        return texts;
+    }
+
+    std::string folder;
+    CSitesList list;
+};
+
+BenchList& List()
+{
+    static BenchList list;
+    return list;
+}
+
+void BareLookup(benchmark::State& state)
+{
+    const std::vector<std::string> keys = List().Rotation(SchoolHost);
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(List().list.HasHostKey(keys[i++ % kRotation]));
+}
+
+void RunAdmission(benchmark::State& state, const std::vector<std::string>& urls, int expected)
+{
+    if (IsUrlAllowed(urls.front(), 0) != expected)
+        state.SkipWithError("unexpected admission result");
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation], 0));
+}
+
+void WebAllowed(benchmark::State& state)
+{
+    RunAdmission(state, List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; }), 1);
+}
+
+void WebRefused(benchmark::State& state)
+{
+    RunAdmission(state, List().Rotation([](int n) { return "https://ads." + SchoolHost(n) + ".example/x.js"; }), 0);
+}
+
+void FileAllowed(benchmark::State& state)
+{
+    const std::string folder = List().folder;
+    RunAdmission(state, List().Rotation([&](int n) { return "file://" + folder + "/docs/page" + std::to_string(n) + ".htm"; }), 1);
+}
+
+void FileRefused(benchmark::State& state)
+{
+    const std::string folder = List().folder;
+    RunAdmission(state, List().Rotation([&](int n) { return "file://" + folder + "/other" + std::to_string(n) + "/page.htm"; }), 0);
+}
+
+// Where the time goes: the key of a web address alone, without the lookup.
+void KeyOfWebAddress(benchmark::State& state)
+{
+    const std::vector<std::string> urls =
+        List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; });
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NormalizeUrl(urls[i++ % kRotation]));
+}
+
+// The one file-system attribute query of the file branch.
+void FolderAttributes(benchmark::State& state)
+{
+    const std::string folder = List().folder + "/docs";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileExists(folder));
+}
+
+BENCHMARK(BareLookup);
+BENCHMARK(WebAllowed);
+BENCHMARK(WebRefused);
+BENCHMARK(FileAllowed);
+BENCHMARK(FileRefused);
+BENCHMARK(KeyOfWebAddress);
+BENCHMARK(FolderAttributes);
+
+// Prints as usual and keeps each case's median (or its only run) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single)
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    void PrintRatios() const
+    {
+        auto baseline = m_medians.find(kBaselineName);
+        if (baseline == m_medians.end() || baseline->second <= 0)
+            return;
+        std::printf("\nMedian time per call and ratio to %s:\n", kBaselineName);
+        for (const auto& [name, time] : m_medians)
+            std::printf("  %-16s %10.1f ns  %6.1f x\n", name.c_str(), time, time / baseline->second);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+}  // namespace
+}  // namespace wayfend
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    wayfend::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
