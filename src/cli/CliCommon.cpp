@@ -1,5 +1,11 @@
 #include "CliCommon.h"
 
+#include "settings/AppSettings.h"
+#include "settings/SettingsAccess.h"
+#include "settings/SettingsStore.h"
+#include "sites/SitesList.h"
+#include "support/FileUtils.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -54,6 +60,40 @@ bool TakeFlag(Args& args, const std::string& name)
     if (it == args.end())
         return false;
     args.erase(it);
+    return true;
+}
+
+namespace {
+constexpr const char* kResourceFolderName = "1033";
+constexpr const char* kSettingsFileName = "Wayfend.ini";
+}  // namespace
+
+bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
+    const std::optional<std::string>& sitesFile, CSettingsStore& store, CSitesList& list)
+{
+    if (sitesFile) {
+        // No settings store: every setting has its default.
+        LoadAppSettings();
+        AppSettings.sitesFilePath = *sitesFile;
+    } else {
+        SetProgramFolder(programFolder.value_or(GetProgramPath()));
+        SetResourceFolder(GetProgramPath(kResourceFolderName));
+        const std::string settingsPath = GetResourcePath(kSettingsFileName);
+        if (!FileExists(settingsPath)) {
+            Fail("cannot read settings file " + settingsPath);
+            return false;
+        }
+        store.Load(settingsPath);
+        SetSettingsStore(&store);
+        LoadAppSettings();
+    }
+    g_pSitesList = &list;
+    // A readable file without a valid line gives an empty list, which refuses everything.
+    if (!FileExists(AppSettings.sitesFilePath) || !ReadWholeFile(AppSettings.sitesFilePath)) {
+        Fail("cannot read sites list " + AppSettings.sitesFilePath);
+        return false;
+    }
+    list.Load(AppSettings.sitesFilePath);
     return true;
 }
 

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace wayfend {
+class CSettingsStore;
+class CSitesList;
+}  // namespace wayfend
+
 namespace wayfend::cli {
 
 enum ExitCode : int {
@@ -28,6 +33,14 @@ std::optional<std::string> TakeOption(Args& args, const std::string& name, bool&
 // Takes "--name" out of args; true when it was there.
 bool TakeFlag(Args& args, const std::string& name);
 
+// Loads what URL admission reads, as the browser loads it: the settings file of the program
+// folder (the tool's own when none is given) and the sites list it names, or one sites list
+// file with every setting at its default. Registers the store and the list (g_pSitesList); the
+// caller owns both and unregisters the store when done. Prints the error and returns false when
+// a file cannot be read.
+bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
+    const std::optional<std::string>& sitesFile, CSettingsStore& store, CSitesList& list);
+
 // One command family: its name, a usage text and its entry point.
 struct Command {
     const char* name;
@@ -41,5 +54,6 @@ int RunSettings(Args args);
 int RunSites(Args args);
 int RunCheck(Args args);
 int RunKey(Args args);
+int RunExplain(Args args);
 
 }  // namespace wayfend::cli

@@ -25,6 +25,10 @@ const Command kCommands[] = {
               "                                      per URL: allowed or refused, its key, the URL (tab-separated)",
         RunCheck},
     {"key", "key URL...                          the host key of each URL (an empty line for none)", RunKey},
+    {"explain", "explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N]\n"
+                "          [--allow-mailto] [--no-print] URL\n"
+                "                                      what the navigation guard decides, one fact a line",
+        RunExplain},
 };
 
 void PrintUsage(std::ostream& out)

@@ -1,0 +1,127 @@
+// wayfendctl explain: runs the navigation guard of the browser view on one URL, with the real
+// admission of a program folder's sites list (or of one sites list file), and prints what it
+// decided and everything it asked of the view, one fact a line. No sound is played and no
+// control navigates: the requests are recorded and printed instead.
+#include "CliCommon.h"
+
+#include "guard/NavigationGuard.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsAccess.h"
+#include "settings/SettingsStore.h"
+#include "sites/Admission.h"
+#include "sites/SitesList.h"
+
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+
+namespace wayfend::cli {
+
+namespace {
+
+constexpr const char* kExplainUsage =
+    "usage: explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N] "
+    "[--allow-mailto] [--no-print] URL";
+constexpr int kNoSound = 0;
+
+// A view for the guard that shows the location it was given, asks the real admission without
+// sound and records every other request; the guard's decision record notes them.
+class CRecordingHost final : public IGuardHost {
+public:
+    explicit CRecordingHost(std::string location)
+        : m_location(std::move(location))
+    {
+    }
+
+    std::string GetLocationURL() override { return m_location; }
+    void Navigate(const std::string&) override {}
+    void GoBack() override {}
+    void ShowAddress(const std::string&) override {}
+    int IsUrlAllowed(std::string_view url, int) override { return wayfend::IsUrlAllowed(url, kNoSound); }
+    void PlayRejectSound() override {}
+    void WriteLog(std::string_view, LogCount, LogBox) override {}
+
+private:
+    std::string m_location;
+};
+
+// One value on one line: line breaks, tabs and backslashes written as C escapes.
+std::string Escaped(std::string_view text)
+{
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '\r': escaped += "\\r"; break;
+        case '\n': escaped += "\\n"; break;
+        case '\t': escaped += "\\t"; break;
+        case '\\': escaped += "\\\\"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::int32_t> ParseCount(const std::string& text)
+{
+    std::int32_t count = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 0)
+        return std::nullopt;
+    return count;
+}
+
+void PrintDecision(const NavigationDecision& decision)
+{
+    std::cout << "decision\t" << (decision.cancelled ? "cancelled" : "allowed") << '\n';
+    std::cout << "rule\t" << RuleWord(decision.rule) << '\n';
+    if (decision.address)
+        std::cout << "address\t" << Escaped(*decision.address) << '\n';
+    if (decision.navigated)
+        std::cout << "navigate\t" << Escaped(*decision.navigated) << '\n';
+    std::cout << "sound\t" << decision.SoundRequests() << '\n';
+    if (decision.logText)
+        std::cout << "log\t" << Escaped(*decision.logText) << '\n';
+    std::cout << "back\t" << (decision.wentBack ? "yes" : "no") << '\n';
+}
+
+}  // namespace
+
+int RunExplain(Args args)
+{
+    bool missing = false;
+    std::optional<std::string> programFolder = TakeOption(args, "--program-folder", missing);
+    std::optional<std::string> sitesFile = TakeOption(args, "--sites", missing);
+    std::optional<std::string> location = TakeOption(args, "--location", missing);
+    std::optional<std::string> countText = TakeOption(args, "--count", missing);
+    const bool admin = TakeFlag(args, "--admin");
+    const bool allowMailTo = TakeFlag(args, "--allow-mailto");
+    const bool noPrint = TakeFlag(args, "--no-print");
+    if (missing || (programFolder && sitesFile) || args.size() != 1 || args[0].starts_with("--"))
+        return Fail(kExplainUsage);
+    std::optional<std::int32_t> count = ParseCount(countText.value_or("0"));
+    if (!count)
+        return Fail("the count must be a whole number from 0\n" + std::string(kExplainUsage));
+
+    CSettingsStore store;
+    CSitesList list;
+    if (!LoadAdmissionFiles(programFolder, sitesFile, store, list)) {
+        SetSettingsStore(nullptr);
+        return kExitUsage;
+    }
+    g_bAdminMode = admin ? 1 : 0;
+    if (allowMailTo)
+        AppSettings.allowMailTo = 1;
+    if (noPrint)
+        AppSettings.allowPrint = 0;
+
+    CRecordingHost host(location.value_or(""));
+    CNavigationGuard guard(host);
+    guard.SetNavCount(*count);
+    bool cancel = false;
+    NavigationDecision decision = guard.OnBeforeNavigate2(args[0], cancel);
+    PrintDecision(decision);
+    SetSettingsStore(nullptr);
+    return cancel ? kExitNegative : kExitSuccess;
+}
+
+}  // namespace wayfend::cli
