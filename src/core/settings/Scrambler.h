@@ -54,9 +54,10 @@ void ForEachLine(std::string_view text, Callback&& callback)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
+        // A plain loop: find_first_of of a set is a search per byte, and lists can be long.
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         if (end > pos) {
             std::string_view line = text.substr(pos, end - pos);
             if (std::size_t nul = line.find('\0'); nul != std::string_view::npos)
