@@ -1,0 +1,198 @@
+// Navigation guard speed: OnBeforeNavigate2 of the browser view for an allowed and a refused
+// web address on a full sites list (32 767 websites, saved and loaded), with the real admission
+// and a silent sound player, against the bare lookup of an already computed key in the same
+// index (and, to show where the time goes, the admission test alone). Every case walks the same
+// 256 websites in turn. After the run the ratio of each case's median to the bare lookup's
+// median is printed.
+//
+//   ./bench/Guard_bench --benchmark_repetitions=5
+#include "guard/NavigationGuard.h"
+#include "settings/AppSettings.h"
+#include "sites/Admission.h"
+#include "sites/SitesList.h"
+#include "support/Sound.h"
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace wayfend {
+namespace {
+
+constexpr int kWebsites = kMaxSiteId;
+constexpr std::size_t kRotation = 256;
+constexpr const char* kBaselineName = "BareLookup";
+
+std::string SchoolHost(int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "school%05d.org", n);
+    return text;
+}
+
+// The list, built once, saved and loaded as the program loads it.
+struct BenchList {
+    BenchList()
+    {
+        folder = std::string(g_get_tmp_dir()) + "/wayfend-guard-bench-" + std::to_string(g_random_int());
+        std::filesystem::create_directories(folder);
+        AppSettings = CAppSettings{};
+        AppSettings.allowPrint = 1;
+        AppSettings.playUrlRejectSound = 1;
+        g_bAdminMode = 0;
+        SetSoundPlayer([](int) {});
+        g_pSitesList = &list;
+        for (int n = 1; n <= kWebsites; ++n) {
+            SiteRecord site{0, "Schools", "School", "https://www." + SchoolHost(n) + "/index.htm"};
+            list.InsertSite(site);
+        }
+        if (list.Save(folder + "/bench.wfd", /*reload=*/true) != 1)
+            std::fprintf(stderr, "the bench list could not be saved and loaded\n");
+    }
+    ~BenchList()
+    {
+        g_pSitesList = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    template <typename Make>
+    std::vector<std::string> Rotation(Make make) const
+    {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < kRotation; ++i)
+            texts.push_back(make(1 + static_cast<int>(i * (kWebsites - 1) / kRotation)));
+        return texts;
+    }
+
+    std::string folder;
+    CSitesList list;
+};
+
+BenchList& List()
+{
+    static BenchList list;
+    return list;
+}
+
+// The browser view as far as the guard sees it: a listed page on screen, the real admission and
+// reject sound, and nothing to draw.
+class BenchHost final : public IGuardHost {
+public:
+    std::string GetLocationURL() override { return "https://www.school00001.org/index.htm"; }
+    void Navigate(const std::string&) override {}
+    void GoBack() override {}
+    void ShowAddress(const std::string& url) override { benchmark::DoNotOptimize(url.data()); }
+    int IsUrlAllowed(std::string_view url, int soundFlag) override { return wayfend::IsUrlAllowed(url, soundFlag); }
+    void PlayRejectSound() override { wayfend::PlayRejectSound(); }
+    void WriteLog(std::string_view, LogCount, LogBox) override {}
+};
+
+std::vector<std::string> AllowedUrls()
+{
+    return List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; });
+}
+
+std::vector<std::string> RefusedUrls()
+{
+    return List().Rotation([](int n) { return "https://ads." + SchoolHost(n) + ".example/x.js"; });
+}
+
+void BareLookup(benchmark::State& state)
+{
+    const std::vector<std::string> keys = List().Rotation(SchoolHost);
+    if (!List().list.HasHostKey(keys.front()))
+        state.SkipWithError("the key is not in the index");
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(List().list.HasHostKey(keys[i++ % kRotation]));
+}
+
+void AdmissionAllowed(benchmark::State& state)
+{
+    const std::vector<std::string> urls = AllowedUrls();
+    if (IsUrlAllowed(urls.front(), 0) != 1)
+        state.SkipWithError("unexpected admission result");
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation], 0));
+}
+
+// Every navigation is the first since the user's click, so a refusal requests the sound.
+void RunGuard(benchmark::State& state, const std::vector<std::string>& urls, bool expectCancel)
+{
+    BenchHost host;
+    CNavigationGuard guard(host);
+    bool first = false;
+    guard.OnBeforeNavigate2(urls.front(), first);
+    if (first != expectCancel)
+        state.SkipWithError("unexpected guard decision");
+    std::size_t i = 0;
+    for (auto _ : state) {
+        guard.SetNavCount(0);
+        bool cancel = false;
+        benchmark::DoNotOptimize(guard.OnBeforeNavigate2(urls[i++ % kRotation], cancel));
+        benchmark::DoNotOptimize(cancel);
+    }
+}
+
+void GuardAllowed(benchmark::State& state)
+{
+    RunGuard(state, AllowedUrls(), /*expectCancel=*/false);
+}
+
+void GuardRefused(benchmark::State& state)
+{
+    RunGuard(state, RefusedUrls(), /*expectCancel=*/true);
+}
+
+BENCHMARK(BareLookup);
+BENCHMARK(AdmissionAllowed);
+BENCHMARK(GuardAllowed);
+BENCHMARK(GuardRefused);
+
+// Prints as usual and keeps each case's median (or its only run) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single)
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    void PrintRatios() const
+    {
+        auto baseline = m_medians.find(kBaselineName);
+        if (baseline == m_medians.end() || baseline->second <= 0)
+            return;
+        std::printf("\nMedian time per call and ratio to %s:\n", kBaselineName);
+        for (const auto& [name, time] : m_medians)
+            std::printf("  %-16s %10.1f ns  %6.1f x\n", name.c_str(), time, time / baseline->second);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+}  // namespace
+}  // namespace wayfend
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    wayfend::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
