@@ -1,0 +1,99 @@
+#include "toolkit/Commands.h"
+
+#include <glibmm/main.h>
+
+namespace wayfend {
+
+namespace {
+CommandRoute g_route;
+}
+
+CCommandTarget::CCommandTarget()
+    : m_alive(std::make_shared<CCommandTarget*>(this))
+{
+}
+
+CCommandTarget::~CCommandTarget() = default;
+
+void CCommandTarget::AddCommand(int id, Handler handler, UpdateHandler update)
+{
+    m_commands[id] = Entry{std::move(handler), std::move(update)};
+}
+
+bool CCommandTarget::OnCmdMsg(int id)
+{
+    auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return false;
+    CCmdUI ui;
+    if (it->second.update)
+        it->second.update(ui);
+    // A disabled command is handled (nobody further on the route gets it) but does nothing.
+    if (ui.enabled && it->second.handler) {
+        Handler handler = it->second.handler;  // the handler may change the table
+        handler();
+    }
+    return true;
+}
+
+bool CCommandTarget::OnUpdateCmdUI(int id, CCmdUI& ui) const
+{
+    auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return false;
+    ui = CCmdUI{};
+    if (it->second.update)
+        it->second.update(ui);
+    return true;
+}
+
+void SetCommandRoute(CommandRoute route)
+{
+    g_route = std::move(route);
+}
+
+bool RouteCommand(int id)
+{
+    if (!g_route)
+        return false;
+    for (CCommandTarget* target : g_route()) {
+        if (target && target->OnCmdMsg(id))
+            return true;
+    }
+    return false;
+}
+
+CCmdUI QueryCommand(int id)
+{
+    CCmdUI ui;
+    if (g_route) {
+        for (CCommandTarget* target : g_route()) {
+            if (target && target->OnUpdateCmdUI(id, ui))
+                return ui;
+        }
+    }
+    ui.enabled = false;
+    return ui;
+}
+
+void PostToTarget(CCommandTarget& target, std::function<void()> work)
+{
+    std::weak_ptr<CCommandTarget*> alive = target.AliveToken();
+    Glib::signal_idle().connect_once([alive, work = std::move(work)] {
+        if (!alive.expired())
+            work();
+    });
+}
+
+void PostCommand(CCommandTarget& target, int id)
+{
+    CCommandTarget* pointer = &target;
+    PostToTarget(target, [pointer, id] { pointer->OnCmdMsg(id); });
+}
+
+void PostRouteCommand(int id)
+{
+    Glib::signal_idle().connect_once([id] { RouteCommand(id); });
+}
+
+}  // namespace wayfend

@@ -1,0 +1,71 @@
+// Numeric commands and their routing. A command goes to the active view, then the frame, then
+// the application object; the first target with a handler runs it. Update handlers decide
+// whether a command is enabled and checked; a command that no target on the route handles is
+// disabled. Commands can also be posted: they run from the main loop once the current handler
+// has returned, and never reach a target that is gone by then.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wayfend {
+
+// The state an update handler gives a command's menu entries and toolbar buttons.
+struct CCmdUI {
+    bool enabled = true;
+    bool checked = false;
+    std::optional<std::string> text;  // a new caption for the menu entry
+};
+
+class CCommandTarget {
+public:
+    CCommandTarget();
+    virtual ~CCommandTarget();
+    CCommandTarget(const CCommandTarget&) = delete;
+    CCommandTarget& operator=(const CCommandTarget&) = delete;
+
+    // Runs the command when this target handles it (and it is enabled); true when handled.
+    bool OnCmdMsg(int id);
+    // Fills the command's state when this target handles it; true when it does.
+    bool OnUpdateCmdUI(int id, CCmdUI& ui) const;
+
+    // A token that tells whether the target still exists.
+    std::weak_ptr<CCommandTarget*> AliveToken() const { return m_alive; }
+
+protected:
+    using Handler = std::function<void()>;
+    using UpdateHandler = std::function<void(CCmdUI&)>;
+    // A command with its handler and update handler (none: always enabled). A command with
+    // only an update handler is on the route but does nothing.
+    void AddCommand(int id, Handler handler, UpdateHandler update = nullptr);
+
+private:
+    struct Entry {
+        Handler handler;
+        UpdateHandler update;
+    };
+    std::map<int, Entry> m_commands;
+    std::shared_ptr<CCommandTarget*> m_alive;
+};
+
+// The route of commands: active view first, then frame, then application. Set by the frame.
+using CommandRoute = std::function<std::vector<CCommandTarget*>()>;
+void SetCommandRoute(CommandRoute route);
+
+// Runs the command on the route; false when no target handled it.
+bool RouteCommand(int id);
+// The command's state on the route: disabled when no target handles it.
+CCmdUI QueryCommand(int id);
+
+// Runs the command on the target once the current handler has returned.
+void PostCommand(CCommandTarget& target, int id);
+// Runs the command on the route once the current handler has returned.
+void PostRouteCommand(int id);
+// Runs work once the current handler has returned, unless the target is gone by then.
+void PostToTarget(CCommandTarget& target, std::function<void()> work);
+
+}  // namespace wayfend
