@@ -40,9 +40,9 @@ constexpr std::uint64_t kMaxIpv4 = 0xFFFFFFFFu;
 constexpr int kByteValues = 256;
 constexpr int kDelete = 0x7F;
 constexpr std::size_t kIpv6Groups = 8;
+constexpr std::size_t kIpv6GroupText = 5;  // four hex digits and the terminator
 // Hosts whose registrable domain is remembered; far more than a session visits.
 constexpr std::size_t kDomainMemoCapacity = 4096;
-constexpr std::size_t kIpv6GroupText = 5;  // four hex digits and the terminator
 
 enum class Scheme { None, Http, Https, File, Other };
 
@@ -177,16 +177,18 @@ std::string_view TakeAuthority(std::string_view rest)
     return rest.substr(0, FindFirst(rest, EndsAuthority));
 }
 
-// GLib maps international names by the older rules, which drop the zero-width joiner and
-// non-joiner; the engine keeps them where the script allows them and contacts another name.
-// A host holding one, written out or escaped, would be keyed as a different host.
+// GLib's mapping of international names drops the zero-width joiner and non-joiner, as the
+// 2003 rules did; the engine keeps them where the script allows them and contacts another name.
+// A host holding one, written out or escaped, would be keyed as a different host. The host
+// follows the first "@", where GUri takes it.
 bool HasZeroWidthJoiner(std::string_view authority)
 {
-    const bool plain = std::none_of(authority.begin(), authority.end(),
-        [](char c) { return c == '%' || static_cast<unsigned char>(c) >= 0x80; });
+    const std::string_view host = authority.substr(FindFirst(authority, [](char c) { return c == '@'; }) + 1);
+    const bool plain =
+        std::none_of(host.begin(), host.end(), [](char c) { return c == '%' || static_cast<unsigned char>(c) >= 0x80; });
     if (plain)
         return false;
-    std::string decoded(authority);
+    std::string decoded(host);
     DecodeEscapes(decoded);
     return decoded.find("\xE2\x80\x8C") != std::string::npos || decoded.find("\xE2\x80\x8D") != std::string::npos;
 }
