@@ -7,7 +7,6 @@
 #include "settings/SettingsStore.h"
 #include "sites/Admission.h"
 #include "sites/SitesList.h"
-#include "support/FileUtils.h"
 
 #include <iostream>
 
@@ -17,40 +16,9 @@ namespace {
 
 constexpr const char* kCheckUsage =
     "usage: check [--program-folder DIR | --sites FILE] [--admin] [--no-file-urls] URL...";
-constexpr const char* kResourceFolderName = "1033";
-constexpr const char* kSettingsFileName = "Wayfend.ini";
 constexpr const char* kNoKey = "-";
 // The tool never plays the reject sound.
 constexpr int kNoSound = 0;
-
-// The settings of a program folder, loaded in the order start-up loads them. The store must
-// outlive every read of the settings, so the caller owns it.
-bool LoadProgramFolderSettings(const std::string& programFolder, CSettingsStore& store)
-{
-    SetProgramFolder(programFolder);
-    SetResourceFolder(GetProgramPath(kResourceFolderName));
-    const std::string settingsPath = GetResourcePath(kSettingsFileName);
-    if (!FileExists(settingsPath)) {
-        Fail("cannot read settings file " + settingsPath);
-        return false;
-    }
-    store.Load(settingsPath);
-    SetSettingsStore(&store);
-    LoadAppSettings();
-    return true;
-}
-
-// Loads the sites list; false when its file cannot be read (a readable file without a valid
-// line gives an empty list, which refuses everything).
-bool LoadSitesList(const std::string& path, CSitesList& list)
-{
-    if (!FileExists(path) || !ReadWholeFile(path)) {
-        Fail("cannot read sites list " + path);
-        return false;
-    }
-    list.Load(path);
-    return true;
-}
 
 }  // namespace
 
@@ -69,22 +37,13 @@ int RunCheck(Args args)
     }
 
     CSettingsStore store;
-    if (sitesFile) {
-        // No settings store: every setting has its default, file URLs allowed among them.
-        LoadAppSettings();
-        AppSettings.sitesFilePath = *sitesFile;
-    } else if (!LoadProgramFolderSettings(programFolder.value_or(GetProgramPath()), store)) {
+    CSitesList list;
+    if (!LoadAdmissionFiles(programFolder, sitesFile, store, list)) {
+        SetSettingsStore(nullptr);
         return kExitUsage;
     }
     if (noFileUrls)
         AppSettings.allowFileUrls = 0;
-
-    CSitesList list;
-    g_pSitesList = &list;
-    if (!LoadSitesList(AppSettings.sitesFilePath, list)) {
-        SetSettingsStore(nullptr);
-        return kExitUsage;
-    }
     g_bAdminMode = admin ? 1 : 0;
 
     int result = kExitSuccess;
