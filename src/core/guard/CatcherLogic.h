@@ -52,7 +52,6 @@ inline constexpr std::size_t kMaxLiveCatchers = 4;
 inline constexpr std::size_t kMaxUndestroyedCatchers = 16;
 inline constexpr unsigned kCatcherNavigationTimeoutMs = 15000;
 
-
 class ICatcherHost {
 public:
     virtual ~ICatcherHost() = default;

@@ -135,24 +135,26 @@ TEST_F(CatcherTest, AllowedWindowIsShownInTheMainControlAndDisposedAfterItsDownl
                                   WaitCursorStep::Restore, WaitCursorStep::End}));
 }
 
-// --- Refused first navigations: nothing shown, destruction posted ---
+// --- The first navigation decides what is shown ---
 
-TEST_F(CatcherTest, RefusedWindowsShowNothing)
+TEST_F(CatcherTest, FirstNavigationDecidesWhatIsShown)
 {
     struct Case {
         const char* name;
         int admin;
         const char* url;
         bool loads;
+        bool shown;  // in the main control, once the catcher's page is complete
         int heard;
     };
     const Case cases[] = {
-        {"not on the list: silent", 0, "http://other.org/pop.htm", false, 0},
-        {"a program download", 0, "http://example.com/setup.exe", false, 1},
-        {"an archive download, not listed", 0, "http://other.org/files.zip", false, 1},
-        {"the blank page is admitted", 0, "about:blank", true, 0},
+        {"listed", 0, "http://example.com/pop.htm", true, true, 0},
+        {"not on the list: silent", 0, "http://other.org/pop.htm", false, false, 0},
+        {"a program download", 0, "http://example.com/setup.exe", false, false, 1},
+        {"an archive download, not listed", 0, "http://other.org/files.zip", false, false, 1},
+        {"the blank page shows nothing", 0, "about:blank", true, false, 0},
         // In administrator mode admission allows all and downloads are not blocked.
-        {"administrator, not on the list", 1, "http://other.org/setup.exe", true, 0},
+        {"administrator, not on the list", 1, "http://other.org/setup.exe", true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,17 +171,18 @@ TEST_F(CatcherTest, RefusedWindowsShowNothing)
         bool cancel = false;
         catcherLogic.OnCatcherBeforeNavigate2(id, c.url, cancel);
         EXPECT_EQ(!cancel, c.loads);
-        EXPECT_EQ(admission.SoundsHeard(), c.heard);
-        EXPECT_EQ(catchers.posted.size(), c.loads ? 0u : 1u);
         EXPECT_EQ(catcherLogic.IsFirstNavigation(id), c.loads);
+        EXPECT_EQ(catchers.posted.size(), c.loads ? 0u : 1u);
         // Never destroyed inside its own handler.
         EXPECT_TRUE(catchers.destroyed.empty());
+        if (c.loads)
+            catcherLogic.OnCatcherDocumentComplete(id, c.url);
+        EXPECT_EQ(catchers.mainNavigations, c.shown ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        EXPECT_EQ(admission.SoundsHeard(), c.heard);
+        EXPECT_EQ(catchers.waitDepth, 0);
         catchers.RunPosted();
-        EXPECT_EQ(catchers.alive.size(), c.loads ? 1u : 0u);
-        EXPECT_TRUE(catchers.mainNavigations.empty());
-        if (!c.loads) {
-            EXPECT_EQ(catchers.waitDepth, 0);
-        }
+        catcherLogic.OnDownloadComplete();
+        EXPECT_TRUE(catchers.alive.empty());
     }
 }
 
