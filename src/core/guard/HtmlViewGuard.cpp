@@ -1,8 +1,8 @@
 #include "guard/HtmlViewGuard.h"
 
+#include "guard/GuardState.h"
 #include "guard/GuardText.h"
 #include "guard/NavigationGuard.h"
-#include "guard/GuardState.h"
 #include "settings/AppSettings.h"
 
 namespace wayfend {

@@ -1,7 +1,7 @@
 #include "guard/NavigationGuard.h"
 
-#include "guard/GuardText.h"
 #include "guard/GuardState.h"
+#include "guard/GuardText.h"
 #include "settings/AppSettings.h"
 
 namespace wayfend {
