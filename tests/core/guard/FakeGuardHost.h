@@ -13,6 +13,18 @@
 
 namespace wayfend::test {
 
+enum class Mode { User, Admin };
+
+// A page on the list and one that is not.
+inline constexpr const char* kAllowedPage = "http://example.com/index.htm";
+inline constexpr const char* kOtherPage = "http://other.org/page.htm";
+
+// The one URL a side effect was asked for, or none.
+inline std::vector<std::string> Listed(const char* text)
+{
+    return text ? std::vector<std::string>{text} : std::vector<std::string>{};
+}
+
 struct LogEntry {
     std::string text;
     LogCount count;

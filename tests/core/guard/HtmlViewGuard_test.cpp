@@ -1,0 +1,131 @@
+// The reduced navigation guard of the HTML view against a fake host: its rules as a table of
+// URL, state and settings against the decision and every side effect asked of the host, and
+// its mouse rules.
+#include "FakeGuardHost.h"
+#include "guard/HtmlViewGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace wayfend {
+namespace {
+
+using test::FakeGuardHost;
+using test::kAllowedPage;
+using test::kOtherPage;
+using test::Listed;
+using test::Mode;
+
+struct HtmlCase {
+    const char* url;
+    Mode mode = Mode::User;
+    std::int32_t navCount = 0;
+    const char* location = kAllowedPage;
+    int debug = 0;
+
+    bool cancelled = false;
+    const char* rule = "allowed";
+    const char* navigated = nullptr;
+    int rejectSounds = 0;
+    int heard = 0;
+    LogBox logBox = LogBox::None;
+    const char* log = nullptr;
+    bool counted = true;
+};
+
+class HtmlViewGuardTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset()
+    {
+        test::ResetGuardSettings();
+        g_strHomePage.clear();
+    }
+};
+
+TEST_F(HtmlViewGuardTest, ReducedRules)
+{
+    const HtmlCase cases[] = {
+        // The blank page and the home page pass untested and uncounted.
+        {.url = "About:Blank", .rule = "about-blank", .counted = false},
+        {.url = "HTTP://welcome.other.org/Start.htm", .location = kOtherPage, .rule = "home-page", .counted = false},
+        {.url = "http://example.com/setup.exe", .cancelled = true, .rule = "download", .rejectSounds = 1, .heard = 1},
+        // The target runs up to the last apostrophe.
+        {.url = "javascript:openwin('http://example.com/a.htm','w')", .cancelled = true, .rule = "script-target",
+            .navigated = "http://example.com/a.htm','w"},
+        {.url = "javascript:openwin('http://other.org/a.htm')", .cancelled = true, .rule = "script-target", .heard = 1},
+        {.url = "javascript:openwin('http://other.org/a.htm')", .navCount = 1, .cancelled = true, .rule = "script-target"},
+        {.url = "javascript:window.open('http://other.org/a.htm')", .mode = Mode::Admin, .cancelled = true,
+            .rule = "script-target", .navigated = "http://other.org/a.htm"},
+        // A script link without a web address runs, whatever page is on screen.
+        {.url = "javascript:void(0)", .location = kOtherPage},
+        // Popups are logged, with a box in debug mode.
+        {.url = "javascript:go(\"http://example.com/\")", .cancelled = true, .rule = "popup",
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\tjavascript:go(\"http://example.com/\")"},
+        {.url = "http://example.com/java/a.htm", .debug = kDebugModeLevel, .cancelled = true, .rule = "popup",
+            .logBox = LogBox::Show,
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/java/a.htm"},
+        {.url = "http://other.org/", .mode = Mode::Admin},
+        {.url = "http://other.org/", .cancelled = true, .rule = "not-listed", .heard = 1},
+        // Never back, even from a page that is not admitted.
+        {.url = "http://other.org/", .location = kOtherPage, .cancelled = true, .rule = "not-listed", .heard = 1},
+        // No rules for e-mail links or the cancel page: only admission judges them.
+        {.url = "mailto:a@example.com", .cancelled = true, .rule = "not-listed", .heard = 1},
+        {.url = "res://ieframe.dll/navcancl.htm", .cancelled = true, .rule = "not-listed", .heard = 1},
+        // The search engine is refused without raising the counter.
+        {.url = "http://www.google.com/", .cancelled = true, .rule = "search-engine", .counted = false},
+        {.url = "http://example.com/", .navCount = 7},
+    };
+    for (const HtmlCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        Reset();
+        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
+        debugLevel = c.debug;
+        g_strHomePage = "http://welcome.other.org/start.htm";
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com", "google.com"};
+        host.location = c.location;
+        CHtmlViewGuard guard(host);
+        guard.SetNavCount(c.navCount);
+
+        bool cancel = false;
+        NavigationDecision decision = guard.OnBeforeNavigate2(c.url, cancel);
+
+        EXPECT_EQ(cancel, c.cancelled);
+        EXPECT_EQ(RuleWord(decision.rule), c.rule);
+        EXPECT_EQ(host.navigations, Listed(c.navigated));
+        EXPECT_TRUE(host.addresses.empty());
+        EXPECT_EQ(host.backs, 0);
+        EXPECT_EQ(host.rejectSounds, c.rejectSounds);
+        EXPECT_EQ(host.SoundsHeard(), c.heard);
+        ASSERT_EQ(host.logs.size(), c.log ? 1u : 0u);
+        if (c.log) {
+            EXPECT_EQ(host.logs[0].text, c.log);
+            EXPECT_EQ(host.logs[0].count, LogCount::Always);
+            EXPECT_EQ(host.logs[0].box, c.logBox);
+        }
+        EXPECT_EQ(guard.NavCount(), c.counted ? c.navCount + 1 : c.navCount);
+    }
+}
+
+TEST_F(HtmlViewGuardTest, MouseRules)
+{
+    const GuardRect control{0, 0, 800, 600};
+    FakeGuardHost host;
+    host.location = kOtherPage;
+    CHtmlViewGuard guard(host);
+    guard.SetNavCount(3);
+    // Anywhere in the view, on any page, without a test.
+    EXPECT_EQ(guard.OnMouseInput({MouseKind::LeftPress, {799, 599}, control}), InputVerdict::Dispatch);
+    EXPECT_EQ(guard.NavCount(), 0);
+    EXPECT_EQ(host.admissionCalls, 0);
+    EXPECT_EQ(guard.OnMouseInput({MouseKind::RightPress, {1, 1}, control}), InputVerdict::Swallow);
+    g_bAdminMode = 1;
+    EXPECT_EQ(guard.OnMouseInput({MouseKind::RightDoubleClick, {1, 1}, control}), InputVerdict::Dispatch);
+}
+
+}  // namespace
+}  // namespace wayfend
