@@ -86,7 +86,11 @@ void CGuardedBrowser::SetupCallbacks()
         m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No, cancel);
     });
     b.WindowClosing.connect([this](bool& cancel) { m_guard.OnWindowClosing(cancel); });
-    b.DownloadComplete.connect([this] { m_catchers.OnDownloadComplete(); });
+    // The address of the finished page first, then the pending catcher goes.
+    b.DownloadComplete.connect([this] {
+        ShowAddress(m_browser.GetLocationURL());
+        m_catchers.OnDownloadComplete();
+    });
     // A page's own window.print() while printing is not allowed.
     b.PrintRequested.connect([this]() -> bool {
         if (AppSettings.allowPrint != 0)

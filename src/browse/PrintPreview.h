@@ -1,0 +1,16 @@
+// Printing a page: the engine's print dialog, and the print preview — the page printed to a
+// temporary PDF and its pages shown in a window captioned "Print Preview".
+#pragma once
+
+#include "engine/CWebBrowser2.h"
+
+#include <gtkmm/window.h>
+
+namespace wayfend {
+
+inline constexpr const char* kPrintPreviewCaption = "Print Preview";
+
+void PrintPage(CWebBrowser2& browser, Gtk::Window* parent);
+void ShowPrintPreview(CWebBrowser2& browser);
+
+}  // namespace wayfend

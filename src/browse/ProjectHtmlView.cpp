@@ -1,0 +1,164 @@
+#include "browse/ProjectHtmlView.h"
+
+#include "browse/BrowseGlobals.h"
+#include "browse/PrintPreview.h"
+#include "settings/AppSettings.h"
+#include "sites/Admission.h"
+#include "sites/SitesList.h"
+#include "support/CommandIds.h"
+#include "support/FileUtils.h"
+#include "support/PageTargets.h"
+#include "toolkit/Commands.h"
+#include "toolkit/MessageBox.h"
+
+#include <gtkmm/window.h>
+
+namespace wayfend {
+
+namespace {
+
+constexpr const char* kEmptyPage = "empty.htm";
+constexpr const char* kMessageNotConnected =
+    "Your computer is not connected to the Internet.\r\n\r\nWayfend will now close.\r\n"
+    "After your internet connection is restored, restart Wayfend.";
+
+std::function<void(const std::string&)> g_setCaption;
+std::function<void()> g_closeFrame;
+
+}  // namespace
+
+void CProjectHtmlView::SetFrameHooks(std::function<void(const std::string&)> setCaption,
+    std::function<void()> closeFrame)
+{
+    g_setCaption = std::move(setCaption);
+    g_closeFrame = std::move(closeFrame);
+}
+
+CProjectHtmlView::CProjectHtmlView()
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL)
+    , m_guard(*this)
+{
+    pack_start(m_browser.Widget(), Gtk::PACK_EXPAND_WIDGET);
+    m_browser.SetRegisterAsDropTarget(false);
+    show_all_children();
+    SetupCallbacks();
+
+    AddCommand(cmd::kHome, [this] {
+        m_strCurrentPage = g_strHomePage;
+        Navigate(g_strHomePage);
+    });
+    AddCommand(cmd::kFilePrint, [this] { PrintPage(m_browser, dynamic_cast<Gtk::Window*>(get_toplevel())); },
+        [this](CCmdUI& ui) { ui.enabled = PrintAllowed(); });
+    AddCommand(cmd::kFilePrintPreview, [this] { ShowPrintPreview(m_browser); },
+        [this](CCmdUI& ui) { ui.enabled = PrintAllowed(); });
+}
+
+CProjectHtmlView::~CProjectHtmlView() = default;
+
+void CProjectHtmlView::SetupCallbacks()
+{
+    m_browser.BeforeNavigate2.connect([this](const std::string& url, bool& cancel) {
+        m_guard.OnBeforeNavigate2(url, cancel);
+    });
+    m_browser.NavigateError.connect([this](const std::string& url, int, bool&) { on_navigate_error(url); });
+    // This view opens no windows at all: a page's new window is simply not made.
+    m_browser.NewWindow2.connect([]() -> CWebBrowser2* { return nullptr; });
+    m_browser.PrintRequested.connect([this]() -> bool {
+        if (PrintAllowed())
+            return false;
+        PlayRejectSound();
+        return true;
+    });
+    m_browser.ContextMenu.connect([]() -> bool { return g_bAdminMode != 1; });
+    m_browser.WindowClosing.connect([](bool& cancel) { cancel = true; });
+    m_browser.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CProjectHtmlView::on_button_press),
+        /*after=*/false);
+}
+
+bool CProjectHtmlView::PrintAllowed() const
+{
+    return AppSettings.allowPrint != 0 && !m_strCurrentPage.empty() &&
+        m_strCurrentPage.find("empty") == std::string::npos;
+}
+
+void CProjectHtmlView::OnInitialUpdate()
+{
+    if (g_nHtmlPageSelector != kHtmlWelcomePage) {
+        m_strCurrentPage = kEmptyPage;
+        return;
+    }
+    const std::string& name = AppSettings.welcomeUrl;
+    if (name == m_strCurrentPage)
+        return;
+    PageTarget page = ResolvePageTarget(name);
+    m_strCurrentPage = name;
+    g_strHomePage = page.isWebAddress ? page.target : ToLoadableUrl(page);
+    if (g_pSitesList)
+        g_pSitesList->AdmitExtraUrl(g_strHomePage);
+    if (page.isWebAddress || FileExists(page.target))
+        Navigate(g_strHomePage);
+    if (g_setCaption)
+        g_setCaption(displayName);
+}
+
+bool CProjectHtmlView::on_button_press(GdkEventButton* event)
+{
+    MouseInput input;
+    if (event->type == GDK_BUTTON_PRESS && event->button == 1)
+        input.kind = MouseKind::LeftPress;
+    else if (event->type == GDK_BUTTON_PRESS && event->button == 3)
+        input.kind = MouseKind::RightPress;
+    else if (event->type == GDK_2BUTTON_PRESS && event->button == 3)
+        input.kind = MouseKind::RightDoubleClick;
+    return m_guard.OnMouseInput(input) == InputVerdict::Swallow;
+}
+
+void CProjectHtmlView::on_navigate_error(const std::string& url)
+{
+    WriteLog("Navigate error, attempted url:\r\n\t" + url, LogCount::Always, LogBox::None);
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    ShowMessageBox(kMessageNotConnected);
+    if (g_closeFrame)
+        PostToTarget(*this, [] { g_closeFrame(); });
+}
+
+// --- IGuardHost ---
+
+std::string CProjectHtmlView::GetLocationURL()
+{
+    return m_browser.GetLocationURL();
+}
+
+void CProjectHtmlView::Navigate(const std::string& url)
+{
+    m_browser.Navigate(url);
+}
+
+void CProjectHtmlView::GoBack()
+{
+    m_browser.GoBack();
+}
+
+void CProjectHtmlView::ShowAddress(const std::string&)
+{
+}
+
+int CProjectHtmlView::IsUrlAllowed(std::string_view url, int soundFlag)
+{
+    return wayfend::IsUrlAllowed(url, soundFlag);
+}
+
+void CProjectHtmlView::PlayRejectSound()
+{
+    wayfend::PlayRejectSound();
+}
+
+void CProjectHtmlView::WriteLog(std::string_view text, LogCount count, LogBox box)
+{
+    if (g_pLogFile)
+        g_pLogFile->Write(text, count, box);
+}
+
+}  // namespace wayfend

@@ -1,0 +1,52 @@
+// CProjectHtmlView: the right-pane view for the tree's root and groups. For the root it shows
+// the welcome page and makes it the home page; for a group it shows nothing. It has no address
+// box, applies the reduced guard, and ends the program when a page cannot be reached.
+#pragma once
+
+#include "engine/CWebBrowser2.h"
+#include "guard/GuardHost.h"
+#include "guard/HtmlViewGuard.h"
+#include "toolkit/Commands.h"
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <string>
+
+namespace wayfend {
+
+class CProjectHtmlView : public Gtk::Box, public CCommandTarget, public IGuardHost {
+public:
+    CProjectHtmlView();
+    ~CProjectHtmlView() override;
+
+    // Shows the page that g_nHtmlPageSelector names.
+    void OnInitialUpdate();
+
+    const std::string& CurrentPage() const { return m_strCurrentPage; }
+
+    // How the view sets the main window's caption and closes the program.
+    static void SetFrameHooks(std::function<void(const std::string&)> setCaption, std::function<void()> closeFrame);
+
+    // IGuardHost
+    std::string GetLocationURL() override;
+    void Navigate(const std::string& url) override;
+    void GoBack() override;
+    void ShowAddress(const std::string& url) override;
+    int IsUrlAllowed(std::string_view url, int soundFlag) override;
+    void PlayRejectSound() override;
+    void WriteLog(std::string_view text, LogCount count, LogBox box) override;
+
+private:
+    void SetupCallbacks();
+    bool PrintAllowed() const;
+    void on_navigate_error(const std::string& url);
+    bool on_button_press(GdkEventButton* event);
+
+    CWebBrowser2 m_browser;
+    CHtmlViewGuard m_guard;
+    std::string m_strCurrentPage;
+    bool m_bClosing = false;
+};
+
+}  // namespace wayfend

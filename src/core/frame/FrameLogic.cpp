@@ -1,0 +1,42 @@
+#include "frame/FrameLogic.h"
+
+#include <algorithm>
+
+namespace wayfend {
+
+ColumnWidth ToggleWebsitesList(WebsitesListState& state, int currentWidth)
+{
+    if (state.rememberedWidth < 0 || state.visible)
+        state.rememberedWidth = currentWidth;
+    if (state.visible) {
+        state.visible = false;
+        state.menuCaption = "Show Websites List";
+        state.tooltip = "Show websites list";
+        return {0, 0};
+    }
+    state.visible = true;
+    state.rememberedWidth = std::max(state.rememberedWidth, kListSmallestRestoredWidth);
+    state.menuCaption = "Hide Websites List";
+    state.tooltip = "Hide websites list";
+    return {state.rememberedWidth, kListMinimumWidth};
+}
+
+HelpTopic MapHelpRequest(unsigned context, int command, unsigned currentHelpContext)
+{
+    context = currentHelpContext != 0 ? currentHelpContext : context - kResourceHelpBase;
+    if (context <= kLastContentsContext)
+        command = static_cast<int>(HelpCommand::Contents);
+    HelpTopic topic;
+    topic.context = context;
+    topic.display = command == static_cast<int>(HelpCommand::Context) || command == static_cast<int>(HelpCommand::Finder)
+        ? HelpDisplay::Topic
+        : HelpDisplay::TableOfContents;
+    return topic;
+}
+
+std::string HelpPageName(const HelpTopic& topic)
+{
+    return topic.display == HelpDisplay::Topic ? "help/" + std::to_string(topic.context) + ".htm" : "help/contents.htm";
+}
+
+}  // namespace wayfend

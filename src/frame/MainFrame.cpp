@@ -1,0 +1,417 @@
+#include "frame/MainFrame.h"
+
+#include "browse/BrowseGlobals.h"
+#include "frame/FrameCommands.h"
+#include "frame/HelpWindow.h"
+#include "settings/AppSettings.h"
+#include "support/CommandIds.h"
+#include "toolkit/DesktopHelpers.h"
+#include "toolkit/Utf8.h"
+#include "toolkit/WaitCursor.h"
+
+#include <gtkmm/image.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/separatormenuitem.h>
+#include <gtkmm/separatortoolitem.h>
+#include <gtkmm/settings.h>
+
+namespace wayfend {
+
+bool g_bRecreateBrowserView = false;
+
+namespace {
+
+constexpr int kInitialListWidth = 215;
+unsigned g_nCurrentHelpContext = 0;
+
+// "&File" to "_File": the toolkit's mnemonic mark; a tab starts the accelerator text.
+std::string MenuLabel(const char* label)
+{
+    std::string text;
+    for (const char* c = label; *c && *c != '\t'; ++c) {
+        if (*c == '_')
+            text += "__";
+        else
+            text += *c == '&' ? '_' : *c;
+    }
+    return text;
+}
+
+}  // namespace
+
+void CMainFrame::SetCurrentHelpContext(unsigned context)
+{
+    g_nCurrentHelpContext = context;
+}
+
+CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator,
+    CCommandTarget* application)
+    : m_indicator(std::move(indicator))
+    , m_pApplication(application)
+{
+    set_title(ToDisplayText(displayName));
+    set_default_size(1024, 768);
+    m_accelerators = Gtk::AccelGroup::create();
+    add_accel_group(m_accelerators);
+
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    m_layout.pack_start(m_menuBar, Gtk::PACK_SHRINK);
+    m_layout.pack_start(m_toolbar, Gtk::PACK_SHRINK);
+    m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
+    m_layout.pack_start(m_statusRow, Gtk::PACK_SHRINK);
+    add(m_layout);
+
+    // The panes: the tree on the left; the first browser view, with a document of its own,
+    // waits hidden for the first website.
+    m_tree = makeTree(*this);
+    m_splitter.pack1(*m_tree.widget, /*resize=*/false, /*shrink=*/true);
+    m_splitter.pack2(m_rightPane, /*resize=*/true, /*shrink=*/true);
+    m_splitter.set_position(kInitialListWidth);
+    m_pBrowseDoc = std::make_unique<CWFDBrowseDoc>();
+    m_pBrowseDoc->SetCaptionSink([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
+    m_pBrowseDoc->SetTreeView(m_tree.rebuildTree);
+    m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get());
+    g_nHtmlPageSelector = kHtmlWelcomePage;
+    CProjectHtmlView::SetFrameHooks([this](const std::string& caption) { set_title(ToDisplayText(caption)); },
+        [this] { close(); });
+
+    AddCommands();
+    SetCommandRoute([this] { return CommandRoute(); });
+    m_minimumClickInterval = static_cast<gint64>(Gtk::Settings::get_default()->property_gtk_double_click_time() * 1.5) * 1000;
+    if (m_indicator.showOrCreate)
+        m_indicator.showOrCreate();
+
+    // Menus and buttons follow their commands' state whenever the program goes idle.
+    Glib::signal_idle().connect([this] {
+        UpdateToolbar();
+        return true;
+    }, Glib::PRIORITY_LOW);
+    show_all_children();
+}
+
+CMainFrame::~CMainFrame()
+{
+    g_signal_handlers_disconnect_by_data(gdk_keymap_get_for_display(gdk_display_get_default()), this);
+    SetCommandRoute(nullptr);
+    CProjectHtmlView::SetFrameHooks(nullptr, nullptr);
+    SetRightWidget(nullptr);
+}
+
+std::vector<CCommandTarget*> CMainFrame::CommandRoute()
+{
+    // The tree is the active view while it has the focus; otherwise the right pane's view.
+    CCommandTarget* active = m_pActiveView;
+    if (m_tree.widget && m_tree.widget->is_ancestor(*this) && get_focus() && get_focus()->is_ancestor(*m_tree.widget))
+        active = m_tree.commands;
+    return {active, this, m_pApplication};
+}
+
+// --- Bars ---
+
+void CMainFrame::BuildMenus()
+{
+    for (const Menu& menu : FrameMenus()) {
+        if (menu.debugOnly && debugLevel <= 0)
+            continue;
+        auto top = std::make_unique<Gtk::MenuItem>(MenuLabel(menu.label), /*mnemonic=*/true);
+        auto* submenu = Gtk::manage(new Gtk::Menu());
+        submenu->set_accel_group(m_accelerators);
+        for (const MenuEntry& entry : menu.entries) {
+            if (entry.command == 0) {
+                submenu->append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+                continue;
+            }
+            auto* item = Gtk::manage(new Gtk::MenuItem(MenuLabel(entry.label), /*mnemonic=*/true));
+            int command = entry.command;
+            item->signal_activate().connect([command] { RouteCommand(command); });
+            item->signal_select().connect([this, command] { m_statusBar.push(CommandPrompt(command)); });
+            item->signal_deselect().connect([this] { m_statusBar.pop(); });
+            submenu->append(*item);
+            m_menuItems.emplace_back(item, command);
+        }
+        // Entries follow their commands' state when the menu opens.
+        submenu->signal_show().connect([this, submenu] { UpdateMenu(*submenu); });
+        top->set_submenu(*submenu);
+        m_menuBar.append(*top);
+        m_barItems.push_back(std::move(top));
+    }
+    for (const Accelerator& accelerator : FrameAccelerators()) {
+        GClosure* closure = g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType,
+                                                          gpointer command) -> gboolean {
+            return RouteCommand(GPOINTER_TO_INT(command));
+        }), GINT_TO_POINTER(accelerator.command), nullptr);
+        gtk_accel_group_connect(m_accelerators->gobj(), accelerator.key, accelerator.modifiers, GTK_ACCEL_VISIBLE,
+            closure);
+    }
+}
+
+void CMainFrame::UpdateMenu(Gtk::Menu&)
+{
+    for (auto& [item, command] : m_menuItems) {
+        CCmdUI ui = QueryCommand(command);
+        item->set_sensitive(ui.enabled);
+        if (ui.text)
+            item->set_label(*ui.text);
+    }
+}
+
+void CMainFrame::BuildToolbar()
+{
+    m_toolbar.set_toolbar_style(Gtk::TOOLBAR_ICONS);
+    m_toolbar.set_icon_size(Gtk::ICON_SIZE_LARGE_TOOLBAR);  // 24 pixels
+    for (const MenuEntry& entry : ToolbarButtons()) {
+        if (entry.command == 0) {
+            auto separator = std::make_unique<Gtk::SeparatorToolItem>();
+            m_toolbar.append(*separator);
+            m_barItems.push_back(std::move(separator));
+            continue;
+        }
+        std::unique_ptr<Gtk::ToolButton> button;
+        if (entry.command == cmd::kToggleWebsitesButton)
+            button = std::make_unique<Gtk::ToggleToolButton>();
+        else
+            button = std::make_unique<Gtk::ToolButton>();
+        button->set_icon_name(entry.iconName);
+        button->set_label(entry.label);
+        button->set_tooltip_text(CommandTooltip(entry.command));
+        int command = entry.command;
+        button->signal_clicked().connect([this, command] { OnToolbarClicked(command); });
+        m_toolbar.append(*button);
+        m_toolButtons[command] = button.get();
+        m_barItems.push_back(std::move(button));
+    }
+}
+
+void CMainFrame::OnToolbarClicked(int command)
+{
+    if (m_bUpdatingToolbar)
+        return;
+    // Too-rapid clicks (a double click among them) are dropped.
+    gint64 now = g_get_monotonic_time();
+    if (m_lastToolbarClick != 0 && now - m_lastToolbarClick < m_minimumClickInterval) {
+        UpdateToolbar();
+        return;
+    }
+    m_lastToolbarClick = now;
+    RouteCommand(command);
+    UpdateToolbar();
+}
+
+void CMainFrame::UpdateToolbar()
+{
+    m_bUpdatingToolbar = true;
+    for (auto& [command, button] : m_toolButtons) {
+        CCmdUI ui = QueryCommand(command);
+        button->set_sensitive(ui.enabled);
+        if (auto* toggle = dynamic_cast<Gtk::ToggleToolButton*>(button))
+            toggle->set_active(ui.checked);
+    }
+    if (auto it = m_toolButtons.find(cmd::kToggleWebsitesButton); it != m_toolButtons.end())
+        it->second->set_tooltip_text(m_websitesList.tooltip);
+    m_bUpdatingToolbar = false;
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    m_statusBar.push("Ready");
+    m_statusRow.pack_start(m_statusBar, Gtk::PACK_EXPAND_WIDGET);
+    for (Gtk::Label* indicator : {&m_capsIndicator, &m_numIndicator, &m_scrollIndicator}) {
+        indicator->set_width_chars(5);
+        m_statusRow.pack_start(*indicator, Gtk::PACK_SHRINK);
+    }
+    g_signal_connect(gdk_keymap_get_for_display(gdk_display_get_default()), "state-changed",
+        G_CALLBACK(+[](GdkKeymap*, gpointer frame) { static_cast<CMainFrame*>(frame)->UpdateKeyIndicators(); }), this);
+    UpdateKeyIndicators();
+}
+
+void CMainFrame::UpdateKeyIndicators()
+{
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    m_capsIndicator.set_text(gdk_keymap_get_caps_lock_state(keymap) ? "CAP" : "");
+    m_numIndicator.set_text(gdk_keymap_get_num_lock_state(keymap) ? "NUM" : "");
+    m_scrollIndicator.set_text(gdk_keymap_get_scroll_lock_state(keymap) ? "SCRL" : "");
+}
+
+// --- Commands ---
+
+void CMainFrame::AddCommands()
+{
+    auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode == 1; };
+    auto nothing = [] {};
+    AddCommand(cmd::kShowPendingUrl, [this] { ActivateRightPane(); });
+    AddCommand(cmd::kStatusTextChanged, [this] {
+        m_statusBar.pop();
+        m_statusBar.push(ToDisplayText(g_strStatusText.empty() ? "Ready" : g_strStatusText));
+    });
+    for (int command : {cmd::kTest1, cmd::kTest2, cmd::kReadIni, cmd::kWriteIni, cmd::kReadSites, cmd::kWriteSites})
+        AddCommand(command, nothing);
+    AddCommand(cmd::kHelpContents, [this] { WinHelp(0, HelpCommand::Contents); });
+    for (int command : {cmd::kHelpFinder, cmd::kContextHelp, cmd::kHelp, cmd::kDefaultHelp})
+        AddCommand(command, [this] { WinHelp(0, HelpCommand::Contents); });
+    AddCommand(cmd::kToggleAdminMode, [this] { if (m_tree.toggleAdminMode) m_tree.toggleAdminMode(); });
+    AddCommand(cmd::kLoadSitesList, [this] { if (m_tree.reloadSitesList) m_tree.reloadSitesList(); });
+    AddCommand(cmd::kExpandAll, [this] { if (m_tree.expandAll) m_tree.expandAll(); });
+    AddCommand(cmd::kCollapseAll, [this] { if (m_tree.collapseAll) m_tree.collapseAll(); });
+    AddCommand(cmd::kSelectTreeRoot, [this] { if (m_tree.selectRoot) m_tree.selectRoot(); });
+    AddCommand(cmd::kToggleWebsitesList, [this] { ToggleWebsitesList(); },
+        [this](CCmdUI& ui) { ui.text = m_websitesList.menuCaption; });
+    AddCommand(cmd::kToggleWebsitesButton, [this] { ToggleWebsitesList(); },
+        [this](CCmdUI& ui) { ui.checked = m_websitesList.visible; });
+    AddCommand(cmd::kFileSave, nullptr, [](CCmdUI& ui) { ui.enabled = false; });
+    // Preferences and network settings are the administration's; until its handlers are
+    // registered on the route they stay greyed.
+    AddCommand(cmd::kPreferences, nullptr, [](CCmdUI& ui) { ui.enabled = false; });
+    AddCommand(cmd::kNetworkSettings, nullptr, [](CCmdUI& ui) { ui.enabled = false; });
+    (void)adminOnly;
+}
+
+void CMainFrame::ToggleWebsitesList()
+{
+    if (!m_tree.widget)
+        return;
+    ColumnWidth column = wayfend::ToggleWebsitesList(m_websitesList, m_splitter.get_position());
+    m_tree.widget->set_visible(m_websitesList.visible);
+    m_tree.widget->set_size_request(column.minimum, -1);
+    m_splitter.set_position(column.width);
+    UpdateToolbar();
+}
+
+void CMainFrame::WinHelp(unsigned context, HelpCommand command)
+{
+    ShowHelpPage(*this, MapHelpRequest(context + kResourceHelpBase, static_cast<int>(command), g_nCurrentHelpContext));
+}
+
+// --- Right-pane views ---
+
+void CMainFrame::SetRightWidget(Gtk::Widget* widget)
+{
+    if (m_pRightWidget)
+        m_rightPane.remove(*m_pRightWidget);
+    m_pRightWidget = widget;
+    if (widget) {
+        m_rightPane.pack_start(*widget, Gtk::PACK_EXPAND_WIDGET);
+        widget->show();
+    }
+}
+
+void CMainFrame::RetireRightView()
+{
+    if (m_pRightWidget && m_pBrowserView && m_pRightWidget == m_pBrowserView.get() && !g_bRecreateBrowserView) {
+        // Parked: out of the pane, hidden, with its history.
+        SetRightWidget(nullptr);
+        m_pBrowserView->hide();
+        m_pActiveView = nullptr;
+        return;
+    }
+    if (m_tree.setSelectionEnabled)
+        m_tree.setSelectionEnabled(false);
+    if (m_tree.widget)
+        m_tree.widget->grab_focus();
+    SetRightWidget(nullptr);
+    m_pActiveView = nullptr;
+    m_pHtmlView.reset();
+    if (m_pBrowserView && g_bRecreateBrowserView) {
+        // Destroyed once the current handler has returned: its own signals may be running.
+        m_retiredBrowserViews.push_back(std::move(m_pBrowserView));
+        PostToTarget(*this, [this] { m_retiredBrowserViews.clear(); });
+    }
+    if (m_tree.setSelectionEnabled)
+        m_tree.setSelectionEnabled(true);
+}
+
+bool CMainFrame::ReplaceRightView(RightView view)
+{
+    DoWaitCursor(WaitCursorStep::Begin);
+    if (view == RightView::Browser && !g_bRecreateBrowserView && m_pBrowserView) {
+        RetireRightView();
+        SetRightWidget(m_pBrowserView.get());
+        m_pActiveView = m_pBrowserView.get();
+        PostCommand(*m_pBrowserView, cmd::kShowPendingUrl);
+        m_pBrowserView->GuardedBrowser().Browser().Widget().grab_focus();
+        DoWaitCursor(WaitCursorStep::End);
+        return true;
+    }
+    RetireRightView();
+    if (view == RightView::Browser) {
+        m_pBrowseDoc = std::make_unique<CWFDBrowseDoc>();
+        m_pBrowseDoc->SetCaptionSink([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
+        m_pBrowseDoc->SetTreeView(m_tree.rebuildTree);
+        m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get());
+        SetRightWidget(m_pBrowserView.get());
+        m_pActiveView = m_pBrowserView.get();
+        g_bRecreateBrowserView = false;
+    } else {
+        m_pHtmlView = std::make_unique<CProjectHtmlView>();
+        SetRightWidget(m_pHtmlView.get());
+        m_pActiveView = m_pHtmlView.get();
+        m_pHtmlView->OnInitialUpdate();
+    }
+    PostCommand(*this, cmd::kShowPendingUrl);
+    DoWaitCursor(WaitCursorStep::End);
+    return true;
+}
+
+void CMainFrame::ActivateRightPane()
+{
+    if (!m_pRightWidget)
+        return;
+    m_pRightWidget->grab_focus();
+    if (m_pActiveView)
+        PostCommand(*m_pActiveView, cmd::kShowPendingUrl);
+}
+
+// --- Window events ---
+
+bool CMainFrame::on_delete_event(GdkEventAny*)
+{
+    // Every dialog of the program closes first, the mode indicator with them.
+    CloseThreadDialogs();
+    hide();
+    return true;
+}
+
+bool CMainFrame::on_configure_event(GdkEventConfigure* event)
+{
+    bool handled = Gtk::Window::on_configure_event(event);
+    RepositionIndicator(is_active());
+    return handled;
+}
+
+bool CMainFrame::on_focus_in_event(GdkEventFocus* event)
+{
+    bool handled = Gtk::Window::on_focus_in_event(event);
+    RepositionIndicator(true);
+    return handled;
+}
+
+bool CMainFrame::on_focus_out_event(GdkEventFocus* event)
+{
+    bool handled = Gtk::Window::on_focus_out_event(event);
+    // The indicator shows only while the program is the active application.
+    Gtk::Window* focused = nullptr;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (window != this && window->is_active())
+            focused = window;
+    }
+    if (!focused)
+        RepositionIndicator(false);
+    return handled;
+}
+
+void CMainFrame::RepositionIndicator(bool visible)
+{
+    if (!m_indicator.reposition)
+        return;
+    if (!visible) {
+        m_indicator.reposition(0, 0, 0, 0);
+        return;
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    get_position(x, y);
+    get_size(width, height);
+    m_indicator.reposition(x, y, width, height);
+}
+
+}  // namespace wayfend

@@ -1,0 +1,120 @@
+// CMainFrame: the program's one main window. Menu bar, toolbar, status bar, and a splitter with
+// the sites tree on the left and, on the right, either the HTML view (the tree's root and
+// groups) or the browser view (a website). The browser view is parked, not destroyed, while
+// the HTML view is shown, so its history survives; it is built anew after the administrator
+// mode changed.
+#pragma once
+
+#include "browse/ProjectHtmlView.h"
+#include "browse/WFDBrowseDoc.h"
+#include "browse/WFDBrowseView.h"
+#include "frame/FrameLogic.h"
+#include "frame/RightPane.h"
+#include "toolkit/Commands.h"
+
+#include <gtkmm/accelgroup.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/menubar.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/paned.h>
+#include <gtkmm/statusbar.h>
+#include <gtkmm/toggletoolbutton.h>
+#include <gtkmm/toolbar.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace wayfend {
+
+// What the frame needs of the sites tree, which the application supplies.
+struct TreePane {
+    Gtk::Widget* widget = nullptr;
+    CCommandTarget* commands = nullptr;
+    std::function<int()> rebuildTree;  // empties and refills it; the refill's result
+    std::function<void()> selectRoot;
+    std::function<void()> expandAll;
+    std::function<void()> collapseAll;
+    std::function<void()> reloadSitesList;
+    std::function<void()> toggleAdminMode;
+    std::function<void(bool)> setSelectionEnabled;
+};
+
+// The mode indicator, as the frame moves it; an empty rectangle hides it.
+struct ModeIndicatorHooks {
+    std::function<void()> showOrCreate;
+    std::function<void(int x, int y, int width, int height)> reposition;
+};
+
+class CMainFrame : public Gtk::Window, public CCommandTarget, public IRightPane {
+public:
+    void UpdateKeyIndicators();
+
+    CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator,
+        CCommandTarget* application);
+    ~CMainFrame() override;
+
+    bool ReplaceRightView(RightView view) override;
+    CWFDBrowseDoc& Document() { return *m_pBrowseDoc; }
+    // The help page for a request, shown in the help window.
+    void WinHelp(unsigned context, HelpCommand command);
+
+    // A dialog with a help topic sets its topic while it is open.
+    static void SetCurrentHelpContext(unsigned context);
+
+protected:
+    bool on_delete_event(GdkEventAny* event) override;
+    bool on_configure_event(GdkEventConfigure* event) override;
+    bool on_focus_in_event(GdkEventFocus* event) override;
+    bool on_focus_out_event(GdkEventFocus* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void AddCommands();
+    void UpdateToolbar();
+    void UpdateMenu(Gtk::Menu& menu);
+    void OnToolbarClicked(int command);
+    void ToggleWebsitesList();
+    void ActivateRightPane();
+    void RetireRightView();
+    void SetRightWidget(Gtk::Widget* widget);
+    std::vector<CCommandTarget*> CommandRoute();
+    void RepositionIndicator(bool visible);
+
+    TreePane m_tree;
+    ModeIndicatorHooks m_indicator;
+    CCommandTarget* m_pApplication;
+
+    Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
+    Gtk::MenuBar m_menuBar;
+    Glib::RefPtr<Gtk::AccelGroup> m_accelerators;
+    Gtk::Toolbar m_toolbar;
+    Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Box m_rightPane{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Box m_statusRow{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Statusbar m_statusBar;
+    Gtk::Label m_capsIndicator, m_numIndicator, m_scrollIndicator;
+
+    std::map<int, Gtk::ToolButton*> m_toolButtons;
+    std::vector<std::unique_ptr<Gtk::Widget>> m_barItems;
+    std::vector<std::pair<Gtk::MenuItem*, int>> m_menuItems;
+    gint64 m_lastToolbarClick = 0;
+    gint64 m_minimumClickInterval = 0;
+    bool m_bUpdatingToolbar = false;
+
+    WebsitesListState m_websitesList;
+    std::unique_ptr<CWFDBrowseDoc> m_pBrowseDoc;
+    // The browser view: in the right pane, or parked; and the views it replaced.
+    std::unique_ptr<CWFDBrowseView> m_pBrowserView;
+    std::vector<std::unique_ptr<CWFDBrowseView>> m_retiredBrowserViews;
+    std::unique_ptr<CProjectHtmlView> m_pHtmlView;
+    Gtk::Widget* m_pRightWidget = nullptr;
+    CCommandTarget* m_pActiveView = nullptr;
+};
+
+}  // namespace wayfend

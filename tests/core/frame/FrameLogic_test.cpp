@@ -1,0 +1,56 @@
+// The main frame's logic: the websites-list toggle and the help routing.
+#include "frame/FrameLogic.h"
+
+#include <gtest/gtest.h>
+
+namespace wayfend {
+namespace {
+
+TEST(WebsitesList, FirstHideRemembersTheWidthAndShowingRestoresAtLeastFifty)
+{
+    struct Case {
+        int widthWhenHidden;
+        int restoredWidth;
+    };
+    const Case cases[] = {{215, 215}, {30, 50}, {50, 50}};
+    for (const Case& c : cases) {
+        WebsitesListState state;
+        EXPECT_EQ(state.menuCaption, "Hide Websites List");
+        ColumnWidth hidden = ToggleWebsitesList(state, c.widthWhenHidden);
+        EXPECT_FALSE(state.visible);
+        EXPECT_EQ(hidden.width, 0);
+        EXPECT_EQ(hidden.minimum, 0);
+        EXPECT_EQ(state.menuCaption, "Show Websites List");
+        EXPECT_EQ(state.tooltip, "Show websites list");
+        // While hidden the column reads 0 wide; the width from before is kept.
+        ColumnWidth shown = ToggleWebsitesList(state, 0);
+        EXPECT_TRUE(state.visible);
+        EXPECT_EQ(shown.width, c.restoredWidth);
+        EXPECT_EQ(shown.minimum, kListMinimumWidth);
+        EXPECT_EQ(state.menuCaption, "Hide Websites List");
+        EXPECT_EQ(state.tooltip, "Hide websites list");
+    }
+}
+
+TEST(HelpRouting, ContextsAndCommands)
+{
+    struct Case {
+        const char* name;
+        unsigned context;
+        HelpCommand command;
+        unsigned current;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"contents from the menu", 0, HelpCommand::Contents, 0, "help/contents.htm"},
+        {"F1 in the preferences dialog", kResourceHelpBase + 182, HelpCommand::Context, 0, "help/182.htm"},
+        {"an open dialog's context wins", kResourceHelpBase + 100, HelpCommand::Context, 196, "help/196.htm"},
+        {"a small context shows the contents", kResourceHelpBase + 128, HelpCommand::Context, 0, "help/contents.htm"},
+        {"finder shows the topic", kResourceHelpBase + 183, HelpCommand::Finder, 0, "help/183.htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpPageName(MapHelpRequest(c.context, static_cast<int>(c.command), c.current)), c.page) << c.name;
+}
+
+}  // namespace
+}  // namespace wayfend
