@@ -1,5 +1,8 @@
 #include "browse/PrintPreview.h"
 
+#include "settings/AppSettings.h"
+#include "sites/Admission.h"
+
 #include <glib/gstdio.h>
 #include <glibmm/main.h>
 #include <unistd.h>
@@ -77,14 +80,22 @@ struct PreviewJob {
 void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
 {
     std::unique_ptr<PreviewJob> job(static_cast<PreviewJob*>(data));
+    g_object_unref(operation);
     gchar* uri = g_filename_to_uri(job->path.c_str(), nullptr, nullptr);
     PopplerDocument* document = uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr;
     g_free(uri);
     // Poppler has read what it needs; the temporary file goes at once.
     g_remove(job->path.c_str());
-    if (document)
-        new PrintPreviewWindow(document);  // owns itself until closed
-    g_object_unref(operation);
+    if (!document)
+        return;
+    // While printing is not allowed no preview stays open: it closes at once, with the reject
+    // sound. Only the program's own preview windows are ever closed.
+    if (AppSettings.allowPrint == 0) {
+        g_object_unref(document);
+        PlayRejectSound();
+        return;
+    }
+    new PrintPreviewWindow(document);  // owns itself until closed
 }
 
 }  // namespace
