@@ -1,0 +1,192 @@
+#include "sites/SiteTree.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace wayfend {
+
+namespace {
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsUtf8(std::string_view text)
+{
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+std::string AsciiLowered(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = g_ascii_tolower(c);
+    return lowered;
+}
+
+std::string CaseFolded(std::string_view text)
+{
+    gchar* folded = g_utf8_casefold(text.data(), static_cast<gssize>(text.size()));
+    std::string result(folded);
+    g_free(folded);
+    return result;
+}
+
+// The form in which labels are compared when case is ignored: Unicode case folding for text,
+// ASCII lower case for bytes that are not UTF-8. Two group names have the same key exactly
+// when GroupNamesEqual calls them equal, so the tree groups websites as the list does.
+std::string FoldKey(std::string_view text)
+{
+    if (IsAscii(text) || !IsUtf8(text))
+        return AsciiLowered(text);
+    return CaseFolded(text);
+}
+
+// An item with the key it is sorted by, worked out once.
+struct KeyedItem {
+    std::string key;
+    SiteTreeItem item;
+};
+
+// Sorted insertion of the items one after another puts each after those equal to it, which is
+// what a stable sort of the insertion order gives.
+void SortAsInserted(std::vector<KeyedItem>& items)
+{
+    std::stable_sort(
+        items.begin(), items.end(), [](const KeyedItem& a, const KeyedItem& b) { return a.key < b.key; });
+}
+
+std::vector<SiteTreeItem> ItemsOf(std::vector<KeyedItem>&& keyed)
+{
+    std::vector<SiteTreeItem> items;
+    items.reserve(keyed.size());
+    for (KeyedItem& entry : keyed)
+        items.push_back(std::move(entry.item));
+    return items;
+}
+
+bool IsShown(const SiteRecord& site, const SiteTreeOptions& options)
+{
+    return options.adminMode || !IsAdminGroup(site.group);
+}
+
+// The group items under "Sites by Group", each with its websites, while they are collected.
+class GroupCollector {
+public:
+    void Add(const SiteRecord& site)
+    {
+        std::string groupKey = FoldKey(site.group);
+        auto [it, isNew] = m_index.try_emplace(groupKey, m_groups.size());
+        if (isNew)
+            m_groups.push_back({std::move(groupKey), {site.group, MakeTreeItemData(TreeItemKind::Group), {}}});
+        m_websites.resize(m_groups.size());
+        m_websites[it->second].push_back(
+            {FoldKey(site.title), {site.title, MakeTreeItemData(TreeItemKind::Website, site.id), {}}});
+    }
+
+    std::vector<SiteTreeItem> TakeSorted()
+    {
+        for (std::size_t i = 0; i < m_groups.size(); ++i) {
+            SortAsInserted(m_websites[i]);
+            m_groups[i].item.children = ItemsOf(std::move(m_websites[i]));
+        }
+        SortAsInserted(m_groups);
+        return ItemsOf(std::move(m_groups));
+    }
+
+private:
+    std::vector<KeyedItem> m_groups;
+    std::vector<std::vector<KeyedItem>> m_websites;  // parallel to m_groups until sorted
+    std::unordered_map<std::string, std::size_t> m_index;
+};
+
+}  // namespace
+
+std::string FormatAllWebsitesLabel(std::string_view title, std::string_view group)
+{
+    std::string label;
+    label.reserve(title.size() + group.size() + 3);
+    label.append(title).append(" (").append(group).append(")");
+    return label;
+}
+
+bool IsAdminGroup(std::string_view group)
+{
+    return GroupNamesEqual(group, kAdminGroupName);
+}
+
+bool TreeLabelLess(std::string_view a, std::string_view b)
+{
+    return FoldKey(a) < FoldKey(b);
+}
+
+bool LabelBeginsWith(std::string_view label, std::string_view name)
+{
+    // Both sides take the same form: folded text when both are UTF-8, else ASCII lower case.
+    const bool text = IsUtf8(label) && IsUtf8(name);
+    const std::string foldedLabel = text ? CaseFolded(label) : AsciiLowered(label);
+    const std::string foldedName = text ? CaseFolded(name) : AsciiLowered(name);
+    return std::string_view(foldedLabel).starts_with(foldedName);
+}
+
+SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
+{
+    SiteTree tree;
+    tree.root = {kRootLabel, MakeTreeItemData(TreeItemKind::Section), {}};
+    tree.allWebsites = {kAllWebsitesLabel, MakeTreeItemData(TreeItemKind::Section), {}};
+    tree.hasDebugItem = options.debugMode;
+
+    // The tree shows ids 1 .. the last loaded id, which after every load are all websites.
+    const int lastId = list.LastLoadedId();
+    GroupCollector groups;
+    std::vector<KeyedItem> all;
+    for (const auto& [id, site] : list.Sites()) {
+        if (id < 1 || id > lastId)
+            continue;
+        if (!IsShown(site, options))
+            continue;
+        groups.Add(site);
+        std::string label = FormatAllWebsitesLabel(site.title, site.group);
+        std::string key = FoldKey(label);
+        all.push_back({std::move(key), {std::move(label), MakeTreeItemData(TreeItemKind::Website, id), {}}});
+    }
+    tree.root.children = groups.TakeSorted();
+    SortAsInserted(all);
+    tree.allWebsites.children = ItemsOf(std::move(all));
+    return tree;
+}
+
+std::optional<SiteTreePosition> FindItemByName(const SiteTree& tree, std::string_view name)
+{
+    const std::vector<SiteTreeItem>& groups = tree.root.children;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (LabelBeginsWith(groups[g].label, name))
+            return SiteTreePosition{static_cast<int>(g), -1};
+        const std::vector<SiteTreeItem>& websites = groups[g].children;
+        for (std::size_t w = 0; w < websites.size(); ++w) {
+            if (LabelBeginsWith(websites[w].label, name))
+                return SiteTreePosition{static_cast<int>(g), static_cast<int>(w)};
+        }
+    }
+    return std::nullopt;
+}
+
+TreeContextMenu ChooseContextMenu(std::optional<TreeItemKind> hitKind, bool adminMode)
+{
+    if (!adminMode || !hitKind)
+        return TreeContextMenu::Branches;
+    switch (*hitKind) {
+    case TreeItemKind::Group:
+        return TreeContextMenu::GroupEditing;
+    case TreeItemKind::Website:
+        return TreeContextMenu::WebsiteEditing;
+    case TreeItemKind::Section:
+        break;
+    }
+    return TreeContextMenu::Branches;
+}
+
+}  // namespace wayfend

@@ -1,0 +1,290 @@
+// The sites tree's content: item data values, the layout of both branches, groups that differ
+// only in letter case, the "Admin" group, the order of sorted insertion, the search by the
+// beginning of a label and the choice of context menu.
+#include "sites/SiteTree.h"
+#include "sites/SitesList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wayfend {
+namespace {
+
+std::vector<std::string> LabelsOf(const SiteTreeItem& parent)
+{
+    std::vector<std::string> labels;
+    for (const SiteTreeItem& child : parent.children)
+        labels.push_back(child.label);
+    return labels;
+}
+
+std::vector<int> SiteIdsOf(const SiteTreeItem& parent)
+{
+    std::vector<int> ids;
+    for (const SiteTreeItem& child : parent.children)
+        ids.push_back(ItemSiteIdOf(child.data));
+    return ids;
+}
+
+// A list loaded from decoded lines, numbered 1 .. n as a load numbers them.
+struct LoadedList {
+    explicit LoadedList(const std::string& lines) { list.LoadDecodedText(lines); }
+    CSitesList list;
+};
+
+SiteTree Build(const CSitesList& list, bool adminMode = false, bool debugMode = false)
+{
+    return BuildSiteTree(list, SiteTreeOptions{.adminMode = adminMode, .debugMode = debugMode});
+}
+
+// --- Item data: kind in the low 16 bits, website id in the high 16 ---
+
+TEST(SiteTreeItemData, KindAndIdShareOneValue)
+{
+    struct Case {
+        TreeItemKind kind;
+        int id;
+        TreeItemData expected;
+    };
+    const Case cases[] = {
+        {TreeItemKind::Section, 0, 0},
+        {TreeItemKind::Group, 0, 1},
+        {TreeItemKind::Website, 1, 65536 + 2},
+        {TreeItemKind::Website, kMaxSiteId, 0x7FFF0002u},
+    };
+    for (const Case& c : cases) {
+        const TreeItemData data = MakeTreeItemData(c.kind, c.id);
+        EXPECT_EQ(data, c.expected);
+        EXPECT_EQ(ItemKindOf(data), c.kind);
+        EXPECT_EQ(ItemSiteIdOf(data), c.id);
+    }
+}
+
+// --- Layout of a built tree ---
+
+TEST(SiteTreeLayout, GroupsUnderTheRootAndEveryWebsiteUnderAllWebsites)
+{
+    LoadedList loaded("Science\tNASA\thttps://www.nasa.gov/\r\n"
+                      "Reference\tWikipedia\thttps://www.wikipedia.org/\r\n"
+                      "Science\tESA\thttps://www.esa.int/\r\n");
+    const SiteTree tree = Build(loaded.list);
+
+    EXPECT_EQ(tree.root.label, "Sites by Group");
+    EXPECT_EQ(tree.root.data, 0u);
+    EXPECT_EQ(tree.allWebsites.label, "All Websites");
+    EXPECT_EQ(tree.allWebsites.data, 0u);
+    EXPECT_FALSE(tree.hasDebugItem);
+
+    EXPECT_EQ(LabelsOf(tree.root), (std::vector<std::string>{"Reference", "Science"}));
+    for (const SiteTreeItem& group : tree.root.children)
+        EXPECT_EQ(group.data, MakeTreeItemData(TreeItemKind::Group));
+    EXPECT_EQ(LabelsOf(tree.root.children[1]), (std::vector<std::string>{"ESA", "NASA"}));
+    EXPECT_EQ(SiteIdsOf(tree.root.children[1]), (std::vector<int>{3, 1}));
+
+    EXPECT_EQ(LabelsOf(tree.allWebsites),
+        (std::vector<std::string>{"ESA (Science)", "NASA (Science)", "Wikipedia (Reference)"}));
+    EXPECT_EQ(SiteIdsOf(tree.allWebsites), (std::vector<int>{3, 1, 2}));
+    for (const SiteTreeItem& website : tree.allWebsites.children)
+        EXPECT_EQ(ItemKindOf(website.data), TreeItemKind::Website);
+}
+
+TEST(SiteTreeLayout, DebugItemOnlyInDebugMode)
+{
+    LoadedList loaded("Kids\tA\thttps://a.example/\r\n");
+    EXPECT_FALSE(Build(loaded.list, /*adminMode=*/false, /*debugMode=*/false).hasDebugItem);
+    EXPECT_TRUE(Build(loaded.list, /*adminMode=*/false, /*debugMode=*/true).hasDebugItem);
+    EXPECT_EQ(std::string(kDebugLabel), "Debug ");
+}
+
+TEST(SiteTreeLayout, EmptyListGivesOnlyTheSections)
+{
+    LoadedList loaded("; nothing but a comment\r\nno tabs here\r\n");
+    const SiteTree tree = Build(loaded.list);
+    EXPECT_TRUE(tree.root.children.empty());
+    EXPECT_TRUE(tree.allWebsites.children.empty());
+}
+
+TEST(SiteTreeLayout, WebsitesAddedAfterTheLoadWaitForTheNextLoad)
+{
+    LoadedList loaded("Kids\tA\thttps://a.example/\r\n");
+    SiteRecord added{0, "Kids", "B", "https://b.example/"};
+    ASSERT_EQ(loaded.list.InsertSite(added), 1);
+    ASSERT_EQ(added.id, 2);
+    const SiteTree tree = Build(loaded.list);
+    EXPECT_EQ(LabelsOf(tree.root.children[0]), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(LabelsOf(tree.allWebsites), (std::vector<std::string>{"A (Kids)"}));
+}
+
+// --- Groups that differ only in letter case are one group ---
+
+TEST(SiteTreeGroups, GroupTakesTheTextOfItsLowestId)
+{
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::vector<std::string> groups;
+        std::vector<std::string> allWebsites;
+    };
+    const Case cases[] = {
+        {"lower id spelt News",
+            "News\tBBC\thttps://bbc.example/\r\nnews\tCNN\thttps://cnn.example/\r\n",
+            {"News"},
+            {"BBC (News)", "CNN (news)"}},
+        {"lower id spelt news",
+            "news\tCNN\thttps://cnn.example/\r\nNews\tBBC\thttps://bbc.example/\r\n",
+            {"news"},
+            {"BBC (News)", "CNN (news)"}},
+        {"UTF-8 letters fold", "\xC3\x89" "cole\tA\thttps://a.example/\r\n\xC3\xA9" "cole\tB\thttps://b.example/\r\n",
+            {"\xC3\x89" "cole"},
+            {"A (\xC3\x89" "cole)", "B (\xC3\xA9" "cole)"}},
+        {"bytes that are not UTF-8 fold only ASCII",
+            "\xC9" "cole\tA\thttps://a.example/\r\n\xE9" "cole\tB\thttps://b.example/\r\n",
+            {"\xC9" "cole", "\xE9" "cole"},
+            {"A (\xC9" "cole)", "B (\xE9" "cole)"}},
+    };
+    for (const Case& c : cases) {
+        LoadedList loaded(c.lines);
+        const SiteTree tree = Build(loaded.list);
+        EXPECT_EQ(LabelsOf(tree.root), c.groups) << c.name;
+        EXPECT_EQ(LabelsOf(tree.allWebsites), c.allWebsites) << c.name;
+    }
+}
+
+TEST(SiteTreeGroups, TreeGroupsAgreeWithTheListsGroupCount)
+{
+    LoadedList loaded("Kids\tA\thttps://a.example/\r\nKIDS\tB\thttps://b.example/\r\n"
+                      "kids\tC\thttps://c.example/\r\nNews\tD\thttps://d.example/\r\n");
+    const SiteTree tree = Build(loaded.list);
+    for (const SiteTreeItem& group : tree.root.children)
+        EXPECT_EQ(static_cast<int>(group.children.size()), loaded.list.CountInGroup(group.label)) << group.label;
+}
+
+// --- The "Admin" group is shown in administrator mode only ---
+
+TEST(SiteTreeAdmin, AdminWebsitesLeaveBothBranchesOutsideAdministratorMode)
+{
+    LoadedList loaded("Kids\tA\thttps://a.example/\r\n"
+                      "ADMIN\tControl\thttps://control.example/\r\n"
+                      "admin\tTools\thttps://tools.example/\r\n"
+                      "Administration\tNot hidden\thttps://n.example/\r\n");
+    const SiteTree user = Build(loaded.list, /*adminMode=*/false);
+    EXPECT_EQ(LabelsOf(user.root), (std::vector<std::string>{"Administration", "Kids"}));
+    EXPECT_EQ(LabelsOf(user.allWebsites), (std::vector<std::string>{"A (Kids)", "Not hidden (Administration)"}));
+
+    const SiteTree admin = Build(loaded.list, /*adminMode=*/true);
+    EXPECT_EQ(LabelsOf(admin.root), (std::vector<std::string>{"ADMIN", "Administration", "Kids"}));
+    EXPECT_EQ(LabelsOf(admin.root.children[0]), (std::vector<std::string>{"Control", "Tools"}));
+    EXPECT_EQ(LabelsOf(admin.allWebsites),
+        (std::vector<std::string>{"A (Kids)", "Control (ADMIN)", "Not hidden (Administration)", "Tools (admin)"}));
+}
+
+// --- Sorted insertion ignores letter case and keeps equals in insertion order ---
+
+TEST(SiteTreeOrder, LabelOrder)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"apple", "Banana", true},
+        {"Banana", "apple", false},
+        {"APPLE", "apple", false},  // equal: neither goes first
+        {"apple", "APPLE", false},
+        {"App", "apple", true},     // a prefix first
+        {"_Kids", "Kids", true},    // compared in lower case: '_' before letters
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89S", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TreeLabelLess(c.a, c.b), c.less) << c.a << " / " << c.b;
+}
+
+TEST(SiteTreeOrder, EqualLabelsKeepTheOrderOfTheirIds)
+{
+    LoadedList loaded("G\tzebra\thttps://z.example/\r\n"
+                      "G\tApple\thttps://a1.example/\r\n"
+                      "G\tapple\thttps://a2.example/\r\n"
+                      "G\tAPPLE\thttps://a3.example/\r\n");
+    const SiteTree tree = Build(loaded.list);
+    EXPECT_EQ(LabelsOf(tree.root.children[0]), (std::vector<std::string>{"Apple", "apple", "APPLE", "zebra"}));
+    EXPECT_EQ(SiteIdsOf(tree.root.children[0]), (std::vector<int>{2, 3, 4, 1}));
+}
+
+// --- Search by the beginning of a label ---
+
+TEST(SiteTreeSearch, LabelBeginsWith)
+{
+    struct Case {
+        const char* label;
+        const char* name;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Khan Academy", "khan", true},
+        {"Khan Academy", "KHAN ACADEMY", true},
+        {"Khan Academy", "Academy", false},  // found, but not at the start
+        {"Khan", "Khan Academy", false},
+        {"Khan", "", true},
+        {"\xC3\x89" "cole", "\xC3\xA9" "co", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelBeginsWith(c.label, c.name), c.expected) << c.label << " / " << c.name;
+}
+
+TEST(SiteTreeSearch, GroupsInTreeOrderEachBeforeItsWebsites)
+{
+    LoadedList loaded("Science\tNASA\thttps://nasa.example/\r\n"
+                      "Art\tNational Gallery\thttps://ng.example/\r\n"
+                      "Nature\tBirds\thttps://birds.example/\r\n"
+                      "Art\tLouvre\thttps://louvre.example/\r\n");
+    const SiteTree tree = Build(loaded.list);
+    ASSERT_EQ(LabelsOf(tree.root), (std::vector<std::string>{"Art", "Nature", "Science"}));
+    ASSERT_EQ(LabelsOf(tree.root.children[0]), (std::vector<std::string>{"Louvre", "National Gallery"}));
+
+    struct Case {
+        const char* name;
+        std::optional<SiteTreePosition> expected;
+    };
+    const Case cases[] = {
+        {"art", SiteTreePosition{0, -1}},
+        {"louvre", SiteTreePosition{0, 0}},
+        // The website of an earlier group comes before a later group that matches itself.
+        {"Na", SiteTreePosition{0, 1}},
+        {"NASA", SiteTreePosition{2, 0}},
+        {"Birds", SiteTreePosition{1, 0}},
+        {"Gallery", std::nullopt},
+        {"Sites", std::nullopt},  // the section items are not searched
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindItemByName(tree, c.name), c.expected) << c.name;
+}
+
+// --- Context menus ---
+
+TEST(SiteTreeMenus, MenuByItemAndMode)
+{
+    struct Case {
+        std::optional<TreeItemKind> hit;
+        bool adminMode;
+        TreeContextMenu expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, TreeContextMenu::Branches},
+        {TreeItemKind::Section, false, TreeContextMenu::Branches},
+        {TreeItemKind::Group, false, TreeContextMenu::Branches},
+        {TreeItemKind::Website, false, TreeContextMenu::Branches},
+        {std::nullopt, true, TreeContextMenu::Branches},
+        {TreeItemKind::Section, true, TreeContextMenu::Branches},
+        {TreeItemKind::Group, true, TreeContextMenu::GroupEditing},
+        {TreeItemKind::Website, true, TreeContextMenu::WebsiteEditing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseContextMenu(c.hit, c.adminMode), c.expected)
+            << (c.hit ? static_cast<int>(*c.hit) : -1) << " admin " << c.adminMode;
+}
+
+}  // namespace
+}  // namespace wayfend
