@@ -1,5 +1,6 @@
 #include "settings/AppSettings.h"
 
+#include "admin/AdminPassword.h"
 #include "settings/SettingsAccess.h"
 #include "support/FileUtils.h"
 
@@ -15,8 +16,9 @@ void LoadAppSettings()
 {
     AppSettings = CAppSettings{};
 
+    // "Magic" holds the password's hash, or an older installation's plain password.
     std::string magic = GetSettingString("Setup", "Magic");
-    if (!magic.empty() && magic.size() <= kMaxPlainPasswordLength)
+    if (IsAcceptableMagic(magic))
         AppSettings.adminPassword = magic;
 
     // A bare file name lies in the resource folder; anything with a folder in it is used as is.

@@ -63,13 +63,17 @@ TEST_F(AppSettingsLoad, SitesFileWithoutAFolderLiesInTheResourceFolder)
     }
 }
 
-TEST_F(AppSettingsLoad, MagicIsAPasswordOfOneToTwelveCharacters)
+// "Magic" holds a password's Argon2id hash, or an older installation's plain password of 1 to
+// 12 characters; anything else sets no password.
+TEST_F(AppSettingsLoad, MagicIsAHashOrAPasswordOfOneToTwelveCharacters)
 {
+    const std::string hash = "$argon2id$v=19$m=65536,t=2,p=1$QWxsIHRoZSBzYWx0$SGFzaCBvZiB0aGUgcGFzc3dvcmQ";
     struct Case {
         std::string line;
         std::string expected;
     };
     const Case cases[] = {
+        {"Setup\tMagic\t" + hash + "\r\n", hash},
         {"Setup\tMagic\t123456789012\r\n", "123456789012"},
         {"Setup\tMagic\t1234567890123\r\n", ""},
         {"Setup\tMagic\t\r\n", ""},

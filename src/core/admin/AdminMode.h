@@ -1,0 +1,81 @@
+// Administrator mode: the toggle of command 32774 and the rules of its three password dialogs
+// (the administrator password dialog, Change Password and Create a New Password), apart from
+// the windows that show them. The toggle reaches the windows through IAdminModeHost.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+// Every password entry holds at most this many characters.
+inline constexpr int kMaxPasswordEntry = 12;
+// The buttons that set a password need at least this many characters in each entry.
+inline constexpr std::size_t kMinPasswordEntry = 2;
+// The Change Password dialog gives up after more wrong current passwords than this.
+inline constexpr int kMaxCurrentPasswordFailures = 2;
+
+inline constexpr const char* kCurrentPasswordIncorrect = "The current password is incorrect.";
+inline constexpr const char* kNewPasswordsDiffer = "The new passwords do not match, please re-enter.";
+inline constexpr const char* kNewPasswordEntriesDiffer = "The new password entries do not match, please re-enter.";
+// Shown when no hash of a new password could be made (memory exhausted); nothing is stored.
+inline constexpr const char* kPasswordNotStored = "The new password could not be stored.";
+
+// How a dialog ends, or that it stays open.
+enum class DialogEnd { StayOpen, Ok, Cancel };
+
+// The entry that gets the focus after a password button.
+enum class PasswordEntry { None, Current, New };
+
+// The number of characters of an entry's UTF-8 text ("é" counts once).
+std::size_t EntryLength(std::string_view entry);
+
+// What the windows do for the toggle.
+class IAdminModeHost {
+public:
+    virtual ~IAdminModeHost() = default;
+    // Shows the Create a New Password dialog modally.
+    virtual void RunCreatePasswordDialog() = 0;
+    // Shows the administrator password dialog modally; it leaves g_bAdminMode at 1 or 0.
+    virtual void RunPasswordDialog() = 0;
+    virtual void RefreshModeIndicator() = 0;
+    // The next website opened gets a fresh browser view.
+    virtual void MarkBrowserViewForRecreation() = 0;
+    // Reads the list again, rebuilds the tree and selects its root.
+    virtual void ReloadSitesList() = 0;
+};
+
+// Command 32774: leaves administrator mode at once, or asks for the password (or for a first
+// password when none is set); every change of mode refreshes the indicator, marks the browser
+// view for re-creation and reloads the list.
+void ToggleAdminMode(IAdminModeHost& host);
+
+// The administrator password dialog's OK: the mode the entered text gives.
+int AdminModeForPassword(std::string_view entered);
+
+// Change Password: enabled while each of the three entries holds at least 2 characters.
+bool IsChangePasswordEnabled(std::string_view current, std::string_view newPassword, std::string_view confirmation);
+// Create Password: enabled while both entries hold at least 2 characters.
+bool IsCreatePasswordEnabled(std::string_view newPassword, std::string_view confirmation);
+
+// What a password button makes the dialog do. The entries are emptied first, then the focus
+// moves, then the message (when there is one) is shown, then the dialog ends as `end` says.
+// `store` asks for the new password to be stored before the dialog closes with OK.
+struct PasswordStep {
+    std::string message;
+    bool clearCurrent = false;
+    bool clearNewAndConfirmation = false;
+    PasswordEntry focus = PasswordEntry::None;
+    bool store = false;
+    DialogEnd end = DialogEnd::StayOpen;
+};
+
+// The Change Password button. `currentValid` says whether the current entry is the stored
+// password; `failures` is the dialog's count of wrong current passwords, raised here.
+PasswordStep ChangePasswordStep(bool currentValid, std::string_view newPassword, std::string_view confirmation,
+    int& failures);
+
+// The Create Password button.
+PasswordStep CreatePasswordStep(std::string_view newPassword, std::string_view confirmation);
+
+}  // namespace wayfend

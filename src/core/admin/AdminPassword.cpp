@@ -1,0 +1,87 @@
+#include "admin/AdminPassword.h"
+
+#include "settings/AppSettings.h"
+#include "settings/SettingsAccess.h"
+
+#include <sodium.h>
+
+#include <array>
+
+namespace wayfend {
+
+namespace {
+
+static_assert(kPasswordHashPrefix == crypto_pwhash_argon2id_STRPREFIX);
+
+// libsodium is initialised once, on first use; it may be asked from any thread.
+bool SodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+bool PlainPasswordEquals(std::string_view stored, std::string_view entered)
+{
+    // Same length first; the bytes are then compared in constant time.
+    return stored.size() == entered.size() && sodium_memcmp(stored.data(), entered.data(), stored.size()) == 0;
+}
+
+}  // namespace
+
+bool IsPasswordHash(std::string_view stored)
+{
+    return stored.size() > kMaxPlainPasswordLength && stored.starts_with(kPasswordHashPrefix);
+}
+
+bool IsAcceptableMagic(std::string_view magic)
+{
+    return (!magic.empty() && magic.size() <= kMaxPlainPasswordLength) || IsPasswordHash(magic);
+}
+
+std::optional<std::string> HashAdminPassword(std::string_view password)
+{
+    if (!SodiumReady())
+        return std::nullopt;
+    std::array<char, crypto_pwhash_STRBYTES> hash{};
+    if (crypto_pwhash_str_alg(hash.data(), password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        return std::nullopt;
+    return std::string(hash.data());
+}
+
+bool AdminPasswordMatches(std::string_view stored, std::string_view entered)
+{
+    if (stored.empty())
+        return false;
+    if (!IsPasswordHash(stored))
+        return PlainPasswordEquals(stored, entered);
+    if (!SodiumReady() || stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    // The verifier reads a terminated string of at most crypto_pwhash_STRBYTES bytes.
+    std::array<char, crypto_pwhash_STRBYTES> hash{};
+    stored.copy(hash.data(), stored.size());
+    return crypto_pwhash_str_verify(hash.data(), entered.data(), entered.size()) == 0;
+}
+
+bool IsAdminPasswordSet()
+{
+    return !AppSettings.adminPassword.empty();
+}
+
+bool IsAdminPassword(std::string_view entered)
+{
+    return AdminPasswordMatches(AppSettings.adminPassword, entered);
+}
+
+int StoreAdminPassword(std::string_view password)
+{
+    std::optional<std::string> hash = HashAdminPassword(password);
+    if (!hash)
+        return 0;
+    AppSettings.adminPassword = *hash;
+    PutSettingString("Setup", "Magic", *hash);
+    return 1;
+}
+
+}  // namespace wayfend

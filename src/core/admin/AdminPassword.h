@@ -1,0 +1,47 @@
+// The administrator password as the program keeps it: a salted, slow Argon2id hash in the
+// settings value "Magic" and in AppSettings.adminPassword, never the password itself. An older
+// installation's "Magic" may still hold a plain password of 1 to 12 characters; it keeps
+// working until the next password write replaces it with a hash.
+//
+// No function here logs or shows a password, plain or hashed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+// How every hash the program writes begins (libsodium's Argon2id string format).
+inline constexpr std::string_view kPasswordHashPrefix = "$argon2id$";
+
+// True for a stored value that is a hash rather than an older plain password: longer than any
+// plain password and in the Argon2id string format.
+bool IsPasswordHash(std::string_view stored);
+
+// Whether a value of "Magic" sets a password: a hash, or a plain password of 1 to 12
+// characters. Anything else (absent, empty, longer plain text) means that no password is set.
+bool IsAcceptableMagic(std::string_view magic);
+
+// The hash to store for the password (Argon2id, interactive limits, a fresh salt each time);
+// nothing when it cannot be made (libsodium unusable, memory exhausted).
+std::optional<std::string> HashAdminPassword(std::string_view password);
+
+// Whether the entered text is the stored password: verified against the hash, or compared
+// byte for byte, letter case counting, with an older plain password. An empty stored value
+// matches nothing.
+bool AdminPasswordMatches(std::string_view stored, std::string_view entered);
+
+// Whether an administrator password is set.
+bool IsAdminPasswordSet();
+
+// Whether the entered text is the administrator password of AppSettings.
+bool IsAdminPassword(std::string_view entered);
+
+// Sets the administrator password: its hash goes into AppSettings.adminPassword and into
+// "Magic" of section "Setup". Returns 1, or 0 when no hash could be made (nothing changes
+// then). Whether the settings file could be written is not examined: the in-memory value is
+// set all the same, as for every other setting.
+int StoreAdminPassword(std::string_view password);
+
+}  // namespace wayfend

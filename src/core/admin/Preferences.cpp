@@ -1,0 +1,55 @@
+#include "admin/Preferences.h"
+
+#include "admin/WebsiteDialogRules.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsAccess.h"
+
+namespace wayfend {
+
+namespace {
+
+int AsFlag(int ticked)
+{
+    return ticked != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+PreferencesChoices CurrentPreferences()
+{
+    return PreferencesChoices{
+        .sitesFilePath = AppSettings.sitesFilePath,
+        .playUrlRejectSound = AsFlag(AppSettings.playUrlRejectSound),
+        .allowPrint = AsFlag(AppSettings.allowPrint),
+        .allowFileUrls = AsFlag(AppSettings.allowFileUrls),
+        .allowMailTo = AsFlag(AppSettings.allowMailTo),
+    };
+}
+
+std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged)
+{
+    const std::string path = TrimWhiteSpace(choices.sitesFilePath);
+    if (path.size() >= kMaxSitesFilePath)
+        return kSitesFilePathTooLong;
+    if (path.empty())
+        return kSitesFileNameEmpty;
+
+    if (path != AppSettings.sitesFilePath) {
+        ++sitesFileChanged;
+        AppSettings.sitesFilePath = path;
+        PutSettingString("Setup", "SitesFile", path);
+    }
+
+    AppSettings.playUrlRejectSound = AsFlag(choices.playUrlRejectSound);
+    AppSettings.allowPrint = AsFlag(choices.allowPrint);
+    AppSettings.allowFileUrls = AsFlag(choices.allowFileUrls);
+    AppSettings.allowMailTo = AsFlag(choices.allowMailTo);
+    // Each write rewrites the settings file; a failed write leaves only the in-memory value.
+    PutSettingInt("Setup", "AllowFileUrls", AppSettings.allowFileUrls);
+    PutSettingInt("Setup", "PlayUrlRejectSound", AppSettings.playUrlRejectSound);
+    PutSettingInt("Setup", "AllowPrint", AppSettings.allowPrint);
+    PutSettingInt("Setup", "AllowMailTo", AppSettings.allowMailTo);
+    return {};
+}
+
+}  // namespace wayfend

@@ -1,0 +1,39 @@
+// The Preferences dialog's choices and their storing, apart from the window: the sites list
+// file and the four permissions that the navigation guard and the page views read.
+#pragma once
+
+#include "settings/SettingsStore.h"
+
+#include <algorithm>
+#include <string>
+
+namespace wayfend {
+
+// A sites list path of this many bytes or more is refused: the platform's path limit, and
+// below it the longest text a setting holds (a longer "SitesFile" would read back cut, and
+// the next start would look for a file that is not there).
+inline constexpr std::size_t kMaxSitesFilePath = std::min<std::size_t>(260, kSettingValueSize);
+// The dialog's help topic.
+inline constexpr int kPreferencesHelpContext = 182;
+
+inline constexpr const char* kSitesFilePathTooLong = "The sites file path and name is too long.";
+inline constexpr const char* kSitesFileNameEmpty = "The sites file name is empty.";
+
+struct PreferencesChoices {
+    std::string sitesFilePath;
+    int playUrlRejectSound = 0;
+    int allowPrint = 0;
+    int allowFileUrls = 0;
+    int allowMailTo = 0;
+};
+
+// The choices as AppSettings holds them (any non-zero flag is a ticked box).
+PreferencesChoices CurrentPreferences();
+
+// OK: the path is trimmed at both ends and refused when empty or too long (the message is
+// returned and nothing is stored). Otherwise a path different from sitesFilePath (letter case
+// counting) is stored in AppSettings and written to "SitesFile", raising `sitesFileChanged`;
+// the four flags are stored as 1 or 0 and written. Returns the message, or empty when stored.
+std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged);
+
+}  // namespace wayfend

@@ -1,0 +1,141 @@
+#include "admin/SitesEditor.h"
+
+#include "settings/AppSettings.h"
+#include "sites/SitesList.h"
+
+namespace wayfend {
+
+namespace {
+
+constexpr int kAdminModeOn = 1;
+
+bool InAdminMode()
+{
+    return g_bAdminMode == kAdminModeOn;
+}
+
+// Quotes are put together piece by piece: a name with "%" in it is only text.
+std::string Quoted(std::string_view name)
+{
+    return "'" + std::string(name) + "'";
+}
+
+}  // namespace
+
+std::string MergeGroupsQuestion(std::string_view newName, std::string_view oldName)
+{
+    return "The group name " + Quoted(newName) + " already exists. Do you want to move the websites in "
+        + Quoted(oldName) + " to the group " + Quoted(newName) + "?";
+}
+
+std::string DeleteGroupQuestion(std::string_view name, int count)
+{
+    return "The group " + Quoted(name) + " contains " + std::to_string(count)
+        + " websites.\r\n\r\nAre you sure you want to delete it?";
+}
+
+CSitesEditor::CSitesEditor(CSitesList& list, ISitesEditHost& host)
+    : m_list(list)
+    , m_host(host)
+{
+}
+
+int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
+{
+    if (!InAdminMode())
+        return 0;
+    WebsiteDialogData data{.group = {}, .title = title, .url = url};
+    if (m_host.RunWebsiteDialog(WebsiteDialogMode::Add, data) != DialogEnd::Ok)
+        return 1;
+    SiteRecord site{.id = 0, .group = data.group, .title = data.title, .url = data.url};
+    // A full list takes no more websites; there is nothing new to save then.
+    if (m_list.InsertSite(site))
+        SaveAndRebuild(data.title);
+    return 1;
+}
+
+int CSitesEditor::ChangeWebsite(int id)
+{
+    SiteRecord site;
+    if (!InAdminMode() || m_list.GetSite(id, site) != id)
+        return 0;
+    WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
+    if (m_host.RunWebsiteDialog(WebsiteDialogMode::Change, data) != DialogEnd::Ok)
+        return 1;
+    site.group = data.group;
+    site.title = data.title;
+    site.url = data.url;
+    if (m_list.ReplaceSite(id, site) == 1)
+        SaveAndRebuild(data.title);
+    return 1;
+}
+
+int CSitesEditor::DeleteWebsite(int id)
+{
+    SiteRecord site;
+    if (!InAdminMode() || m_list.GetSite(id, site) != id)
+        return 0;
+    WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
+    if (m_host.RunWebsiteDialog(WebsiteDialogMode::Delete, data) != DialogEnd::Ok)
+        return 1;
+    if (m_list.RemoveSite(id) == 1)
+        SaveAndRebuild("");
+    return 1;
+}
+
+int CSitesEditor::RenameGroupCommand(const std::string& name)
+{
+    if (!InAdminMode())
+        return 0;
+    std::string renamed;
+    const DialogEnd end = m_host.RunRenameGroupDialog(name, [&](const std::string& typed) {
+        renamed = TrimWhiteSpace(typed);
+        return RenameGroup(name, typed);
+    });
+    if (end == DialogEnd::Ok)
+        SaveAndRebuild(renamed);
+    return 1;
+}
+
+DialogEnd CSitesEditor::RenameGroup(const std::string& oldName, const std::string& newName)
+{
+    const std::string name = TrimWhiteSpace(newName);
+    // An empty group cannot be stored: the dialog keeps OK disabled for it, and stays open.
+    if (name.empty())
+        return DialogEnd::StayOpen;
+    if (name == oldName)
+        return DialogEnd::Cancel;
+    if (m_list.GroupExistsElsewhere(name, oldName) == 0
+        && m_host.AskYesNo(MergeGroupsQuestion(name, oldName)) == Reply::No)
+        return DialogEnd::StayOpen;
+    if (m_list.MoveGroup(oldName, name) == 1)
+        return DialogEnd::Ok;
+    m_host.ShowMessage(kGroupNamesNotChanged);
+    return DialogEnd::Cancel;
+}
+
+int CSitesEditor::DeleteGroupCommand(const std::string& name)
+{
+    if (!InAdminMode())
+        return 0;
+    const int count = m_list.CountInGroup(name);
+    if (m_host.AskYesNo(DeleteGroupQuestion(name, count)) == Reply::Yes) {
+        m_list.DeleteGroup(name);
+        SaveAndRebuild("");
+    }
+    return 1;
+}
+
+int CSitesEditor::SaveAndRebuild(const std::string& name)
+{
+    m_host.WaitCursor(WaitCursorStep::Begin);
+    const int saved = m_list.Save(AppSettings.sitesFilePath, /*reload=*/true);
+    if (saved)
+        m_host.RebuildTree(name);
+    else
+        m_host.ShowMessage(kNoPermissionToSave);
+    m_host.WaitCursor(WaitCursorStep::End);
+    return saved;
+}
+
+}  // namespace wayfend

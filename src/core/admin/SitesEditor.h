@@ -1,0 +1,82 @@
+// The administrator's edits of the sites list: adding the page on screen, changing and
+// deleting a website, renaming and deleting a group. Every edit changes the list in memory,
+// saves the whole list to the sites list file and reads it back, then has the tree rebuilt;
+// a failed save shows the permission message and leaves the tree as it was. Every edit does
+// nothing unless administrator mode is on. The dialogs, questions and the tree are reached
+// through ISitesEditHost.
+#pragma once
+
+#include "admin/WebsiteDialogRules.h"
+#include "support/WaitCursorStep.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+
+class CSitesList;
+
+inline constexpr const char* kNoPermissionToSave =
+    "Unfortunately, you do not have permission from Windows to modify the Wayfend websites file. To change the "
+    "file, you will need to signon to this computer with Administrator (or similar) permissions.\r\n\r\nAfter you "
+    "sign on as an Administrator, you may want to share the Wayfend folder with write permissions to avoid this "
+    "problem in the future.";
+inline constexpr const char* kGroupNamesNotChanged = "The group names could not be changed.";
+
+// "The group name '%s' already exists. Do you want to move the websites in '%s' to the group '%s'?"
+std::string MergeGroupsQuestion(std::string_view newName, std::string_view oldName);
+// "The group '%s' contains %d websites.\r\n\r\nAre you sure you want to delete it?"
+std::string DeleteGroupQuestion(std::string_view name, int count);
+
+enum class Reply { Yes, No };
+
+class ISitesEditHost {
+public:
+    virtual ~ISitesEditHost() = default;
+    // Shows the website dialog modally in the mode, with the data; fills it in on OK.
+    virtual DialogEnd RunWebsiteDialog(WebsiteDialogMode mode, WebsiteDialogData& data) = 0;
+    // Shows the Rename a Website Group dialog modally on the old name. Its OK button calls
+    // `onOk` with the entry's text, which says whether the dialog closes (OK or cancel) or
+    // stays open.
+    using RenameOk = std::function<DialogEnd(const std::string& typed)>;
+    virtual DialogEnd RunRenameGroupDialog(const std::string& oldName, const RenameOk& onOk) = 0;
+    virtual Reply AskYesNo(const std::string& question) = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void WaitCursor(WaitCursorStep step) = 0;
+    // After a successful save: the tree reset and built again; then, with an empty name, the
+    // root scrolled to the top, otherwise the first item whose label begins with the name
+    // selected, every branch expanded.
+    virtual void RebuildTree(const std::string& selectName) = 0;
+};
+
+class CSitesEditor {
+public:
+    // The list is saved to AppSettings.sitesFilePath, read when each save happens.
+    CSitesEditor(CSitesList& list, ISitesEditHost& host);
+
+    // The page view's capture: the website dialog in add mode with no group and the page's
+    // title (already cleaned) and url; on OK the website is added and the list saved.
+    // Each command returns 1 when its dialog or question was shown, 0 when it stopped before.
+    int AddWebsite(const std::string& title, const std::string& url);
+    // Change Website (32789) and Delete Website (32788) on the website with this id.
+    int ChangeWebsite(int id);
+    int DeleteWebsite(int id);
+    // Rename Group (32792) and Delete Group (32791) on the group item labelled `name`.
+    int RenameGroupCommand(const std::string& name);
+    int DeleteGroupCommand(const std::string& name);
+
+    // The rename dialog's OK: trims the new name; the same name closes with cancel; a name
+    // that is already another group asks whether to merge and stays open on No; then the
+    // websites are moved, closing with OK, or with cancel after kGroupNamesNotChanged.
+    DialogEnd RenameGroup(const std::string& oldName, const std::string& newName);
+
+    // Saves the whole list with reload and rebuilds the tree; 1 when the save succeeded.
+    int SaveAndRebuild(const std::string& name);
+
+private:
+    CSitesList& m_list;
+    ISitesEditHost& m_host;
+};
+
+}  // namespace wayfend

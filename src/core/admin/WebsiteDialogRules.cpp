@@ -1,0 +1,169 @@
+#include "admin/WebsiteDialogRules.h"
+
+#include "settings/Scrambler.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace wayfend {
+
+namespace {
+
+constexpr int kAddHelpContext = 136;
+constexpr int kChangeHelpContext = 1136;
+constexpr int kDeleteHelpContext = 2136;
+
+// The printable range of a title; every other byte becomes a space.
+constexpr int kFirstPrintable = 32;
+constexpr int kLastPrintable = 126;
+
+bool IsValidUtf8(std::string_view text)
+{
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+// The text in one letter case for comparisons that ignore it: Unicode case folding for UTF-8
+// text, ASCII lower case for other bytes.
+std::string FoldCase(std::string_view text)
+{
+    gchar* folded = IsValidUtf8(text) ? g_utf8_casefold(text.data(), static_cast<gssize>(text.size()))
+                                      : g_ascii_strdown(text.data(), static_cast<gssize>(text.size()));
+    std::string result(folded);
+    g_free(folded);
+    return result;
+}
+
+// A field as the sites list file reads it back: without trailing blanks.
+bool EmptyInFile(std::string field)
+{
+    TrimTrailingSpaces(field);
+    return field.empty();
+}
+
+}  // namespace
+
+int WebsiteDialogHelpContext(WebsiteDialogMode mode)
+{
+    switch (mode) {
+    case WebsiteDialogMode::Change:
+        return kChangeHelpContext;
+    case WebsiteDialogMode::Delete:
+        return kDeleteHelpContext;
+    case WebsiteDialogMode::Add:
+        break;
+    }
+    return kAddHelpContext;
+}
+
+const char* WebsiteDialogCaption(WebsiteDialogMode mode)
+{
+    switch (mode) {
+    case WebsiteDialogMode::Change:
+        return "Change Website Information";
+    case WebsiteDialogMode::Delete:
+        return "Delete Website";
+    case WebsiteDialogMode::Add:
+        break;
+    }
+    return "Add Website to List";
+}
+
+std::string SanitizeTitle(std::string_view title)
+{
+    std::string clean(title.substr(0, kMaxTitleEntry));
+    for (char& c : clean) {
+        // Taken as a signed byte: every byte from 128 up is negative, so below 32 as well.
+        const int code = static_cast<signed char>(c);
+        if (code < kFirstPrintable || code > kLastPrintable)
+            c = ' ';
+    }
+    return clean;
+}
+
+std::string CutToByteLimit(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t end = maxBytes;
+    if (IsValidUtf8(text)) {
+        // Step back over continuation bytes to the start of the character that does not fit.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return std::string(text.substr(0, end));
+}
+
+std::string EntryFieldText(std::string_view typed, std::size_t maxBytes)
+{
+    std::string text(typed);
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return CutToByteLimit(text, maxBytes);
+}
+
+bool IsWebsiteOkEnabled(bool groupSelected, std::string_view title, std::string_view url)
+{
+    return groupSelected && !title.empty() && !url.empty();
+}
+
+WebsiteOkStep WebsiteDialogOk(WebsiteDialogMode mode, WebsiteDialogData& data, std::string_view titleEntry,
+    std::string_view urlEntry, std::string_view selectedGroup)
+{
+    WebsiteOkStep step;
+    if (mode == WebsiteDialogMode::Delete) {
+        step.end = DialogEnd::Ok;  // nothing is read or tested
+        return step;
+    }
+    data.title = CutToByteLimit(titleEntry, kMaxTitleEntry);
+    data.url = EntryFieldText(urlEntry, kMaxUrlEntry);
+    if (data.group.empty())
+        data.group = std::string(selectedGroup);
+    // A field of blanks only would be empty once the list is read back, and the website lost.
+    const std::string title = SanitizeTitle(data.title);
+    if (EmptyInFile(data.group) || EmptyInFile(title) || EmptyInFile(data.url)) {
+        step.message = kCompleteTheData;
+        return step;
+    }
+    data.title = title;
+    step.end = DialogEnd::Ok;
+    return step;
+}
+
+bool IsNewGroupOkEnabled(std::string_view name)
+{
+    return EntryLength(name) >= kMinNewGroupName;
+}
+
+bool IsRenameGroupOkEnabled(std::string_view name)
+{
+    return EntryLength(name) >= kMinRenamedGroupName && !TrimWhiteSpace(name).empty();
+}
+
+std::string TrimWhiteSpace(std::string_view text)
+{
+    auto isSpace = [](char c) { return g_ascii_isspace(c) != 0; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::size_t SortedGroupPosition(const std::vector<std::string>& entries, std::string_view name)
+{
+    const std::string key = FoldCase(name);
+    auto it = std::find_if(entries.begin(), entries.end(), [&key](const std::string& entry) { return FoldCase(entry) > key; });
+    return static_cast<std::size_t>(it - entries.begin());
+}
+
+int FindEntryStartingWith(const std::vector<std::string>& entries, std::string_view text)
+{
+    const std::string prefix = FoldCase(text);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (FoldCase(entries[i]).starts_with(prefix))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace wayfend

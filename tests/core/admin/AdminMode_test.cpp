@@ -1,0 +1,179 @@
+// Administrator mode: the toggle and what follows every change of mode, and the rules of the
+// password dialogs (enable rules, the Change Password button's steps and failure count, the
+// Create Password button).
+#include "admin/AdminMode.h"
+#include "settings/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wayfend {
+namespace {
+
+// Records what the toggle asks of the windows; the password dialog sets the mode it is told.
+class FakeAdminHost : public IAdminModeHost {
+public:
+    explicit FakeAdminHost(int modeAfterPasswordDialog)
+        : m_modeAfterPasswordDialog(modeAfterPasswordDialog)
+    {
+    }
+    void RunCreatePasswordDialog() override { calls.push_back("create"); }
+    void RunPasswordDialog() override
+    {
+        calls.push_back("password");
+        g_bAdminMode = m_modeAfterPasswordDialog;
+    }
+    void RefreshModeIndicator() override { calls.push_back("indicator"); }
+    void MarkBrowserViewForRecreation() override { calls.push_back("recreate"); }
+    void ReloadSitesList() override { calls.push_back("reload"); }
+
+    std::vector<std::string> calls;
+
+private:
+    int m_modeAfterPasswordDialog;
+};
+
+class AdminModeTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        g_bAdminMode = 0;
+        AppSettings = CAppSettings{};
+    }
+};
+
+using Calls = std::vector<std::string>;
+const Calls kAfterChange = {"indicator", "recreate", "reload"};
+
+Calls Then(Calls first, const Calls& rest)
+{
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+// Leaving needs no password; entering asks for it, or for a first one; every change of mode
+// refreshes the indicator, marks the browser view and reloads the list, and nothing else does.
+TEST_F(AdminModeTest, Toggle)
+{
+    struct Case {
+        const char* name;
+        int modeBefore;
+        std::string password;
+        int modeFromDialog;
+        int modeAfter;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"on goes off at once", 1, "Secret", 1, 0, kAfterChange},
+        {"no password: create one, stay off", 0, "", 1, 0, {"create"}},
+        {"right password", 0, "Secret", 1, 1, Then({"password"}, kAfterChange)},
+        {"wrong or cancelled", 0, "Secret", 0, 0, {"password"}},
+        {"any value but 1 counts as off", 7, "Secret", 1, 1, Then({"password"}, kAfterChange)},
+    };
+    for (const Case& c : cases) {
+        g_bAdminMode = c.modeBefore;
+        AppSettings.adminPassword = c.password;
+        FakeAdminHost host(c.modeFromDialog);
+        ToggleAdminMode(host);
+        EXPECT_EQ(g_bAdminMode, c.modeAfter) << c.name;
+        EXPECT_EQ(host.calls, c.calls) << c.name;
+    }
+}
+
+// The password dialog's OK compares exactly, letter case counting, and shows nothing.
+TEST_F(AdminModeTest, PasswordDialogMode)
+{
+    AppSettings.adminPassword = "MiXeD";
+    EXPECT_EQ(AdminModeForPassword("MiXeD"), 1);
+    EXPECT_EQ(AdminModeForPassword("mixed"), 0);
+    EXPECT_EQ(AdminModeForPassword(""), 0);
+}
+
+// Each entry needs at least 2 characters; "é" is one character.
+TEST_F(AdminModeTest, PasswordButtonsEnableRules)
+{
+    struct Case {
+        std::string current, newPassword, confirmation;
+        bool changeEnabled, createEnabled;
+    };
+    const Case cases[] = {
+        {"ab", "cd", "cd", true, true},
+        {"a", "cd", "cd", false, true},
+        {"ab", "c", "cd", false, false},
+        {"ab", "cd", "", false, false},
+        {"é", "cd", "cd", false, true},
+        {"éé", "éé", "éé", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsChangePasswordEnabled(c.current, c.newPassword, c.confirmation), c.changeEnabled)
+            << c.current << "/" << c.newPassword << "/" << c.confirmation;
+        EXPECT_EQ(IsCreatePasswordEnabled(c.newPassword, c.confirmation), c.createEnabled)
+            << c.newPassword << "/" << c.confirmation;
+    }
+}
+
+// The Change Password button: a wrong current password counts a failure; a mismatch replaces
+// its message and empties the new entries; the third failure ends the dialog with cancel.
+TEST_F(AdminModeTest, ChangePasswordStep)
+{
+    struct Case {
+        const char* name;
+        bool currentValid;
+        std::string newPassword, confirmation;
+        int failuresBefore;
+        std::string message;
+        bool clearCurrent, clearNew;
+        PasswordEntry focus;
+        DialogEnd end;
+        int failuresAfter;
+    };
+    const Case cases[] = {
+        {"all good", true, "newpw", "newpw", 0, "", false, false, PasswordEntry::None, DialogEnd::Ok, 0},
+        {"wrong current", false, "newpw", "newpw", 0, kCurrentPasswordIncorrect, true, false, PasswordEntry::Current,
+            DialogEnd::StayOpen, 1},
+        {"mismatch", true, "newpw", "newpx", 0, kNewPasswordsDiffer, false, true, PasswordEntry::New,
+            DialogEnd::StayOpen, 0},
+        {"both: one message, all emptied, one failure", false, "newpw", "newpx", 0, kNewPasswordsDiffer, true, true,
+            PasswordEntry::New, DialogEnd::StayOpen, 1},
+        {"second failure stays open", false, "newpw", "newpw", 1, kCurrentPasswordIncorrect, true, false,
+            PasswordEntry::Current, DialogEnd::StayOpen, 2},
+        {"third failure ends it", false, "newpw", "newpw", 2, kCurrentPasswordIncorrect, true, false,
+            PasswordEntry::Current, DialogEnd::Cancel, 3},
+        {"a mismatch after two failures does not end it", true, "newpw", "newpx", 2, kNewPasswordsDiffer, false,
+            true, PasswordEntry::New, DialogEnd::StayOpen, 2},
+        {"letter case counts in the confirmation", true, "NewPw", "newpw", 0, kNewPasswordsDiffer, false, true,
+            PasswordEntry::New, DialogEnd::StayOpen, 0},
+    };
+    for (const Case& c : cases) {
+        int failures = c.failuresBefore;
+        const PasswordStep step = ChangePasswordStep(c.currentValid, c.newPassword, c.confirmation, failures);
+        EXPECT_EQ(step.message, c.message) << c.name;
+        EXPECT_EQ(step.clearCurrent, c.clearCurrent) << c.name;
+        EXPECT_EQ(step.clearNewAndConfirmation, c.clearNew) << c.name;
+        EXPECT_EQ(step.focus, c.focus) << c.name;
+        EXPECT_EQ(step.end, c.end) << c.name;
+        EXPECT_EQ(step.store, c.end == DialogEnd::Ok) << c.name;
+        EXPECT_EQ(failures, c.failuresAfter) << c.name;
+    }
+}
+
+// The Create Password button: equal entries store and close; different ones empty both.
+TEST_F(AdminModeTest, CreatePasswordStep)
+{
+    const PasswordStep same = CreatePasswordStep("first1", "first1");
+    EXPECT_TRUE(same.store);
+    EXPECT_EQ(same.end, DialogEnd::Ok);
+    EXPECT_EQ(same.message, "");
+
+    const PasswordStep different = CreatePasswordStep("first1", "First1");
+    EXPECT_FALSE(different.store);
+    EXPECT_EQ(different.end, DialogEnd::StayOpen);
+    EXPECT_EQ(different.message, kNewPasswordEntriesDiffer);
+    EXPECT_TRUE(different.clearNewAndConfirmation);
+    EXPECT_EQ(different.focus, PasswordEntry::New);
+}
+
+}  // namespace
+}  // namespace wayfend

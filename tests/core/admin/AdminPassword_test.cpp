@@ -1,0 +1,157 @@
+// The administrator password: Argon2id hashes that verify only the exact password, older plain
+// passwords still accepted, and every password write storing a hash that the settings file
+// holds whole.
+#include "TempDir.h"
+#include "admin/AdminPassword.h"
+#include "settings/AppSettings.h"
+#include "settings/Scrambler.h"
+#include "settings/SettingsAccess.h"
+#include "settings/SettingsStore.h"
+#include "support/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace wayfend {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+std::string HashOf(std::string_view password)
+{
+    std::optional<std::string> hash = HashAdminPassword(password);
+    EXPECT_TRUE(hash.has_value());
+    return hash.value_or("");
+}
+
+// What "Magic" sets a password: a hash, or a plain password of 1 to 12 characters.
+TEST(AdminPassword, AcceptableMagic)
+{
+    struct Case {
+        std::string magic;
+        bool acceptable;
+        bool hash;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"a", true, false},
+        {"123456789012", true, false},
+        {"1234567890123", false, false},
+        // A plain password may itself begin like a hash; within 12 characters it stays plain.
+        {"$argon2id$ab", true, false},
+        {"$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA", true, true},
+        {"$argon2i$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsAcceptableMagic(c.magic), c.acceptable) << c.magic;
+        EXPECT_EQ(IsPasswordHash(c.magic), c.hash) << c.magic;
+    }
+}
+
+// A stored hash or plain password matches the exact text only, letter case counting.
+TEST(AdminPassword, MatchesOnlyTheExactPassword)
+{
+    const std::string hash = HashOf("CaSe12");
+    struct Case {
+        std::string stored;
+        std::string entered;
+        bool matches;
+    };
+    const Case cases[] = {
+        {hash, "CaSe12", true},
+        {hash, "case12", false},
+        {hash, "CaSe12 ", false},
+        {hash, "", false},
+        {"OldPass", "OldPass", true},
+        {"OldPass", "oldpass", false},
+        {"OldPass", "OldPas", false},
+        {"", "", false},
+        // A hash cut short by a too small field verifies nothing.
+        {hash.substr(0, hash.size() - 3) + "...", "CaSe12", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdminPasswordMatches(c.stored, c.entered), c.matches) << c.entered;
+}
+
+// Every hash has its own salt, and none contains the password.
+TEST(AdminPassword, HashesAreSaltedAndFitASetting)
+{
+    const std::string password = "abcdefghijkl";
+    const std::string first = HashOf(password);
+    const std::string second = HashOf(password);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.starts_with(kPasswordHashPrefix));
+    EXPECT_EQ(first.find(password), std::string::npos);
+    EXPECT_LT(first.size(), kSettingValueSize);
+    EXPECT_TRUE(AdminPasswordMatches(first, password));
+    EXPECT_TRUE(AdminPasswordMatches(second, password));
+}
+
+// Password writes through the settings file, as start-up reads it back.
+class StoredPassword : public ::testing::Test {
+protected:
+    void Load(std::string plain)
+    {
+        ScrambleText(plain);
+        m_path = m_dir.Write("Wayfend.ini", plain);
+        m_store.Load(m_path);
+        SetSettingsStore(&m_store);
+        SetResourceFolder(m_dir.Path());
+        LoadAppSettings();
+    }
+    // The settings file as text, and start-up's reading of it.
+    std::string FileText() const
+    {
+        std::string text = ReadBytes(m_path);
+        UnscrambleText(text);
+        return text;
+    }
+    void Restart()
+    {
+        m_store.Load(m_path);
+        LoadAppSettings();
+    }
+    void TearDown() override
+    {
+        SetSettingsStore(nullptr);
+        ResetProgramFolders();
+        AppSettings = CAppSettings{};
+    }
+
+    TempDir m_dir;
+    std::string m_path;
+    CSettingsStore m_store;
+};
+
+TEST_F(StoredPassword, NewPasswordIsStoredAsAHashAndWorksAfterARestart)
+{
+    Load("Setup\tName\tKids\r\n");
+    EXPECT_FALSE(IsAdminPasswordSet());
+    ASSERT_EQ(StoreAdminPassword("Kids2026"), 1);
+    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
+    EXPECT_EQ(FileText().find("Kids2026"), std::string::npos);
+
+    Restart();
+    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
+    EXPECT_TRUE(IsAdminPassword("Kids2026"));
+    EXPECT_FALSE(IsAdminPassword("kids2026"));
+}
+
+TEST_F(StoredPassword, OlderPlainPasswordWorksUntilTheNextWriteReplacesIt)
+{
+    Load("Setup\tMagic\tOldPass\r\n");
+    EXPECT_TRUE(IsAdminPassword("OldPass"));
+
+    ASSERT_EQ(StoreAdminPassword("NewPass"), 1);
+    EXPECT_FALSE(IsAdminPassword("OldPass"));
+    EXPECT_TRUE(IsAdminPassword("NewPass"));
+    const std::string text = FileText();
+    EXPECT_EQ(text.find("OldPass"), std::string::npos);
+    EXPECT_EQ(text.find("NewPass"), std::string::npos);
+
+    Restart();
+    EXPECT_TRUE(IsAdminPassword("NewPass"));
+}
+
+}  // namespace
+}  // namespace wayfend

@@ -1,0 +1,104 @@
+// The Preferences dialog's OK: path checks, the sites file change count, and the flags
+// stored in AppSettings and in the settings file.
+#include "TempDir.h"
+#include "admin/Preferences.h"
+#include "settings/AppSettings.h"
+#include "settings/Scrambler.h"
+#include "settings/SettingsAccess.h"
+#include "settings/SettingsStore.h"
+#include "support/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace wayfend {
+namespace {
+
+using test::TempDir;
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string plain = "Setup\tName\tKids\r\n";
+        ScrambleText(plain);
+        m_store.Load(m_dir.Write("Wayfend.ini", plain));
+        SetSettingsStore(&m_store);
+        SetResourceFolder(m_dir.Path());
+        LoadAppSettings();
+    }
+    void TearDown() override
+    {
+        SetSettingsStore(nullptr);
+        ResetProgramFolders();
+        AppSettings = CAppSettings{};
+    }
+    std::string Stored(const char* key) const { return m_store.GetString("Setup", key, "absent"); }
+
+    TempDir m_dir;
+    CSettingsStore m_store;
+};
+
+// Paths: trimmed; empty or too long refused with nothing stored; only a different one counts.
+TEST_F(PreferencesTest, SitesFilePath)
+{
+    const std::string current = AppSettings.sitesFilePath;
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string message;
+        int changed;
+        std::string storedPath;
+    };
+    const Case cases[] = {
+        {"same file", current, "", 0, "absent"},
+        {"same file with blanks around", "  " + current + "\t", "", 0, "absent"},
+        {"other letter case is another file", m_dir.File("WAYFEND.wfd"), "", 1, m_dir.File("WAYFEND.wfd")},
+        {"new file", "/srv/lists/school.wfd", "", 1, "/srv/lists/school.wfd"},
+        {"empty", "   ", kSitesFileNameEmpty, 0, "absent"},
+        {"longest a setting holds", "/" + std::string(kMaxSitesFilePath - 2, 'p'), "", 1,
+            "/" + std::string(kMaxSitesFilePath - 2, 'p')},
+        {"too long", "/" + std::string(kMaxSitesFilePath - 1, 'p'), kSitesFilePathTooLong, 0, "absent"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        PreferencesChoices choices = CurrentPreferences();
+        choices.sitesFilePath = c.path;
+        choices.allowMailTo = 1;
+        int changed = 0;
+        EXPECT_EQ(StorePreferences(choices, changed), c.message) << c.name;
+        EXPECT_EQ(changed, c.changed) << c.name;
+        EXPECT_EQ(Stored("SitesFile"), c.storedPath) << c.name;
+        // A refused path stores nothing, not even the flags.
+        EXPECT_EQ(Stored("AllowMailTo"), c.message.empty() ? "1" : "absent") << c.name;
+        EXPECT_EQ(AppSettings.sitesFilePath, c.changed ? c.storedPath : current) << c.name;
+    }
+}
+
+// The four flags go into AppSettings and the settings file as 1 or 0, and last a restart.
+TEST_F(PreferencesTest, FlagsAreStored)
+{
+    PreferencesChoices choices = CurrentPreferences();
+    EXPECT_EQ(choices.allowPrint, 1);
+    EXPECT_EQ(choices.allowMailTo, 0);
+    choices.playUrlRejectSound = 0;
+    choices.allowPrint = 0;
+    choices.allowFileUrls = 0;
+    choices.allowMailTo = 5;
+    int changed = 0;
+    EXPECT_EQ(StorePreferences(choices, changed), "");
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(AppSettings.allowMailTo, 1);
+    EXPECT_EQ(Stored("PlayUrlRejectSound"), "0");
+    EXPECT_EQ(Stored("AllowPrint"), "0");
+    EXPECT_EQ(Stored("AllowFileUrls"), "0");
+    EXPECT_EQ(Stored("AllowMailTo"), "1");
+
+    m_store.Load(m_store.FilePath());
+    LoadAppSettings();
+    EXPECT_EQ(AppSettings.allowPrint, 0);
+    EXPECT_EQ(AppSettings.allowMailTo, 1);
+}
+
+}  // namespace
+}  // namespace wayfend

@@ -1,0 +1,327 @@
+// The administrator's edits of the sites list: each one saves the whole list with reload and
+// rebuilds the tree; questions decide group deletes and merges; a failed save shows the
+// permission message, leaves the file as it was and the tree unbuilt; nothing happens
+// outside administrator mode.
+#include "TempDir.h"
+#include "admin/SitesEditor.h"
+#include "settings/AppSettings.h"
+#include "settings/Scrambler.h"
+#include "sites/SitesList.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wayfend {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+// Plays the administrator: dialogs and questions answer from a script, and everything the
+// editor shows or asks is recorded.
+class FakeEditHost : public ISitesEditHost {
+public:
+    DialogEnd RunWebsiteDialog(WebsiteDialogMode mode, WebsiteDialogData& data) override
+    {
+        websiteDialogs.push_back(mode);
+        shownData = data;
+        if (!websiteAnswer)
+            return DialogEnd::Cancel;
+        return websiteAnswer(data);
+    }
+    DialogEnd RunRenameGroupDialog(const std::string& oldName, const RenameOk& onOk) override
+    {
+        renameDialogs.push_back(oldName);
+        // Each typed name is an OK press; the dialog is cancelled when none closes it.
+        for (const std::string& typed : typedNames) {
+            const DialogEnd end = onOk(typed);
+            if (end != DialogEnd::StayOpen)
+                return end;
+        }
+        return DialogEnd::Cancel;
+    }
+    Reply AskYesNo(const std::string& question) override
+    {
+        questions.push_back(question);
+        const Reply reply = replies.empty() ? Reply::No : replies.front();
+        if (!replies.empty())
+            replies.pop_front();
+        return reply;
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void WaitCursor(WaitCursorStep step) override { waits += static_cast<int>(step); }
+    void RebuildTree(const std::string& selectName) override { rebuilt.push_back(selectName); }
+
+    std::function<DialogEnd(WebsiteDialogData&)> websiteAnswer;
+    std::vector<std::string> typedNames;
+    std::deque<Reply> replies;
+
+    std::vector<WebsiteDialogMode> websiteDialogs;
+    WebsiteDialogData shownData;
+    std::vector<std::string> renameDialogs;
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+    std::vector<std::string> rebuilt;
+    int waits = 0;
+};
+
+// Answers the website dialog with OK and these values.
+std::function<DialogEnd(WebsiteDialogData&)> AnswerOk(WebsiteDialogData values)
+{
+    return [values](WebsiteDialogData& data) {
+        data = values;
+        return DialogEnd::Ok;
+    };
+}
+
+class SitesEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_bAdminMode = 1;
+        AppSettings.sitesFilePath = m_dir.File("wayfend.wfd");
+        Start("Kids\tZoo\thttp://zoo.example/\r\n"
+              "News\tDaily\thttp://daily.example/\r\n"
+              "Kids\tGames\thttp://games.example/\r\n"
+              "news\tWeekly\thttp://weekly.example/\r\n");
+    }
+    void TearDown() override
+    {
+        g_bAdminMode = 0;
+        AppSettings = CAppSettings{};
+    }
+    // The sites list file with these lines, loaded.
+    void Start(std::string lines)
+    {
+        ScrambleText(lines);
+        m_dir.Write("wayfend.wfd", lines);
+        m_list.Load(AppSettings.sitesFilePath);
+    }
+    // The file's lines as text.
+    std::string FileText() const
+    {
+        std::string text = ReadBytes(AppSettings.sitesFilePath);
+        UnscrambleText(text);
+        return text;
+    }
+
+    TempDir m_dir;
+    CSitesList m_list;
+    FakeEditHost m_host;
+    CSitesEditor m_editor{m_list, m_host};
+};
+
+// Every edit that is confirmed saves the list, reads it back and selects the edited item.
+TEST_F(SitesEditorTest, ConfirmedEditsSaveAndRebuild)
+{
+    struct Case {
+        const char* name;
+        std::function<int(CSitesEditor&, FakeEditHost&)> edit;
+        std::string file;
+        std::string selected;
+        std::vector<std::string> questions = {};
+    };
+    const Case cases[] = {
+        {"capture adds a website",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = AnswerOk({"Art", "Museum", "http://museum.example/"});
+                return editor.AddWebsite("Museum", "http://museum.example/");
+            },
+            "Kids\tZoo\thttp://zoo.example/\r\nNews\tDaily\thttp://daily.example/\r\n"
+            "Kids\tGames\thttp://games.example/\r\nnews\tWeekly\thttp://weekly.example/\r\n"
+            "Art\tMuseum\thttp://museum.example/\r\n",
+            "Museum"},
+        {"change a website",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = AnswerOk({"News", "Zoo Today", "http://zoo.example/today"});
+                return editor.ChangeWebsite(1);
+            },
+            "News\tZoo Today\thttp://zoo.example/today\r\nNews\tDaily\thttp://daily.example/\r\n"
+            "Kids\tGames\thttp://games.example/\r\nnews\tWeekly\thttp://weekly.example/\r\n",
+            "Zoo Today"},
+        {"delete a website",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = [](WebsiteDialogData&) { return DialogEnd::Ok; };
+                return editor.DeleteWebsite(2);
+            },
+            "Kids\tZoo\thttp://zoo.example/\r\nKids\tGames\thttp://games.example/\r\n"
+            "news\tWeekly\thttp://weekly.example/\r\n",
+            ""},
+        {"delete a group on Yes, letter case ignored",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.replies = {Reply::Yes};
+                return editor.DeleteGroupCommand("NEWS");
+            },
+            "Kids\tZoo\thttp://zoo.example/\r\nKids\tGames\thttp://games.example/\r\n", "",
+            {DeleteGroupQuestion("NEWS", 2)}},
+        {"rename onto an existing group merges on Yes",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.typedNames = {"News"};
+                host.replies = {Reply::Yes};
+                return editor.RenameGroupCommand("Kids");
+            },
+            "News\tZoo\thttp://zoo.example/\r\nNews\tDaily\thttp://daily.example/\r\n"
+            "News\tGames\thttp://games.example/\r\nnews\tWeekly\thttp://weekly.example/\r\n",
+            "News", {MergeGroupsQuestion("News", "Kids")}},
+        {"rename trims the new name",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.typedNames = {"  Children "};
+                return editor.RenameGroupCommand("Kids");
+            },
+            "Children\tZoo\thttp://zoo.example/\r\nNews\tDaily\thttp://daily.example/\r\n"
+            "Children\tGames\thttp://games.example/\r\nnews\tWeekly\thttp://weekly.example/\r\n",
+            "Children"},
+        {"a change of letter case only asks nothing and renames each website once",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.typedNames = {"NEWS"};
+                return editor.RenameGroupCommand("News");
+            },
+            "Kids\tZoo\thttp://zoo.example/\r\nNEWS\tDaily\thttp://daily.example/\r\n"
+            "Kids\tGames\thttp://games.example/\r\nNEWS\tWeekly\thttp://weekly.example/\r\n",
+            "NEWS"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        FakeEditHost host;
+        CSitesEditor editor(m_list, host);
+        EXPECT_EQ(c.edit(editor, host), 1) << c.name;
+        EXPECT_EQ(FileText(), c.file) << c.name;
+        EXPECT_EQ(host.rebuilt, std::vector<std::string>{c.selected}) << c.name;
+        EXPECT_TRUE(host.messages.empty()) << c.name;
+        EXPECT_EQ(host.waits, 0) << c.name;
+        // The list was read back: ids 1 .. n again.
+        EXPECT_EQ(m_list.LastLoadedId(), static_cast<int>(m_list.Sites().size())) << c.name;
+        EXPECT_EQ(host.questions, c.questions) << c.name;
+    }
+}
+
+// Cancelled dialogs and No answers change nothing and save nothing.
+TEST_F(SitesEditorTest, DeclinedEditsChangeNothing)
+{
+    const std::string before = FileText();
+    struct Case {
+        const char* name;
+        std::function<int(CSitesEditor&, FakeEditHost&)> edit;
+    };
+    const Case cases[] = {
+        {"capture cancelled", [](CSitesEditor& e, FakeEditHost&) { return e.AddWebsite("T", "http://t.example/"); }},
+        {"change cancelled", [](CSitesEditor& e, FakeEditHost&) { return e.ChangeWebsite(1); }},
+        {"delete cancelled", [](CSitesEditor& e, FakeEditHost&) { return e.DeleteWebsite(1); }},
+        {"delete group No", [](CSitesEditor& e, FakeEditHost&) { return e.DeleteGroupCommand("Kids"); }},
+        {"merge No keeps the dialog open, then cancel",
+            [](CSitesEditor& e, FakeEditHost& host) {
+                host.typedNames = {"news"};
+                return e.RenameGroupCommand("Kids");
+            }},
+        {"same name after trimming",
+            [](CSitesEditor& e, FakeEditHost& host) {
+                host.typedNames = {"Kids "};
+                return e.RenameGroupCommand("Kids");
+            }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        FakeEditHost host;
+        CSitesEditor editor(m_list, host);
+        EXPECT_EQ(c.edit(editor, host), 1) << c.name;
+        EXPECT_EQ(FileText(), before) << c.name;
+        EXPECT_EQ(m_list.Sites().size(), 4u) << c.name;
+        EXPECT_TRUE(host.rebuilt.empty()) << c.name;
+    }
+}
+
+// The dialogs show the website's own values; the delete question counts the group's websites.
+TEST_F(SitesEditorTest, DialogsShowTheTarget)
+{
+    m_editor.DeleteWebsite(3);
+    EXPECT_EQ(m_host.websiteDialogs, std::vector<WebsiteDialogMode>{WebsiteDialogMode::Delete});
+    EXPECT_EQ(m_host.shownData.group, "Kids");
+    EXPECT_EQ(m_host.shownData.title, "Games");
+    EXPECT_EQ(m_host.shownData.url, "http://games.example/");
+
+    m_editor.AddWebsite("Captured", "http://captured.example/");
+    EXPECT_EQ(m_host.shownData.group, "");
+    EXPECT_EQ(m_host.shownData.title, "Captured");
+
+    m_editor.DeleteGroupCommand("news");
+    EXPECT_EQ(m_host.questions.back(), "The group 'news' contains 2 websites.\r\n\r\nAre you sure you want to delete it?");
+}
+
+// Deleting the last website saves an empty file; the tree then holds nothing.
+TEST_F(SitesEditorTest, DeletingTheLastWebsiteSavesAnEmptyFile)
+{
+    Start("Kids\tZoo\thttp://zoo.example/\r\n");
+    m_host.websiteAnswer = [](WebsiteDialogData&) { return DialogEnd::Ok; };
+    m_editor.DeleteWebsite(1);
+    EXPECT_EQ(ReadBytes(AppSettings.sitesFilePath), "");
+    EXPECT_TRUE(m_list.Sites().empty());
+    EXPECT_EQ(m_host.rebuilt, std::vector<std::string>{""});
+}
+
+// A save that cannot be made shows the permission message, keeps the file and the tree.
+TEST_F(SitesEditorTest, FailedSaveShowsThePermissionMessageAndLosesNothing)
+{
+    const std::string before = FileText();
+    const std::string readable = AppSettings.sitesFilePath;
+    // A path in a folder that does not exist cannot be written, even by root.
+    AppSettings.sitesFilePath = m_dir.File("gone/wayfend.wfd");
+    m_host.replies = {Reply::Yes};
+    EXPECT_EQ(m_editor.DeleteGroupCommand("Kids"), 1);
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{kNoPermissionToSave});
+    EXPECT_TRUE(m_host.rebuilt.empty());
+    EXPECT_EQ(m_host.waits, 0);
+    AppSettings.sitesFilePath = readable;
+    EXPECT_EQ(FileText(), before);
+}
+
+// Outside administrator mode, and for a website that is gone, commands stop before any dialog.
+TEST_F(SitesEditorTest, CommandsThatStopEarly)
+{
+    EXPECT_EQ(m_editor.ChangeWebsite(99), 0);
+    EXPECT_EQ(m_editor.DeleteWebsite(99), 0);
+    g_bAdminMode = 0;
+    EXPECT_EQ(m_editor.AddWebsite("T", "http://t.example/"), 0);
+    EXPECT_EQ(m_editor.ChangeWebsite(1), 0);
+    EXPECT_EQ(m_editor.DeleteWebsite(1), 0);
+    EXPECT_EQ(m_editor.RenameGroupCommand("Kids"), 0);
+    EXPECT_EQ(m_editor.DeleteGroupCommand("Kids"), 0);
+    EXPECT_TRUE(m_host.websiteDialogs.empty());
+    EXPECT_TRUE(m_host.renameDialogs.empty());
+    EXPECT_TRUE(m_host.questions.empty());
+}
+
+// The rename dialog's OK on its own: what it returns for each new name.
+TEST_F(SitesEditorTest, RenameGroupOutcome)
+{
+    struct Case {
+        const char* name;
+        std::string oldName, newName;
+        std::deque<Reply> replies;
+        DialogEnd end;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"same name", "Kids", "Kids", {}, DialogEnd::Cancel, 0},
+        {"same name with blanks", "Kids", " Kids\t", {}, DialogEnd::Cancel, 0},
+        {"blanks only", "Kids", "   ", {}, DialogEnd::StayOpen, 0},
+        {"new name", "Kids", "Children", {}, DialogEnd::Ok, 0},
+        {"letter case only", "Kids", "KIDS", {}, DialogEnd::Ok, 0},
+        {"existing group, No", "Kids", "NEWS", {Reply::No}, DialogEnd::StayOpen, 1},
+        {"existing group, Yes", "Kids", "NEWS", {Reply::Yes}, DialogEnd::Ok, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        FakeEditHost host;
+        host.replies = c.replies;
+        CSitesEditor editor(m_list, host);
+        EXPECT_EQ(editor.RenameGroup(c.oldName, c.newName), c.end) << c.name;
+        EXPECT_EQ(host.questions.size(), c.questions) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace wayfend

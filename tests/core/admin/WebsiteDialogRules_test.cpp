@@ -1,0 +1,149 @@
+// The website and group dialogs' rules: title cleaning, byte limits of the entries, when OK
+// is enabled, what OK hands back, and the sorted group list.
+#include "admin/WebsiteDialogRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wayfend {
+namespace {
+
+// Titles: cut to 98 bytes, then every byte below 32 or above 126 becomes a space.
+TEST(WebsiteDialogRules, SanitizeTitle)
+{
+    struct Case {
+        std::string title;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Kids News", "Kids News"},
+        {"Tab\there", "Tab here"},
+        {"Line\r\nend", "Line  end"},
+        {"Caf\xc3\xa9", "Caf  "},           // UTF-8: both bytes of the letter
+        {"Caf\xe9", "Caf "},                 // a single byte from 128 up
+        {std::string("del\x7f", 4), "del "},
+        {"~ and space", "~ and space"},
+        {std::string(120, 'x'), std::string(98, 'x')},
+        {std::string(98, 'y'), std::string(98, 'y')},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SanitizeTitle(c.title), c.expected) << c.title;
+}
+
+// Entries are cut by bytes without splitting a UTF-8 character; tabs and line ends in a group
+// or url become spaces.
+TEST(WebsiteDialogRules, EntryFieldText)
+{
+    struct Case {
+        std::string typed;
+        std::size_t maxBytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"News", 29, "News"},
+        {"a\tb\rc\nd", 29, "a b c d"},
+        {"abcdef", 4, "abcd"},
+        {"ab\xc3\xa9", 3, "ab"},             // "é" does not fit whole
+        {"ab\xc3\xa9", 4, "ab\xc3\xa9"},
+        {"a\xe2\x82\xac", 3, "a"},           // nor does "€"
+        {"ab\xe9z", 3, "ab\xe9"},            // not UTF-8: cut by bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EntryFieldText(c.typed, c.maxBytes), c.expected) << c.typed;
+}
+
+// OK is enabled while a group is selected and title and url hold something.
+TEST(WebsiteDialogRules, WebsiteOkEnabled)
+{
+    EXPECT_TRUE(IsWebsiteOkEnabled(true, "Title", "http://example.com/"));
+    EXPECT_FALSE(IsWebsiteOkEnabled(false, "Title", "http://example.com/"));
+    EXPECT_FALSE(IsWebsiteOkEnabled(true, "", "http://example.com/"));
+    EXPECT_FALSE(IsWebsiteOkEnabled(true, "Title", ""));
+}
+
+// OK in add and change mode: complete data closes with the cleaned title; missing data (also
+// a field of blanks, which the file would read back empty) keeps the dialog open.
+TEST(WebsiteDialogRules, WebsiteOk)
+{
+    struct Case {
+        const char* name;
+        WebsiteDialogMode mode;
+        std::string group, titleEntry, urlEntry, selected;
+        DialogEnd end;
+        WebsiteDialogData after;
+    };
+    const std::string longUrl = "http://example.com/" + std::string(300, 'p');
+    const Case cases[] = {
+        {"complete", WebsiteDialogMode::Add, "News", "Daily\tNews", "http://news.example/", "News", DialogEnd::Ok,
+            {"News", "Daily News", "http://news.example/"}},
+        {"group from the selection", WebsiteDialogMode::Change, "", "Daily", "http://news.example/", "Kids",
+            DialogEnd::Ok, {"Kids", "Daily", "http://news.example/"}},
+        {"long entries are cut", WebsiteDialogMode::Add, "News", std::string(120, 't'), longUrl, "", DialogEnd::Ok,
+            {"News", std::string(98, 't'), longUrl.substr(0, 254)}},
+        {"title emptied", WebsiteDialogMode::Add, "News", "", "http://news.example/", "News", DialogEnd::StayOpen,
+            {"News", "", "http://news.example/"}},
+        {"no group at all", WebsiteDialogMode::Add, "", "Daily", "http://news.example/", "", DialogEnd::StayOpen,
+            {"", "Daily", "http://news.example/"}},
+        {"title of blanks", WebsiteDialogMode::Add, "News", "   ", "http://news.example/", "News",
+            DialogEnd::StayOpen, {"News", "   ", "http://news.example/"}},
+        {"title that cleans to blanks", WebsiteDialogMode::Add, "News", "\xc3\xa9\t", "http://news.example/", "News",
+            DialogEnd::StayOpen, {"News", "\xc3\xa9\t", "http://news.example/"}},
+        {"group of blanks", WebsiteDialogMode::Add, "  ", "Daily", "http://news.example/", "News",
+            DialogEnd::StayOpen, {"  ", "Daily", "http://news.example/"}},
+        {"delete reads nothing", WebsiteDialogMode::Delete, "News", "", "", "", DialogEnd::Ok,
+            {"News", "Daily", "http://news.example/"}},
+    };
+    for (const Case& c : cases) {
+        WebsiteDialogData data{c.group, "Daily", "http://news.example/"};
+        const WebsiteOkStep step = WebsiteDialogOk(c.mode, data, c.titleEntry, c.urlEntry, c.selected);
+        EXPECT_EQ(step.end, c.end) << c.name;
+        EXPECT_EQ(step.message, c.end == DialogEnd::StayOpen ? kCompleteTheData : "") << c.name;
+        EXPECT_EQ(data.group, c.after.group) << c.name;
+        EXPECT_EQ(data.title, c.after.title) << c.name;
+        EXPECT_EQ(data.url, c.after.url) << c.name;
+    }
+}
+
+// A new group needs 2 characters, a renamed one 3 and something besides white space.
+TEST(WebsiteDialogRules, GroupDialogsOkEnabled)
+{
+    struct Case {
+        std::string name;
+        bool newGroup, renamed;
+    };
+    const Case cases[] = {
+        {"N", false, false},
+        {"Ne", true, false},
+        {"New", true, true},
+        {"\xc3\xa9t\xc3\xa9", true, true},   // three characters in five bytes
+        {"   ", true, false},
+        {" a ", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsNewGroupOkEnabled(c.name), c.newGroup) << c.name;
+        EXPECT_EQ(IsRenameGroupOkEnabled(c.name), c.renamed) << c.name;
+    }
+}
+
+// The group list is sorted ignoring case, and an entry is found by its beginning.
+TEST(WebsiteDialogRules, GroupListOrderAndSearch)
+{
+    const std::vector<std::string> entries = {"art", "Kids", "News", "newsletter"};
+    EXPECT_EQ(SortedGroupPosition(entries, "Apples"), 0u);
+    EXPECT_EQ(SortedGroupPosition(entries, "games"), 1u);
+    EXPECT_EQ(SortedGroupPosition(entries, "zoo"), 4u);
+
+    struct Case {
+        std::string text;
+        int index;
+    };
+    const Case cases[] = {{"news", 2}, {"NEWSL", 3}, {"kid", 1}, {"Sport", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FindEntryStartingWith(entries, c.text), c.index) << c.text;
+}
+
+}  // namespace
+}  // namespace wayfend
