@@ -1,0 +1,101 @@
+#include "admin/ChangePasswordDlg.h"
+
+#include "admin/AdminMode.h"
+#include "admin/AdminPassword.h"
+#include "admin/DialogLayout.h"
+#include "toolkit/MessageBox.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/grid.h>
+
+namespace wayfend {
+
+namespace {
+// The response of the "Change Password" button, which closes the dialog only by itself.
+constexpr int kChangeResponse = 1023;
+}
+
+CChangePasswordDlg::CChangePasswordDlg()
+{
+    SetUpAdminDialog(*this, "Change Password");
+    auto* grid = Gtk::manage(new Gtk::Grid);
+    grid->set_row_spacing(kDialogSpacing);
+    grid->set_column_spacing(kDialogSpacing);
+    struct Row {
+        Gtk::Label& label;
+        Gtk::Entry& entry;
+        const char* id;
+    };
+    const Row rows[] = {
+        {m_currentLabel, m_currentPassword, "1011"},
+        {m_newLabel, m_newPassword, "1021"},
+        {m_confirmLabel, m_confirmation, "1022"},
+    };
+    SetUpLabel(m_note);
+    grid->attach(m_note, 0, 0, 2, 1);
+    int top = 1;
+    for (const Row& row : rows) {
+        SetUpLabel(row.label);
+        SetUpPasswordEntry(row.entry, kMaxPasswordEntry);
+        row.entry.set_name(row.id);
+        row.entry.signal_changed().connect(sigc::mem_fun(*this, &CChangePasswordDlg::on_entry_changed));
+        grid->attach(row.label, 0, top, 1, 1);
+        grid->attach(row.entry, 1, top, 1, 1);
+        ++top;
+    }
+    get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
+
+    m_pChange = add_button("Change Password", kChangeResponse);
+    m_pChange->set_name("1023");
+    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    show_all_children();
+    on_entry_changed();
+    m_currentPassword.grab_focus();
+}
+
+int CChangePasswordDlg::DoModal()
+{
+    // The "Change Password" button ends a run; the dialog stays up unless the button decides
+    // how it ends. Escape and the close box end it with cancel.
+    for (;;) {
+        if (run() != kChangeResponse)
+            return Gtk::RESPONSE_CANCEL;
+        const DialogEnd end = on_change_clicked();
+        if (end != DialogEnd::StayOpen)
+            return end == DialogEnd::Ok ? Gtk::RESPONSE_OK : Gtk::RESPONSE_CANCEL;
+    }
+}
+
+void CChangePasswordDlg::on_entry_changed()
+{
+    m_pChange->set_sensitive(IsChangePasswordEnabled(
+        m_currentPassword.get_text().raw(), m_newPassword.get_text().raw(), m_confirmation.get_text().raw()));
+}
+
+DialogEnd CChangePasswordDlg::on_change_clicked()
+{
+    const std::string newPassword = m_newPassword.get_text();
+    const PasswordStep step = ChangePasswordStep(IsAdminPassword(m_currentPassword.get_text().raw()), newPassword,
+        m_confirmation.get_text().raw(), m_nFailures);
+    if (step.clearCurrent)
+        m_currentPassword.set_text("");
+    if (step.clearNewAndConfirmation) {
+        m_newPassword.set_text("");
+        m_confirmation.set_text("");
+    }
+    if (step.focus == PasswordEntry::Current)
+        m_currentPassword.grab_focus();
+    else if (step.focus == PasswordEntry::New)
+        m_newPassword.grab_focus();
+
+    if (step.store) {
+        if (StoreAdminPassword(newPassword) == 1)
+            return DialogEnd::Ok;
+        ShowMessageBox(kPasswordNotStored);
+        return DialogEnd::StayOpen;
+    }
+    ShowMessageBox(step.message);
+    return step.end;
+}
+
+}  // namespace wayfend

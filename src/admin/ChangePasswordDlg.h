@@ -1,0 +1,44 @@
+// CChangePasswordDlg (dialog 183, "Change Password"): replaces the administrator password after
+// the current one. The button is enabled while each entry holds at least 2 characters; Enter
+// does nothing (no entry activates a default, as the hidden default button of the original
+// dialog did nothing); the third wrong current password in one opening ends the dialog.
+#pragma once
+
+#include "admin/AdminMode.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include <string>
+
+namespace wayfend {
+
+class CChangePasswordDlg : public Gtk::Dialog {
+public:
+    CChangePasswordDlg();
+
+    // Shows the dialog modally: OK once the new password is stored, cancel otherwise.
+    int DoModal();
+    // The new password after OK, for the password dialog to enter it.
+    std::string NewPassword() const { return m_newPassword.get_text(); }
+
+private:
+    void on_entry_changed();
+    // The "Change Password" button: checks, stores, and says how the dialog ends.
+    DialogEnd on_change_clicked();
+
+    Gtk::Label m_note{"Passwords are CaSe SeNsiTive"};
+    Gtk::Label m_currentLabel{"Current password: "};
+    Gtk::Entry m_currentPassword;  // 1011
+    Gtk::Label m_newLabel{"New password:"};
+    Gtk::Entry m_newPassword;  // 1021
+    Gtk::Label m_confirmLabel{"Confirm new password:"};
+    Gtk::Entry m_confirmation;  // 1022
+    Gtk::Button* m_pChange = nullptr;  // 1023
+    // Wrong current passwords in this opening.
+    int m_nFailures = 0;
+};
+
+}  // namespace wayfend

@@ -1,0 +1,105 @@
+#include "admin/CreatePasswordDlg.h"
+
+#include "admin/AdminPassword.h"
+#include "admin/DialogLayout.h"
+#include "toolkit/MessageBox.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/grid.h>
+
+namespace wayfend {
+
+namespace {
+
+constexpr int kCreateResponse = 1023;
+// Three lines; the line breaks are the dialog's own.
+constexpr const char* kExplanation =
+    "You will need a password to turn on Administrator mode.\r\n"
+    "Administrator mode allows you to change the list of websites that Wayfend users may visit.\r\n"
+    "You can get more information about Administrator mode by using the Help menu.";
+
+// GTK breaks lines at "\n" alone; a "\r" would show as a stray character.
+std::string WithoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+}  // namespace
+
+CCreatePasswordDlg::CCreatePasswordDlg()
+{
+    SetUpAdminDialog(*this, "Create a New Password");
+    set_deletable(false);
+    m_explanation.set_text(WithoutCarriageReturns(kExplanation));
+    m_explanation.set_name("1028");
+    SetUpLabel(m_explanation);
+    SetUpLabel(m_note);
+
+    auto* grid = Gtk::manage(new Gtk::Grid);
+    grid->set_row_spacing(kDialogSpacing);
+    grid->set_column_spacing(kDialogSpacing);
+    grid->attach(m_explanation, 0, 0, 2, 1);
+    grid->attach(m_note, 0, 1, 2, 1);
+    struct Row {
+        Gtk::Label& label;
+        Gtk::Entry& entry;
+        const char* id;
+    };
+    const Row rows[] = {{m_newLabel, m_newPassword, "1021"}, {m_confirmLabel, m_confirmation, "1022"}};
+    int top = 2;
+    for (const Row& row : rows) {
+        SetUpLabel(row.label);
+        SetUpPasswordEntry(row.entry, kMaxPasswordEntry);
+        row.entry.set_name(row.id);
+        row.entry.signal_changed().connect(sigc::mem_fun(*this, &CCreatePasswordDlg::on_entry_changed));
+        grid->attach(row.label, 0, top, 1, 1);
+        grid->attach(row.entry, 1, top, 1, 1);
+        ++top;
+    }
+    get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
+
+    // Cancel is hidden: Escape is the only way out without a password.
+    m_pCreate = add_button("Create Password", kCreateResponse);
+    m_pCreate->set_name("1023");
+    show_all_children();
+    on_entry_changed();
+    m_newPassword.grab_focus();
+}
+
+int CCreatePasswordDlg::DoModal()
+{
+    for (;;) {
+        if (run() != kCreateResponse)
+            return Gtk::RESPONSE_CANCEL;
+        if (on_create_clicked() == DialogEnd::Ok)
+            return Gtk::RESPONSE_OK;
+    }
+}
+
+void CCreatePasswordDlg::on_entry_changed()
+{
+    m_pCreate->set_sensitive(IsCreatePasswordEnabled(m_newPassword.get_text().raw(), m_confirmation.get_text().raw()));
+}
+
+DialogEnd CCreatePasswordDlg::on_create_clicked()
+{
+    const std::string newPassword = m_newPassword.get_text();
+    const PasswordStep step = CreatePasswordStep(newPassword, m_confirmation.get_text().raw());
+    if (step.clearNewAndConfirmation) {
+        m_newPassword.set_text("");
+        m_confirmation.set_text("");
+    }
+    if (step.focus == PasswordEntry::New)
+        m_newPassword.grab_focus();
+    if (step.store) {
+        if (StoreAdminPassword(newPassword) == 1)
+            return DialogEnd::Ok;
+        ShowMessageBox(kPasswordNotStored);
+        return DialogEnd::StayOpen;
+    }
+    ShowMessageBox(step.message);
+    return step.end;
+}
+
+}  // namespace wayfend

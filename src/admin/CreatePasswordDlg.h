@@ -1,0 +1,37 @@
+// CCreatePasswordDlg (dialog 194, "Create a New Password"): sets the first administrator
+// password. "Create Password" is enabled while both entries hold at least 2 characters; Enter
+// does nothing (no entry activates a default, as the hidden default button of the original
+// dialog did nothing); the window has no close box, and Escape leaves without a password.
+#pragma once
+
+#include "admin/AdminMode.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+namespace wayfend {
+
+class CCreatePasswordDlg : public Gtk::Dialog {
+public:
+    CCreatePasswordDlg();
+
+    // Shows the dialog modally: OK once the password is stored, cancel after Escape.
+    int DoModal();
+
+private:
+    void on_entry_changed();
+    // The "Create Password" button: checks, stores, and says how the dialog ends.
+    DialogEnd on_create_clicked();
+
+    Gtk::Label m_explanation;  // 1028
+    Gtk::Label m_note{"Passwords are CaSe SeNsiTive"};
+    Gtk::Label m_newLabel{"New password:"};
+    Gtk::Entry m_newPassword;  // 1021
+    Gtk::Label m_confirmLabel{"Confirm new password:"};
+    Gtk::Entry m_confirmation;  // 1022
+    Gtk::Button* m_pCreate = nullptr;  // 1023
+};
+
+}  // namespace wayfend

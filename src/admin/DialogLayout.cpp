@@ -1,0 +1,41 @@
+#include "admin/DialogLayout.h"
+
+#include "admin/AdminHooks.h"
+#include "toolkit/Utf8.h"
+
+#include <gtkmm/box.h>
+
+namespace wayfend {
+
+void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption)
+{
+    dialog.set_title(ToDisplayText(caption));
+    dialog.set_modal(true);
+    dialog.set_resizable(false);
+    if (Gtk::Window* parent = AdminDialogParent()) {
+        dialog.set_transient_for(*parent);
+        dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    } else {
+        dialog.set_position(Gtk::WIN_POS_CENTER);
+    }
+    Gtk::Box* content = dialog.get_content_area();
+    content->set_spacing(kDialogSpacing);
+    content->set_margin_start(kDialogMargin);
+    content->set_margin_end(kDialogMargin);
+    content->set_margin_top(kDialogMargin);
+    content->set_margin_bottom(kDialogMargin);
+}
+
+void SetUpLabel(Gtk::Label& label)
+{
+    label.set_xalign(0.0F);
+}
+
+void SetUpPasswordEntry(Gtk::Entry& entry, int maxCharacters)
+{
+    entry.set_visibility(false);
+    entry.set_max_length(maxCharacters);
+    entry.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+}
+
+}  // namespace wayfend

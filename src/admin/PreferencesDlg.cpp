@@ -1,0 +1,188 @@
+#include "admin/PreferencesDlg.h"
+
+#include "admin/AdminHooks.h"
+#include "admin/DialogLayout.h"
+#include "admin/Preferences.h"
+#include "settings/AppSettings.h"
+#include "support/CommandIds.h"
+#include "support/FileUtils.h"
+#include "toolkit/Commands.h"
+#include "toolkit/DialogFont.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Utf8.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/filechooserdialog.h>
+#include <gtkmm/grid.h>
+#include <pangomm/attrlist.h>
+
+namespace wayfend {
+
+namespace {
+
+constexpr int kAdminModeOn = 1;
+constexpr int kHelpResponse = 3;
+constexpr int kPathWidthChars = 60;
+// The check boxes stand indented below their heading.
+constexpr int kOptionsIndent = 22;
+
+void SetHeadingFont(Gtk::Label& label)
+{
+    if (!dialogBoldFont)
+        return;
+    Pango::AttrList attributes;
+    Pango::AttrFontDesc font = Pango::Attribute::create_attr_font_desc(*dialogBoldFont);
+    attributes.insert(font);
+    label.set_attributes(attributes);
+    label.queue_draw();
+}
+
+}  // namespace
+
+void ShowPreferences()
+{
+    if (g_bAdminMode != kAdminModeOn)
+        return;
+    CPreferencesDlg dialog;
+    if (dialog.DoModal() == Gtk::RESPONSE_OK && dialog.m_nSitesFileChanged != 0)
+        PostRouteCommand(cmd::kLoadSitesList);
+}
+
+CPreferencesDlg::CPreferencesDlg()
+    : m_helpContext(std::make_unique<CHelpContextScope>(kPreferencesHelpContext))
+{
+    SetUpAdminDialog(*this, "Preferences");
+    m_fileHeading.set_name("1040");
+    m_path.set_name("1021");
+    m_browse.set_name("1022");
+    m_optionsHeading.set_name("1041");
+    m_playRejectSound.set_name("1018");
+    m_allowPrint.set_name("1019");
+    m_allowFileUrls.set_name("1020");
+    m_allowMailTo.set_name("1026");
+    // Read-only: the path changes only through "Browse...".
+    m_path.set_editable(false);
+    m_path.set_width_chars(kPathWidthChars);
+    m_path.set_hexpand(true);
+
+    auto* grid = Gtk::manage(new Gtk::Grid);
+    grid->set_row_spacing(kDialogSpacing);
+    grid->set_column_spacing(kDialogSpacing);
+    SetUpLabel(m_fileHeading);
+    SetUpLabel(m_optionsHeading);
+    grid->attach(m_fileHeading, 0, 0, 2, 1);
+    grid->attach(m_path, 0, 1, 1, 1);
+    grid->attach(m_browse, 1, 1, 1, 1);
+    grid->attach(m_optionsHeading, 0, 2, 2, 1);
+    int top = 3;
+    for (Gtk::CheckButton* box : {&m_playRejectSound, &m_allowPrint, &m_allowFileUrls, &m_allowMailTo}) {
+        box->set_margin_start(kOptionsIndent);
+        grid->attach(*box, 0, top++, 2, 1);
+    }
+    get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
+
+    m_pHelp = add_button("Help...", kHelpResponse);
+    m_pHelp->set_name("3");
+    add_button("OK", Gtk::RESPONSE_OK)->set_name("1");
+    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    set_default_response(Gtk::RESPONSE_OK);
+    // The Help button stands apart, at the left.
+    if (auto* actions = dynamic_cast<Gtk::ButtonBox*>(m_pHelp->get_parent()))
+        actions->set_child_secondary(*m_pHelp, true);
+
+    m_browse.signal_clicked().connect(sigc::mem_fun(*this, &CPreferencesDlg::OnBrowse));
+    show_all_children();
+    OnInitDialog();
+}
+
+CPreferencesDlg::~CPreferencesDlg() = default;
+
+void CPreferencesDlg::OnInitDialog()
+{
+    SetHeadingFont(m_fileHeading);
+    SetHeadingFont(m_optionsHeading);
+    ShowPath(AppSettings.sitesFilePath);
+    m_path.set_sensitive(true);
+    m_browse.set_sensitive(true);
+    const PreferencesChoices current = CurrentPreferences();
+    m_playRejectSound.set_active(current.playUrlRejectSound != 0);
+    m_allowPrint.set_active(current.allowPrint != 0);
+    m_allowFileUrls.set_active(current.allowFileUrls != 0);
+    m_allowMailTo.set_active(current.allowMailTo != 0);
+    m_playRejectSound.grab_focus();
+}
+
+int CPreferencesDlg::DoModal()
+{
+    for (;;) {
+        const int result = run();
+        if (result == kHelpResponse) {
+            OnHelp();
+            continue;
+        }
+        if (result != Gtk::RESPONSE_OK)
+            return Gtk::RESPONSE_CANCEL;
+        if (OnOK())
+            return Gtk::RESPONSE_OK;
+    }
+}
+
+void CPreferencesDlg::ShowPath(const std::string& path)
+{
+    m_strPath = path;
+    m_path.set_text(ToDisplayText(path));
+}
+
+void CPreferencesDlg::OnBrowse()
+{
+    Gtk::FileChooserDialog chooser(*this, "Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    chooser.add_button("Cancel", Gtk::RESPONSE_CANCEL);
+    chooser.add_button("Open", Gtk::RESPONSE_ACCEPT);
+    chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
+
+    auto sitesLists = Gtk::FileFilter::create();
+    sitesLists->set_name("Site List Files (*.wfd)");
+    sitesLists->add_pattern("*.wfd");
+    auto allFiles = Gtk::FileFilter::create();
+    allFiles->set_name("All Files (*.*)");
+    allFiles->add_pattern("*");
+    chooser.add_filter(sitesLists);
+    chooser.add_filter(allFiles);
+
+    // The chooser opens in the current file's folder with the current file chosen. The
+    // process's current folder stays as it is: a relative sites list path depends on it.
+    const std::string folder = GetFolderOfPath(m_strPath, /*dropLast=*/true);
+    if (!folder.empty())
+        chooser.set_current_folder(folder);
+    if (FileExists(m_strPath))
+        chooser.set_filename(m_strPath);
+
+    if (chooser.run() == Gtk::RESPONSE_ACCEPT)
+        ShowPath(chooser.get_filename());
+}
+
+bool CPreferencesDlg::OnOK()
+{
+    PreferencesChoices choices;
+    choices.sitesFilePath = m_strPath;
+    choices.playUrlRejectSound = m_playRejectSound.get_active() ? 1 : 0;
+    choices.allowPrint = m_allowPrint.get_active() ? 1 : 0;
+    choices.allowFileUrls = m_allowFileUrls.get_active() ? 1 : 0;
+    choices.allowMailTo = m_allowMailTo.get_active() ? 1 : 0;
+    const std::string message = StorePreferences(choices, m_nSitesFileChanged);
+    if (message.empty())
+        return true;
+    ShowMessageBox(message);
+    return false;
+}
+
+void CPreferencesDlg::OnHelp()
+{
+    const AdminHooks& hooks = GetAdminHooks();
+    if (hooks.setCurrentHelpContext)
+        hooks.setCurrentHelpContext(kPreferencesHelpContext);
+    if (hooks.showHelp)
+        hooks.showHelp(kPreferencesHelpContext);
+}
+
+}  // namespace wayfend

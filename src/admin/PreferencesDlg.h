@@ -1,0 +1,54 @@
+// CPreferencesDlg (dialog 182, "Preferences"): the sites list file and the four permissions
+// (reject sound, printing, local files, e-mail links). The path changes only through
+// "Browse..."; OK checks it and stores everything in AppSettings and the settings file.
+#pragma once
+
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include <memory>
+#include <string>
+
+namespace wayfend {
+
+class CHelpContextScope;
+
+// Command 32790: the dialog, in administrator mode only; when OK stored another sites list
+// file, command 32775 is posted so that the list is read from it and the tree rebuilt.
+void ShowPreferences();
+
+class CPreferencesDlg : public Gtk::Dialog {
+public:
+    CPreferencesDlg();
+    ~CPreferencesDlg() override;
+
+    int DoModal();
+
+    // How many times OK stored a different sites list path (0 or 1 for one showing).
+    int m_nSitesFileChanged = 0;
+
+private:
+    void OnInitDialog();
+    void OnBrowse();
+    // OK: says how the dialog ends.
+    bool OnOK();
+    void OnHelp();
+    void ShowPath(const std::string& path);
+
+    std::unique_ptr<CHelpContextScope> m_helpContext;
+    Gtk::Label m_fileHeading{"Sites list file:"};  // 1040
+    Gtk::Entry m_path;  // 1021
+    std::string m_strPath;  // the path box's bytes
+    Gtk::Button m_browse{"Browse..."};  // 1022
+    Gtk::Label m_optionsHeading{"Other options:"};  // 1041
+    Gtk::CheckButton m_playRejectSound{"Play a sound when a link is rejected"};  // 1018
+    Gtk::CheckButton m_allowPrint{"Allow printing"};  // 1019
+    Gtk::CheckButton m_allowFileUrls{"Allow local files to be displayed"};  // 1020
+    Gtk::CheckButton m_allowMailTo{"Allow email links (\"mailto:\")"};  // 1026
+    Gtk::Button* m_pHelp = nullptr;  // 3
+};
+
+}  // namespace wayfend
