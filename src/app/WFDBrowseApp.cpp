@@ -1,6 +1,9 @@
 #include "app/WFDBrowseApp.h"
 
-#include "app/WelcomeWindow.h"
+#include "app/AppCommands.h"
+#include "app/SitesTreePane.h"
+#include "frame/MainFrame.h"
+#include "support/CommandIds.h"
 #include "engine/WebContext.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsAccess.h"
@@ -13,6 +16,9 @@
 
 #include <glib/gstdio.h>
 
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+#include <gdkmm/screen.h>
 #include <gtkmm/window.h>
 
 namespace wayfend {
@@ -124,27 +130,56 @@ bool CWFDBrowseApp::InitInstance()
     // 16. The display name that heads the window caption.
     displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
 
+    // 17. The main window with its panes.
+    if (!CreateMainWindow())
+        return false;
+
+    // 18. Shown maximised, whatever the start request asked for. Without a window manager to
+    // maximise it, the window takes the monitor's work area itself.
+    m_pMainWindow->maximize();
+    if (Glib::RefPtr<Gdk::Screen> screen = m_pMainWindow->get_screen()) {
+        Gdk::Rectangle area;
+        screen->get_display()->get_primary_monitor()
+            ? screen->get_display()->get_primary_monitor()->get_workarea(area)
+            : screen->get_display()->get_monitor(0)->get_workarea(area);
+        m_pMainWindow->set_default_size(area.get_width(), area.get_height());
+    }
     if (m_bStartupTrace)
         Trace("Ready to show main window.");
-    if (!CreateWelcomeWindow())
-        return false;
+
+    // 19. The sites tree, and the caption "name: Welcome".
+    m_pMainWindow->Document().RebuildTree();
+    m_pMainWindow->Document().SetTitle("Welcome");
+
+    // 20. The window, and the tree's root selected once it is up.
+    m_pMainWindow->show();
+    PostCommand(*m_pMainWindow, cmd::kSelectTreeRoot);
+
+    // 21.
     if (m_bStartupTrace)
         Trace("Startup complete");
+
+    // 22.
     DoWaitCursor(WaitCursorStep::End);
     return true;
 }
 
-bool CWFDBrowseApp::CreateWelcomeWindow()
+Gtk::Window* CWFDBrowseApp::MainWindow()
 {
-    m_pMainWindow = std::make_unique<WelcomeWindow>();
-    m_pMainWindow->maximize();
-    m_pMainWindow->show_all();
+    return m_pMainWindow.get();
+}
+
+bool CWFDBrowseApp::CreateMainWindow()
+{
+    m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
+    m_pMainWindow = std::make_unique<CMainFrame>(MakeSitesTreePane, MakeModeIndicatorHooks(), m_pAppCommands.get());
     return true;
 }
 
 int CWFDBrowseApp::ExitInstance()
 {
     m_pMainWindow.reset();
+    m_pAppCommands.reset();
 
     // S1. The log keeps its file only when something was counted, and in normal mode only
     // when a problem was reported.

@@ -16,6 +16,11 @@ class Window;
 }
 
 namespace wayfend {
+class CMainFrame;
+class CAppCommands;
+}
+
+namespace wayfend {
 
 class CWFDBrowseApp {
 public:
@@ -28,7 +33,7 @@ public:
     int ExitInstance();
 
     // The program's main window once start-up has created it.
-    Gtk::Window* MainWindow() { return m_pMainWindow.get(); }
+    Gtk::Window* MainWindow();
 
     int GetSettingInt(std::string_view section, std::string_view key, int defaultValue);
     int PutSettingInt(std::string_view section, std::string_view key, int number);
@@ -38,7 +43,7 @@ public:
 
 private:
     bool Stop(const std::string& message);
-    bool CreateWelcomeWindow();
+    bool CreateMainWindow();
     // A trace entry of start-up: shown in a box, then logged as counted.
     void Trace(const std::string& text);
 
@@ -48,7 +53,8 @@ private:
     bool m_bStartupTrace = false;
     std::string m_strProfileName;
     std::string m_strHelpFilePath;
-    std::unique_ptr<Gtk::Window> m_pMainWindow;
+    std::unique_ptr<CAppCommands> m_pAppCommands;
+    std::unique_ptr<CMainFrame> m_pMainWindow;
 };
 
 }  // namespace wayfend

@@ -22,6 +22,7 @@ bool g_bRecreateBrowserView = false;
 namespace {
 
 constexpr int kInitialListWidth = 215;
+constexpr unsigned kToolbarRefreshMs = 300;
 unsigned g_nCurrentHelpContext = 0;
 
 // "&File" to "_File": the toolkit's mnemonic mark; a tab starts the accelerator text.
@@ -83,17 +84,20 @@ CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, Mod
     if (m_indicator.showOrCreate)
         m_indicator.showOrCreate();
 
-    // Menus and buttons follow their commands' state whenever the program goes idle.
-    Glib::signal_idle().connect([this] {
-        UpdateToolbar();
+    // The buttons follow their commands' state: once the program is idle after an event, and
+    // every so often for what the engine changes on its own (a page loading, its history).
+    signal_event_after().connect([this](GdkEvent*) { RequestToolbarUpdate(); });
+    Glib::signal_timeout().connect([this] {
+        RequestToolbarUpdate();
         return true;
-    }, Glib::PRIORITY_LOW);
+    }, kToolbarRefreshMs);
     show_all_children();
 }
 
 CMainFrame::~CMainFrame()
 {
     g_signal_handlers_disconnect_by_data(gdk_keymap_get_for_display(gdk_display_get_default()), this);
+    m_toolbarUpdate.disconnect();
     SetCommandRoute(nullptr);
     CProjectHtmlView::SetFrameHooks(nullptr, nullptr);
     SetRightWidget(nullptr);
@@ -197,6 +201,16 @@ void CMainFrame::OnToolbarClicked(int command)
     m_lastToolbarClick = now;
     RouteCommand(command);
     UpdateToolbar();
+}
+
+void CMainFrame::RequestToolbarUpdate()
+{
+    if (m_toolbarUpdate.connected())
+        return;
+    m_toolbarUpdate = Glib::signal_idle().connect([this] {
+        UpdateToolbar();
+        return false;
+    });
 }
 
 void CMainFrame::UpdateToolbar()

@@ -77,6 +77,7 @@ private:
     void BuildStatusBar();
     void AddCommands();
     void UpdateToolbar();
+    void RequestToolbarUpdate();
     void UpdateMenu(Gtk::Menu& menu);
     void OnToolbarClicked(int command);
     void ToggleWebsitesList();
@@ -106,6 +107,7 @@ private:
     gint64 m_lastToolbarClick = 0;
     gint64 m_minimumClickInterval = 0;
     bool m_bUpdatingToolbar = false;
+    sigc::connection m_toolbarUpdate;
 
     WebsitesListState m_websitesList;
     std::unique_ptr<CWFDBrowseDoc> m_pBrowseDoc;

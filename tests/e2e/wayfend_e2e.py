@@ -154,6 +154,10 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+_XErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_errors = None
+
+
 def request_close(window):
     """Asks a window to close as a window manager does: the WM_DELETE_WINDOW protocol."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -164,7 +168,14 @@ def request_close(window):
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(_XEvent)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    # A window that went away meanwhile is no error of the test: Xlib's default handler would
+    # end the whole test process.
+    global _ignore_x_errors
+    _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+    x11.XSetErrorHandler(_ignore_x_errors)
     display = x11.XOpenDisplay(None)
     if not display:
         raise RuntimeError("cannot open the X display")
@@ -177,6 +188,7 @@ def request_close(window):
     event.xclient.data[1] = 0  # CurrentTime
     x11.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
     x11.XFlush(display)
+    x11.XSync(display, False)
     x11.XCloseDisplay(display)
 
 

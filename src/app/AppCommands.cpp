@@ -1,0 +1,42 @@
+#include "app/AppCommands.h"
+
+#include "browse/BrowseGlobals.h"
+#include "browse/WFDBrowseDoc.h"
+#include "support/CommandIds.h"
+
+#include <gtk/gtk.h>
+#include <gtkmm/window.h>
+
+namespace wayfend {
+
+CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout)
+    : m_mainWindow(std::move(mainWindow))
+    , m_showAbout(std::move(showAbout))
+{
+    AddCommand(cmd::kAppAbout, [this] {
+        if (Gtk::Window* window = m_mainWindow(); window && m_showAbout)
+            m_showAbout(*window);
+    });
+    // The document stores nothing: a new one only starts a fresh caption, and there is nothing
+    // to open.
+    AddCommand(cmd::kFileNew, [] {
+        if (g_pBrowseDoc)
+            g_pBrowseDoc->SetTitle("");
+    });
+    AddCommand(cmd::kFileOpen, [] {});
+    AddCommand(cmd::kFilePrintSetup, [this] { PrintSetup(); });
+    AddCommand(cmd::kAppExit, [this] {
+        if (Gtk::Window* window = m_mainWindow())
+            window->close();
+    });
+}
+
+void CAppCommands::PrintSetup()
+{
+    Gtk::Window* window = m_mainWindow();
+    GtkPageSetup* setup = gtk_print_run_page_setup_dialog(window ? window->gobj() : nullptr, nullptr, nullptr);
+    if (setup)
+        g_object_unref(setup);
+}
+
+}  // namespace wayfend

@@ -1,0 +1,27 @@
+// The application object's commands, last on the command route: About, New, Open, Print Setup
+// and Exit.
+#pragma once
+
+#include "toolkit/Commands.h"
+
+#include <functional>
+
+namespace Gtk {
+class Window;
+}
+
+namespace wayfend {
+
+class CAppCommands : public CCommandTarget {
+public:
+    // The main window the commands act on, and how the About box is shown.
+    CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout);
+
+private:
+    void PrintSetup();
+
+    std::function<Gtk::Window*()> m_mainWindow;
+    std::function<void(Gtk::Window&)> m_showAbout;
+};
+
+}  // namespace wayfend
