@@ -473,7 +473,9 @@ std::optional<std::string> OpenedPath(std::string_view text, FileForm form)
     return path;
 }
 
-// The folder of a local file, in lower case, when file URLs are allowed and the folder exists.
+// The folder of a local file, when file URLs are allowed and the folder exists. The folder keeps
+// its letter case: Linux file names are case-sensitive, so /srv/Docs and /srv/docs are two
+// folders, and a key in other letters would name (and admit) another folder.
 NormalizedUrl FileKey(std::string_view text, FileForm form)
 {
     if (AppSettings.allowFileUrls == 0)
@@ -481,7 +483,6 @@ NormalizedUrl FileKey(std::string_view text, FileForm form)
     std::optional<std::string> path = OpenedPath(text, form);
     if (!path)
         return {};
-    ToAsciiLower(*path);
     std::string folder = GetFolderOfPath(*path, /*dropLast=*/true);
     if (folder.empty() || !FileExists(folder))
         return {};

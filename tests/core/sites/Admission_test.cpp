@@ -76,8 +76,8 @@ protected:
     std::vector<int> m_played;
 };
 
-// A temporary folder whose path holds no capital letter. File keys are lower case and the folder
-// is looked up under that lower-case text, so only such a folder can be admitted.
+// A temporary folder whose path holds no capital letter, so that a URL in capitals names a
+// folder that does not exist.
 class LowerCaseFolder {
 public:
     LowerCaseFolder()
@@ -531,9 +531,9 @@ TEST_F(FileAdmissionTest, FileKeyIsTheFolderOfTheFile)
         {Url("my%20docs/index.htm"), root + "/my docs"},
         {Url("my docs/index.htm"), root + "/my docs"},
         {Url("d%6Fcs/index.htm"), m_docs},
-        // The Part's rule keeps file keys in lower case: a URL naming the folder in capitals
-        // gets the key of the lower-case folder.
-        {Url("DOCS/index.htm"), m_docs},
+        // File names are case-sensitive: a URL naming the folder in capitals names another
+        // folder, which does not exist, and never the listed one.
+        {Url("DOCS/index.htm"), ""},
         // Folders that do not exist, and paths that are not absolute.
         {Url("missing/index.htm"), ""},
         {"file:docs/index.htm", ""},
