@@ -9,11 +9,16 @@
 
 namespace wayfend {
 
+namespace {
+constexpr int kPasswordWidthChars = 24;
+}
+
 CAdminPasswordDlg::CAdminPasswordDlg()
 {
     SetUpAdminDialog(*this, "Wayfend Administrator");
     SetUpLabel(m_prompt);
     SetUpPasswordEntry(m_password, kMaxPasswordEntry);
+    m_password.set_width_chars(kPasswordWidthChars);
     m_password.set_name("1011");
     // OK is the default button: Enter in the entry presses it.
     m_password.set_activates_default(true);

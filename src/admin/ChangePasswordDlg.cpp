@@ -3,7 +3,7 @@
 #include "admin/AdminMode.h"
 #include "admin/AdminPassword.h"
 #include "admin/DialogLayout.h"
-#include "toolkit/MessageBox.h"
+#include "admin/PasswordEntries.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/grid.h>
@@ -77,25 +77,7 @@ DialogEnd CChangePasswordDlg::on_change_clicked()
     const std::string newPassword = m_newPassword.get_text();
     const PasswordStep step = ChangePasswordStep(IsAdminPassword(m_currentPassword.get_text().raw()), newPassword,
         m_confirmation.get_text().raw(), m_nFailures);
-    if (step.clearCurrent)
-        m_currentPassword.set_text("");
-    if (step.clearNewAndConfirmation) {
-        m_newPassword.set_text("");
-        m_confirmation.set_text("");
-    }
-    if (step.focus == PasswordEntry::Current)
-        m_currentPassword.grab_focus();
-    else if (step.focus == PasswordEntry::New)
-        m_newPassword.grab_focus();
-
-    if (step.store) {
-        if (StoreAdminPassword(newPassword) == 1)
-            return DialogEnd::Ok;
-        ShowMessageBox(kPasswordNotStored);
-        return DialogEnd::StayOpen;
-    }
-    ShowMessageBox(step.message);
-    return step.end;
+    return ApplyPasswordStep(step, {&m_currentPassword, m_newPassword, m_confirmation}, newPassword);
 }
 
 }  // namespace wayfend

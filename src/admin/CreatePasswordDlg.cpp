@@ -1,8 +1,7 @@
 #include "admin/CreatePasswordDlg.h"
 
-#include "admin/AdminPassword.h"
 #include "admin/DialogLayout.h"
-#include "toolkit/MessageBox.h"
+#include "admin/PasswordEntries.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/grid.h>
@@ -86,20 +85,7 @@ DialogEnd CCreatePasswordDlg::on_create_clicked()
 {
     const std::string newPassword = m_newPassword.get_text();
     const PasswordStep step = CreatePasswordStep(newPassword, m_confirmation.get_text().raw());
-    if (step.clearNewAndConfirmation) {
-        m_newPassword.set_text("");
-        m_confirmation.set_text("");
-    }
-    if (step.focus == PasswordEntry::New)
-        m_newPassword.grab_focus();
-    if (step.store) {
-        if (StoreAdminPassword(newPassword) == 1)
-            return DialogEnd::Ok;
-        ShowMessageBox(kPasswordNotStored);
-        return DialogEnd::StayOpen;
-    }
-    ShowMessageBox(step.message);
-    return step.end;
+    return ApplyPasswordStep(step, {nullptr, m_newPassword, m_confirmation}, newPassword);
 }
 
 }  // namespace wayfend

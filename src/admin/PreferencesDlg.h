@@ -33,7 +33,7 @@ public:
 private:
     void OnInitDialog();
     void OnBrowse();
-    // OK: says how the dialog ends.
+    // OK: true when everything was stored and the dialog may close.
     bool OnOK();
     void OnHelp();
     void ShowPath(const std::string& path);

@@ -1,0 +1,31 @@
+#include "admin/PasswordEntries.h"
+
+#include "admin/AdminPassword.h"
+#include "toolkit/MessageBox.h"
+
+namespace wayfend {
+
+DialogEnd ApplyPasswordStep(const PasswordStep& step, const PasswordEntries& entries, const std::string& newPassword)
+{
+    if (step.clearCurrent && entries.current)
+        entries.current->set_text("");
+    if (step.clearNewAndConfirmation) {
+        entries.newPassword.set_text("");
+        entries.confirmation.set_text("");
+    }
+    if (step.focus == PasswordEntry::Current && entries.current)
+        entries.current->grab_focus();
+    else if (step.focus == PasswordEntry::New)
+        entries.newPassword.grab_focus();
+
+    if (step.store) {
+        if (StoreAdminPassword(newPassword) == 1)
+            return DialogEnd::Ok;
+        ShowMessageBox(kPasswordNotStored);
+        return DialogEnd::StayOpen;
+    }
+    ShowMessageBox(step.message);
+    return step.end;
+}
+
+}  // namespace wayfend

@@ -1,0 +1,22 @@
+// The entries of the two dialogs that set a password, and what a password button's step does
+// to them: empties them, moves the focus, stores the new password or shows the message.
+#pragma once
+
+#include "admin/AdminMode.h"
+
+#include <gtkmm/entry.h>
+
+namespace wayfend {
+
+struct PasswordEntries {
+    Gtk::Entry* current = nullptr;  // none in Create a New Password
+    Gtk::Entry& newPassword;
+    Gtk::Entry& confirmation;
+};
+
+// Carries out the step and says how the dialog ends. The new password is the one read before
+// the step emptied anything; when no hash can be made for it, kPasswordNotStored is shown and
+// the dialog stays open.
+DialogEnd ApplyPasswordStep(const PasswordStep& step, const PasswordEntries& entries, const std::string& newPassword);
+
+}  // namespace wayfend
