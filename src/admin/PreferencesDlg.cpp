@@ -109,7 +109,6 @@ void CPreferencesDlg::OnInitDialog()
     m_allowPrint.set_active(current.allowPrint != 0);
     m_allowFileUrls.set_active(current.allowFileUrls != 0);
     m_allowMailTo.set_active(current.allowMailTo != 0);
-    m_playRejectSound.grab_focus();
 }
 
 int CPreferencesDlg::DoModal()
