@@ -1,0 +1,136 @@
+// CProjectTreeView: the left pane of the main window, a tree of the allowed websites by group
+// and of all websites. Choosing a website opens it in the right pane, choosing the top item
+// shows the start page, choosing a group an empty group page. The tree is rebuilt from the
+// sites list whenever the list is loaded or saved; its context menus offer expanding and
+// collapsing, and in administrator mode the editing commands (see admin/TreeHooks.h).
+#pragma once
+
+#include "admin/TreeHooks.h"
+#include "sites/SiteTree.h"
+#include "toolkit/Commands.h"
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/cellrendererpixbuf.h>
+#include <gtkmm/cellrenderertext.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/treestore.h>
+#include <gtkmm/treeview.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wayfend {
+
+class IRightPane;
+
+enum class BranchAction { Expand, Collapse };
+enum class ExpandAll { No, Yes };
+
+class CProjectTreeView : public Gtk::ScrolledWindow, public CCommandTarget {
+public:
+    // The tree asks the right pane for the view that shows what is chosen.
+    explicit CProjectTreeView(IRightPane& rightPane);
+    ~CProjectTreeView() override;
+
+    // Empties the tree and inserts only "Sites by Group".
+    void ResetTree();
+    // Fills the tree from the sites list (always right after ResetTree), adds "Debug " in
+    // debug mode and expands "Sites by Group"; returns the number of items inserted.
+    int BuildTree();
+    // Acts on the selected item: the start page, a group page or the website; with force 0
+    // nothing happens when it is the item last acted on.
+    void OpenSelectedItem(int force);
+    // Selects "Sites by Group", which opens the start page.
+    void SelectRootItem();
+    // Scrolls "Sites by Group" to the top and expands it, selecting nothing.
+    void ScrollRootToTop();
+    // Selects (and so opens) the first item under "Sites by Group" whose label begins with the
+    // name, letter case ignored; with ExpandAll::Yes every branch is expanded first.
+    void SelectItemByName(const std::string& name, ExpandAll expandAll);
+    // Reads the sites list file again, rebuilds the tree and selects its root.
+    void ReloadSitesList();
+    // Expands or collapses the item and everything below it; no item means "Sites by Group".
+    void ExpandBranch(BranchAction action, Gtk::TreeIter startItem = {});
+    // Opens the start page again when "Sites by Group" is the selected item.
+    void ReopenRootIfSelected();
+    // Command 32774: the administration's toggle (TreeHooks).
+    void ToggleAdminMode();
+
+    // While 0, selection changes are not acted on. The frame switches it off while it moves
+    // the focus, and the tree while it rebuilds or selects an item itself.
+    int GetSelectionEnabled() const { return selectionEnabled; }
+    void SetSelectionEnabled(int enabled) { selectionEnabled = enabled; }
+
+    // After a saved edit: the tree reset and built again; then, with an empty name, the root
+    // scrolled to the top (nothing selected, the right pane unchanged), otherwise
+    // SelectItemByName(name, ExpandAll::Yes).
+    void RebuildTree(const std::string& selectName);
+
+    Gtk::TreeView& TreeControl() { return m_tree; }
+
+private:
+    struct Columns : Gtk::TreeModelColumnRecord {
+        Columns();
+        Gtk::TreeModelColumn<Glib::ustring> text;  // the label as shown
+        Gtk::TreeModelColumn<std::string> label;   // the label as the sites list holds it
+        Gtk::TreeModelColumn<TreeItemData> data;
+        Gtk::TreeModelColumn<Glib::RefPtr<Gdk::Pixbuf>> image;
+    };
+
+    void CreateControl();
+    void AddCommands();
+    Gtk::TreeIter AppendItem(const Gtk::TreeIter* parent, const SiteTreeItem& item, int image);
+    void SetItem(const Gtk::TreeIter& row, const SiteTreeItem& item, int image);
+    // Inserts the items and their children under the parent, in order; returns how many.
+    int InsertChildren(const Gtk::TreeIter& parent, const std::vector<SiteTreeItem>& items);
+    TreeItemData DataOf(const Gtk::TreeIter& item) const;
+    Gtk::TreeIter SelectedItem();
+    Gtk::TreeIter IterAt(const SiteTreePosition& position) const;
+    void SelectItem(const Gtk::TreeIter& item);
+    void EnsureVisible(const Gtk::TreeIter& item);
+    void ExpandSelectedBranchCommand(BranchAction action, Gtk::TreeIter startItem);
+    void RunEditCommand(TreeItemKind kind, const TreeEditHook& hook);
+
+    bool IsLabelClick(const GdkEventButton* event, const Gtk::TreeIter& item);
+    bool IsSecondClickOfDouble(const GdkEventButton* event);
+    void ShowContextMenu(const GdkEventButton* event);
+
+    void on_selection_changed();
+    bool on_tree_button_press(GdkEventButton* event);
+    void on_row_activated(const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn* column);
+
+    IRightPane& m_rightPane;
+    Columns m_columns;
+    Glib::RefPtr<Gtk::TreeStore> m_store;
+    Gtk::TreeView m_tree;
+    Gtk::TreeViewColumn m_column;
+    Gtk::CellRendererPixbuf m_imageRenderer;
+    Gtk::CellRendererText m_textRenderer;
+    std::unique_ptr<Gtk::Menu> m_contextMenu;
+
+    // The tree's item images: 0 a blank page, 1 a page with lines.
+    std::vector<Glib::RefPtr<Gdk::Pixbuf>> imageList;
+    int showImages = 0;
+    int treeBuilt = 0;
+    int selectionEnabled = 1;
+    std::string rootLabel;
+    Gtk::TreeIter lastSelectedItem;
+    Gtk::TreeIter contextItem;
+    Gtk::TreeIter rootItem;
+    Gtk::TreeIter allWebsitesItem;
+    Gtk::TreeIter debugItem;
+
+    // What the rows below "Sites by Group" and "All Websites" were built from.
+    SiteTree m_content;
+    // Raised by every reset, so a context menu opened before it knows its item is gone.
+    unsigned m_nTreeGeneration = 0;
+    // The last left press, to tell the second press of a double click.
+    guint32 m_lastPressTime = 0;
+    double m_lastPressX = 0;
+    double m_lastPressY = 0;
+};
+
+}  // namespace wayfend

@@ -1,0 +1,35 @@
+// CAboutDlg: the About box. The program's artwork, with the description, product version and
+// legal notice from the program file's version table drawn over it; no caption and no visible
+// button. A click anywhere, Enter or Esc closes it.
+#pragma once
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/drawingarea.h>
+
+namespace wayfend {
+
+// The artwork's size; the box's client area is exactly this.
+inline constexpr int kAboutArtworkWidth = 600;
+inline constexpr int kAboutArtworkHeight = 430;
+
+class CAboutDlg : public Gtk::Dialog {
+public:
+    // Centred over the parent (none: wherever the desktop puts it).
+    explicit CAboutDlg(Gtk::Window* parent);
+    ~CAboutDlg() override;
+
+    // Shows the box modally until it is closed.
+    int DoModal();
+
+private:
+    void OnInitDialog();
+    bool on_canvas_draw(const Cairo::RefPtr<Cairo::Context>& cr);
+    bool on_canvas_button_press(GdkEventButton* event);
+    bool on_key_press_event(GdkEventKey* event) override;
+
+    Glib::RefPtr<Gdk::Pixbuf> m_artwork;
+    Gtk::DrawingArea m_canvas;
+};
+
+}  // namespace wayfend

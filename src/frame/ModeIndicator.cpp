@@ -1,0 +1,285 @@
+#include "frame/ModeIndicator.h"
+
+#include "settings/AppSettings.h"
+#include "toolkit/DesktopHelpers.h"
+
+#include <cairomm/context.h>
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrollbar.h>
+#include <gtkmm/stylecontext.h>
+
+#include <cmath>
+#include <memory>
+
+namespace wayfend {
+
+namespace {
+
+std::unique_ptr<CModeIndicatorDlg> g_pModeIndicator;
+// An indicator that closed: deleted once its close handler has returned.
+std::unique_ptr<CModeIndicatorDlg> g_pClosedIndicator;
+ScreenRect g_rememberedRect = kInitialModeIndicatorRect;
+
+constexpr int kOrdinaryTile = 0;
+constexpr int kAdministratorTile = 1;
+constexpr int kTileCount = 2;
+
+// The desktop has no sizing border of the kind the indicator's place was first measured by;
+// a border of this height keeps the indicator just clear of the frame's top edge.
+constexpr int kSizingBorderHeight = 4;
+constexpr int kFallbackScrollBarWidth = 16;
+
+int VerticalScrollBarWidth()
+{
+    static const int width = [] {
+        Gtk::Scrollbar bar(Glib::RefPtr<Gtk::Adjustment>(), Gtk::ORIENTATION_VERTICAL);
+        int minimum = 0, natural = 0;
+        bar.get_preferred_width(minimum, natural);
+        return natural > 0 ? natural : kFallbackScrollBarWidth;
+    }();
+    return width;
+}
+
+struct TileColours {
+    double top[3];
+    double bottom[3];
+    double edge[3];
+};
+constexpr TileColours kOrdinaryColours{{0.42, 0.78, 0.36}, {0.16, 0.55, 0.16}, {0.08, 0.36, 0.08}};
+constexpr TileColours kAdministratorColours{{1.00, 0.72, 0.30}, {0.93, 0.45, 0.05}, {0.62, 0.28, 0.02}};
+
+void RoundedSquare(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double size, double radius)
+{
+    cr->begin_new_sub_path();
+    cr->arc(x + size - radius, y + radius, radius, -M_PI / 2, 0);
+    cr->arc(x + size - radius, y + size - radius, radius, 0, M_PI / 2);
+    cr->arc(x + radius, y + size - radius, radius, M_PI / 2, M_PI);
+    cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cr->close_path();
+}
+
+// The tile's body: a rounded square, shaded on a high-colour display and flat otherwise.
+void DrawTileBody(const Cairo::RefPtr<Cairo::Context>& cr, const TileColours& colours, bool highColor)
+{
+    constexpr double kInset = 3.5, kRadius = 11;
+    const double size = kModeIndicatorSize - 2 * kInset;
+    RoundedSquare(cr, kInset, kInset, size, kRadius);
+    if (highColor) {
+        auto shade = Cairo::LinearGradient::create(0, kInset, 0, kInset + size);
+        shade->add_color_stop_rgb(0, colours.top[0], colours.top[1], colours.top[2]);
+        shade->add_color_stop_rgb(1, colours.bottom[0], colours.bottom[1], colours.bottom[2]);
+        cr->set_source(shade);
+    } else {
+        cr->set_source_rgb(colours.bottom[0], colours.bottom[1], colours.bottom[2]);
+    }
+    cr->fill_preserve();
+    cr->set_line_width(2);
+    cr->set_source_rgb(colours.edge[0], colours.edge[1], colours.edge[2]);
+    cr->stroke();
+}
+
+// Ordinary mode: a tick, everything is as it should be.
+void DrawTick(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    cr->set_source_rgb(1, 1, 1);
+    cr->set_line_width(8);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+    cr->move_to(19, 35);
+    cr->line_to(30, 46);
+    cr->line_to(50, 23);
+    cr->stroke();
+}
+
+// Administrator mode: a key.
+void DrawKey(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    cr->set_source_rgb(1, 1, 1);
+    cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
+    cr->arc(23, 34, 10, 0, 2 * M_PI);
+    cr->begin_new_sub_path();
+    cr->arc(21, 34, 3.5, 0, 2 * M_PI);
+    cr->fill();
+    cr->set_fill_rule(Cairo::FILL_RULE_WINDING);
+    cr->rectangle(31, 31, 24, 6);
+    cr->rectangle(43, 37, 4, 7);
+    cr->rectangle(50, 37, 5, 9);
+    cr->fill();
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> DrawTiles(bool highColor)
+{
+    auto images = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kTileCount * kModeTileSize, kModeTileSize);
+    auto cr = Cairo::Context::create(images);
+    cr->save();
+    DrawTileBody(cr, kOrdinaryColours, highColor);
+    DrawTick(cr);
+    cr->restore();
+    cr->translate(kAdministratorTile * kModeTileSize, 0);
+    DrawTileBody(cr, kAdministratorColours, highColor);
+    DrawKey(cr);
+    return images;
+}
+
+// A window titled as the indicator; one that closed and waits to be deleted counts as gone.
+Gtk::Window* FindIndicatorWindow()
+{
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (window != g_pClosedIndicator.get() && window->get_title() == kModeIndicatorTitle)
+            return window;
+    }
+    return nullptr;
+}
+
+void PlaceWindowAt(Gtk::Window& window, const ScreenRect& rect)
+{
+    window.move(rect.left, rect.top);
+    window.resize(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+    window.set_keep_above(true);
+    window.show();
+    // Above the others even where no window manager keeps it there.
+    if (Glib::RefPtr<Gdk::Window> gdkWindow = window.get_window())
+        gdkWindow->raise();
+}
+
+}  // namespace
+
+CModeIndicatorDlg::CModeIndicatorDlg()
+    : Gtk::Window(Gtk::WINDOW_TOPLEVEL)
+{
+    set_title(kModeIndicatorTitle);
+    set_decorated(false);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
+    set_skip_taskbar_hint(true);
+    set_skip_pager_hint(true);
+    set_keep_above(true);
+    // Never the active window: the frame hides the indicator when the program stops being the
+    // active application, which a click on the indicator must not look like.
+    set_accept_focus(false);
+    set_focus_on_map(false);
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    LoadTiles();
+    if (g_rememberedRect.right != 0 && g_rememberedRect.bottom != 0) {
+        move(g_rememberedRect.left, g_rememberedRect.top);
+        resize(std::max(g_rememberedRect.Width(), 1), std::max(g_rememberedRect.Height(), 1));
+    }
+}
+
+CModeIndicatorDlg::~CModeIndicatorDlg() = default;
+
+void CModeIndicatorDlg::LoadTiles()
+{
+    IsHighColorDisplay();
+    images = DrawTiles(g_bHighColorDisplay);
+    tileCount = images->get_width() / kModeTileSize;
+}
+
+void CModeIndicatorDlg::PlaceAt(const ScreenRect& rect)
+{
+    PlaceWindowAt(*this, rect);
+}
+
+void CModeIndicatorDlg::RedrawNow()
+{
+    queue_draw();
+    if (Glib::RefPtr<Gdk::Window> gdkWindow = get_window()) {
+        gdkWindow->invalidate(/*invalidate_children=*/true);
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdkWindow->process_updates(/*update_children=*/true);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+}
+
+bool CModeIndicatorDlg::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    // What the tile leaves uncovered shows the window's own background.
+    get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
+    const int tile = g_bAdminMode == 1 ? kAdministratorTile : kOrdinaryTile;
+    if (tile < tileCount) {
+        cr->set_source(images, -tile * kModeTileSize, 0);
+        cr->rectangle(0, 0, kModeTileSize, kModeTileSize);
+        cr->fill();
+    }
+    return true;
+}
+
+bool CModeIndicatorDlg::on_button_press_event(GdkEventButton* event)
+{
+    if (event->type == GDK_2BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY)
+        RedrawNow();
+    return true;
+}
+
+bool CModeIndicatorDlg::on_button_release_event(GdkEventButton* event)
+{
+    if (event->button == GDK_BUTTON_PRIMARY)
+        RedrawNow();
+    return true;
+}
+
+bool CModeIndicatorDlg::on_delete_event(GdkEventAny*)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    get_position(x, y);
+    get_size(width, height);
+    g_rememberedRect = ScreenRect{x, y, x + width, y + height};
+    hide();
+    // The window goes once its close handler has returned; it is no longer the indicator now.
+    if (g_pModeIndicator.get() == this) {
+        g_pClosedIndicator = std::move(g_pModeIndicator);
+        Glib::signal_idle().connect_once([] { g_pClosedIndicator.reset(); });
+    }
+    return true;
+}
+
+bool ShowModeIndicator()
+{
+    if (Gtk::Window* existing = FindIndicatorWindow()) {
+        existing->deiconify();
+        PlaceWindowAt(*existing, g_rememberedRect);
+        return true;
+    }
+    g_pClosedIndicator.reset();
+    g_pModeIndicator = std::make_unique<CModeIndicatorDlg>();
+    g_pModeIndicator->PlaceAt(g_rememberedRect);
+    return false;
+}
+
+void RepositionModeIndicator(const ScreenRect& frameRect)
+{
+    if (!g_pModeIndicator)
+        return;
+    std::optional<ScreenRect> place =
+        PlaceModeIndicator(frameRect, DesktopMetrics{VerticalScrollBarWidth(), kSizingBorderHeight});
+    if (!place) {
+        g_pModeIndicator->hide();
+        return;
+    }
+    g_rememberedRect = *place;
+    g_pModeIndicator->PlaceAt(*place);
+}
+
+void RefreshModeIndicator()
+{
+    if (g_pModeIndicator)
+        g_pModeIndicator->RedrawNow();
+}
+
+CModeIndicatorDlg* CurrentModeIndicator()
+{
+    return g_pModeIndicator.get();
+}
+
+ScreenRect RememberedModeIndicatorRect()
+{
+    return g_rememberedRect;
+}
+
+void DestroyModeIndicator()
+{
+    g_pModeIndicator.reset();
+    g_pClosedIndicator.reset();
+}
+
+}  // namespace wayfend

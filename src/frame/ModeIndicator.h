@@ -1,0 +1,57 @@
+// The mode indicator: a small square window floating over the main frame's top-right corner
+// that shows whether users browse (a green tile) or administrator mode is on (an orange tile).
+// It is a tool window of its own, kept above the others, without a taskbar entry, titled
+// "WFDSignal" so it can be found; it is shown only while the program is the active
+// application, and closes with the program's other dialog windows.
+#pragma once
+
+#include "support/ModeIndicatorPlacement.h"
+
+#include <cairomm/surface.h>
+#include <gtkmm/window.h>
+
+namespace wayfend {
+
+inline constexpr const char* kModeIndicatorTitle = "WFDSignal";
+
+class CModeIndicatorDlg : public Gtk::Window {
+public:
+    // Becomes the current indicator's window; placed at the remembered rectangle.
+    CModeIndicatorDlg();
+    ~CModeIndicatorDlg() override;
+
+    // Placed at the rectangle above the other windows, shown without taking the focus.
+    void PlaceAt(const ScreenRect& rect);
+    // Redraws the tile at once, so it shows the mode now in force.
+    void RedrawNow();
+
+private:
+    void LoadTiles();
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    bool on_button_press_event(GdkEventButton* event) override;
+    bool on_button_release_event(GdkEventButton* event) override;
+    bool on_delete_event(GdkEventAny* event) override;
+
+    // The tiles side by side, kModeTileSize pixels square each: 0 ordinary, 1 administrator.
+    Cairo::RefPtr<Cairo::ImageSurface> images;
+    int tileCount = 0;
+};
+
+// Brings back an existing indicator window (true) or creates a new one (false); either way it
+// is placed at the remembered rectangle.
+bool ShowModeIndicator();
+// Moves the indicator to the frame's top-right corner; an empty rectangle, or a frame whose
+// right or bottom edge is at 0 or less, hides it instead. The frame calls it on size, move and
+// activation of the application, and with an empty rectangle on deactivation.
+void RepositionModeIndicator(const ScreenRect& frameRect);
+// Shows the tile of the mode now in force, before it returns.
+void RefreshModeIndicator();
+
+// The indicator, or none before it is created and after it closed.
+CModeIndicatorDlg* CurrentModeIndicator();
+// The last placement: the initial rectangle, then every reposition and the place at closing.
+ScreenRect RememberedModeIndicatorRect();
+// Destroys the indicator, open or closed but not yet gone; for the end of the program.
+void DestroyModeIndicator();
+
+}  // namespace wayfend
