@@ -80,7 +80,10 @@ void CGuardedBrowser::SetupCallbacks()
         auto it = m_catcherWindows.find(id);
         return it == m_catcherWindows.end() ? nullptr : &it->second->browser;
     });
-    b.DocumentComplete.connect([this](const std::string&) { m_guard.OnDocumentComplete(); });
+    b.DocumentComplete.connect([this](const std::string&) {
+        m_bGoingBack = false;
+        m_guard.OnDocumentComplete();
+    });
     b.NavigateError.connect([this](const std::string& url, int, bool&) { m_guard.OnNavigateError(url); });
     b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
         m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No, cancel);
@@ -129,6 +132,12 @@ void CGuardedBrowser::Navigate(const std::string& url)
 
 void CGuardedBrowser::GoBack()
 {
+    // The guard goes back to leave a page that is off the list. When the page before it is off
+    // the list too, that going back is refused in turn and would go back again, for ever: one
+    // going back at a time, until a page has been shown.
+    if (m_bGoingBack)
+        return;
+    m_bGoingBack = true;
     m_browser.GoBack();
 }
 

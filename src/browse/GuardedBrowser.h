@@ -69,6 +69,8 @@ private:
     CNavigationGuard m_guard;
     CCatcherLogic m_catchers;
     std::map<CatcherId, std::unique_ptr<CatcherWindow>> m_catcherWindows;
+    // The guard's going back waits for its page.
+    bool m_bGoingBack = false;
 };
 
 }  // namespace wayfend

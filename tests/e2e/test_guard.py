@@ -119,6 +119,28 @@ class Guard(unittest.TestCase):
         self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/start")))
         self.assertNotIn("/further", self.unlisted.requests)
 
+    def test_going_back_stops_when_the_page_before_is_off_the_list_too(self):
+        # Two sites off the list in the history (127.0.0.2 and 127.0.0.3), the listed page
+        # before them.
+        third = LoopbackSite("127.0.0.3")
+        self.addCleanup(third.close)
+        first_off = self.unlisted.url("/first")
+        second_off = third.url("/second")
+        self.unlisted.page("/first", links_page(f'href="{second_off}"'))
+        third.page("/second", links_page(f'href="{self.unlisted.url("/refused")}"'))
+        self.start(links_page(f'href="{first_off}"'), "--admit-until-shown", first_off,
+                   "--admit-until-shown", second_off)
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + first_off))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + second_off))
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("judged: not-listed cancelled " + self.unlisted.url("/refused")))
+        time.sleep(3)
+        refusals = [line for line in self.harness.lines if line == "judged: not-listed cancelled " + first_off]
+        self.assertLessEqual(len(refusals), 1)
+        self.assertIsNone(self.harness.process.poll())
+
     def test_window_close_from_script_leaves_the_view_open(self):
         self.start(links_page('href="#" onclick="window.close(); return false"'))
         self.click_row(0)

@@ -5,9 +5,9 @@
 //   wayfend-guard-harness --sites FILE [--settings FILE] [--log-dir DIR] [--admin]
 //                         [--admit-until-shown URL] URL
 //
-// --admit-until-shown admits the URL's site until a page of it has been shown, as the start
-// page's site is admitted until the host index is next rebuilt: afterwards that page is on
-// screen but off the list.
+// --admit-until-shown admits the URL's site until a page of the last such URL has been shown,
+// as the start page's site is admitted until the host index is next rebuilt: afterwards those
+// pages are on screen or in the history, but off the list. It may be given more than once.
 #include "browse/GuardedBrowser.h"
 #include "guard/GuardDecision.h"
 #include "log/LogFile.h"
@@ -35,7 +35,7 @@ struct Options {
     std::string settings;
     std::string logDir;
     bool admin = false;
-    std::string admitUntilShown;
+    std::vector<std::string> admitUntilShown;
     std::string url;
 };
 
@@ -52,7 +52,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (arg == "--log-dir" && hasValue)
             options.logDir = args[++i];
         else if (arg == "--admit-until-shown" && hasValue)
-            options.admitUntilShown = args[++i];
+            options.admitUntilShown.push_back(args[++i]);
         else if (arg == "--admin")
             options.admin = true;
         else if (options.url.empty())
@@ -88,8 +88,8 @@ int main(int argc, char** argv)
     g_bAdminMode = options.admin ? 1 : 0;
     CSitesList sites;
     sites.Load(options.sites);
-    if (!options.admitUntilShown.empty())
-        sites.AdmitExtraUrl(options.admitUntilShown);
+    for (const std::string& url : options.admitUntilShown)
+        sites.AdmitExtraUrl(url);
     std::unique_ptr<CLogFile> log;
     if (!options.logDir.empty()) {
         log = std::make_unique<CLogFile>(options.logDir, "HARNESS", kDebugModeLevel);
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         CWebBrowser2& control = browser->Browser();
         control.DocumentComplete.connect([&](const std::string& url) {
             Note("document: " + url);
-            if (!options.admitUntilShown.empty() && url.rfind(options.admitUntilShown, 0) == 0)
+            if (!options.admitUntilShown.empty() && url.rfind(options.admitUntilShown.back(), 0) == 0)
                 sites.RebuildHostIndex();
         });
         control.FileDownload.connect([](bool, bool&) { Note("file-download"); });
