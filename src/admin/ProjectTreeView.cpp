@@ -17,19 +17,10 @@
 #include <gtkmm/settings.h>
 
 #include <cmath>
-#include <span>
 
 namespace wayfend {
 
 namespace {
-
-// The editing commands of the context menus.
-namespace editcmd {
-inline constexpr int kDeleteWebsite = 32788;
-inline constexpr int kChangeWebsite = 32789;
-inline constexpr int kDeleteGroup = 32791;
-inline constexpr int kRenameGroup = 32792;
-}  // namespace editcmd
 
 TreeHooks g_treeHooks;
 
@@ -71,50 +62,6 @@ Glib::RefPtr<Gdk::Pixbuf> DrawPageImage(int image)
         cr->stroke();
     }
     return Gdk::Pixbuf::create(surface, 0, 0, kImageWidth, kImageHeight);
-}
-
-// --- Context menus ---
-
-struct MenuEntry {
-    int id;            // 0: a separator
-    const char* text;
-};
-
-constexpr MenuEntry kBranchEntries[] = {
-    {cmd::kExpandBranch, "Expand Highlighted Branch"},
-    {cmd::kCollapseBranch, "Collapse Highlighted Branch"},
-    {0, nullptr},
-    {cmd::kCollapseAll, "Collapse All Branches"},
-    {cmd::kExpandAll, "Expand All Branches"},
-};
-constexpr MenuEntry kGroupEntries[] = {
-    {0, nullptr},
-    {editcmd::kRenameGroup, "Rename Group..."},
-    {editcmd::kDeleteGroup, "Delete Group..."},
-};
-constexpr MenuEntry kWebsiteEntries[] = {
-    {editcmd::kChangeWebsite, "Change Website..."},
-    {editcmd::kDeleteWebsite, "Delete Website..."},
-};
-
-// The entries of a menu, in order: the group menu is the branch menu and its own entries.
-std::vector<MenuEntry> EntriesOf(TreeContextMenu menu)
-{
-    std::vector<MenuEntry> entries;
-    auto add = [&entries](std::span<const MenuEntry> part) { entries.insert(entries.end(), part.begin(), part.end()); };
-    switch (menu) {
-    case TreeContextMenu::Branches:
-        add(kBranchEntries);
-        break;
-    case TreeContextMenu::GroupEditing:
-        add(kBranchEntries);
-        add(kGroupEntries);
-        break;
-    case TreeContextMenu::WebsiteEditing:
-        add(kWebsiteEntries);
-        break;
-    }
-    return entries;
 }
 
 // Every item is at most two levels below any other; five levels cover the tree with room.
@@ -223,21 +170,21 @@ void CProjectTreeView::AddCommands()
 
     auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode == 1; };
     AddCommand(
-        editcmd::kChangeWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.changeWebsite); },
+        treecmd::kChangeWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.changeWebsite); },
         adminOnly);
     AddCommand(
-        editcmd::kDeleteWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.deleteWebsite); },
+        treecmd::kDeleteWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.deleteWebsite); },
         adminOnly);
     // The group commands stay enabled; outside administrator mode they do nothing.
-    AddCommand(editcmd::kRenameGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.renameGroup); });
-    AddCommand(editcmd::kDeleteGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.deleteGroup); });
+    AddCommand(treecmd::kRenameGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.renameGroup); });
+    AddCommand(treecmd::kDeleteGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.deleteGroup); });
 }
 
 // --- Building ---
 
-Gtk::TreeIter CProjectTreeView::AppendItem(const Gtk::TreeIter* parent, const SiteTreeItem& item, int image)
+Gtk::TreeIter CProjectTreeView::AppendTopLevelItem(const SiteTreeItem& item, int image)
 {
-    Gtk::TreeIter row = parent ? m_store->append((*parent)->children()) : m_store->append();
+    Gtk::TreeIter row = m_store->append();
     SetItem(row, item, image);
     return row;
 }
@@ -271,7 +218,7 @@ void CProjectTreeView::ResetTree()
     m_content = SiteTree{};
     allWebsitesItem = debugItem = contextItem = Gtk::TreeIter();
 
-    rootItem = AppendItem(nullptr, SiteTreeItem{kRootLabel, MakeTreeItemData(TreeItemKind::Section), {}},
+    rootItem = AppendTopLevelItem(SiteTreeItem{kRootLabel, MakeTreeItemData(TreeItemKind::Section), {}},
         kBlankPageImage);
     m_tree.queue_draw();
 
@@ -296,11 +243,11 @@ int CProjectTreeView::BuildTree()
         SelectionSuspended suspended(*this);
         m_tree.unset_model();
         inserted += InsertChildren(rootItem, m_content.root.children);
-        allWebsitesItem = AppendItem(nullptr, m_content.allWebsites, kBlankPageImage);
+        allWebsitesItem = AppendTopLevelItem(m_content.allWebsites, kBlankPageImage);
         inserted += 1 + InsertChildren(allWebsitesItem, m_content.allWebsites.children);
         if (m_content.hasDebugItem) {
-            debugItem = AppendItem(
-                nullptr, SiteTreeItem{kDebugLabel, MakeTreeItemData(TreeItemKind::Section), {}}, kBlankPageImage);
+            debugItem = AppendTopLevelItem(
+                SiteTreeItem{kDebugLabel, MakeTreeItemData(TreeItemKind::Section), {}}, kBlankPageImage);
             ++inserted;
         }
         m_tree.set_model(m_store);
@@ -566,7 +513,7 @@ void CProjectTreeView::ShowContextMenu(const GdkEventButton* event)
         hitKind = ItemKindOf(DataOf(m_store->get_iter(hitPath)));
 
     m_contextMenu = std::make_unique<Gtk::Menu>();
-    for (const MenuEntry& entry : EntriesOf(ChooseContextMenu(hitKind, g_bAdminMode == 1))) {
+    for (const TreeMenuEntry& entry : ContextMenuEntries(ChooseContextMenu(hitKind, g_bAdminMode == 1))) {
         if (entry.id == 0) {
             m_contextMenu->append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
             continue;

@@ -82,7 +82,7 @@ private:
 
     void CreateControl();
     void AddCommands();
-    Gtk::TreeIter AppendItem(const Gtk::TreeIter* parent, const SiteTreeItem& item, int image);
+    Gtk::TreeIter AppendTopLevelItem(const SiteTreeItem& item, int image);
     void SetItem(const Gtk::TreeIter& row, const SiteTreeItem& item, int image);
     // Inserts the items and their children under the parent, in order; returns how many.
     int InsertChildren(const Gtk::TreeIter& parent, const std::vector<SiteTreeItem>& items);

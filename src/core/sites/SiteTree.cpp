@@ -1,8 +1,11 @@
 #include "sites/SiteTree.h"
 
+#include "support/CommandIds.h"
+
 #include <glib.h>
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 namespace wayfend {
@@ -103,6 +106,23 @@ private:
     std::unordered_map<std::string, std::size_t> m_index;
 };
 
+constexpr TreeMenuEntry kBranchEntries[] = {
+    {cmd::kExpandBranch, "Expand Highlighted Branch"},
+    {cmd::kCollapseBranch, "Collapse Highlighted Branch"},
+    {0, nullptr},
+    {cmd::kCollapseAll, "Collapse All Branches"},
+    {cmd::kExpandAll, "Expand All Branches"},
+};
+constexpr TreeMenuEntry kGroupEntries[] = {
+    {0, nullptr},
+    {treecmd::kRenameGroup, "Rename Group..."},
+    {treecmd::kDeleteGroup, "Delete Group..."},
+};
+constexpr TreeMenuEntry kWebsiteEntries[] = {
+    {treecmd::kChangeWebsite, "Change Website..."},
+    {treecmd::kDeleteWebsite, "Delete Website..."},
+};
+
 }  // namespace
 
 std::string FormatAllWebsitesLabel(std::string_view title, std::string_view group)
@@ -187,6 +207,25 @@ TreeContextMenu ChooseContextMenu(std::optional<TreeItemKind> hitKind, bool admi
         break;
     }
     return TreeContextMenu::Branches;
+}
+
+std::vector<TreeMenuEntry> ContextMenuEntries(TreeContextMenu menu)
+{
+    std::vector<TreeMenuEntry> entries;
+    auto add = [&entries](std::span<const TreeMenuEntry> part) { entries.insert(entries.end(), part.begin(), part.end()); };
+    switch (menu) {
+    case TreeContextMenu::Branches:
+        add(kBranchEntries);
+        break;
+    case TreeContextMenu::GroupEditing:
+        add(kBranchEntries);
+        add(kGroupEntries);
+        break;
+    case TreeContextMenu::WebsiteEditing:
+        add(kWebsiteEntries);
+        break;
+    }
+    return entries;
 }
 
 }  // namespace wayfend

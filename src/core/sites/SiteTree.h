@@ -94,6 +94,14 @@ struct SiteTreePosition {
 // label begins with the name, else its first website whose label does; nothing when none does.
 std::optional<SiteTreePosition> FindItemByName(const SiteTree& tree, std::string_view name);
 
+// The editing commands, offered only by the tree's context menus in administrator mode.
+namespace treecmd {
+inline constexpr int kDeleteWebsite = 32788;
+inline constexpr int kChangeWebsite = 32789;
+inline constexpr int kDeleteGroup = 32791;
+inline constexpr int kRenameGroup = 32792;
+}  // namespace treecmd
+
 // The context menus of the tree, by their menu numbers.
 enum class TreeContextMenu {
     Branches = 138,        // expand and collapse only
@@ -104,5 +112,13 @@ enum class TreeContextMenu {
 // The menu a right click offers: the branch menu outside administrator mode and over empty
 // space or a section item; the editing menus for groups and websites in administrator mode.
 TreeContextMenu ChooseContextMenu(std::optional<TreeItemKind> hitKind, bool adminMode);
+
+struct TreeMenuEntry {
+    int id = 0;                  // 0: a separator
+    const char* text = nullptr;
+};
+
+// A menu's entries in order: the group menu repeats the branch menu before its own entries.
+std::vector<TreeMenuEntry> ContextMenuEntries(TreeContextMenu menu);
 
 }  // namespace wayfend

@@ -286,5 +286,21 @@ TEST(SiteTreeMenus, MenuByItemAndMode)
             << (c.hit ? static_cast<int>(*c.hit) : -1) << " admin " << c.adminMode;
 }
 
+TEST(SiteTreeMenus, EntriesInOrder)
+{
+    auto idsOf = [](TreeContextMenu menu) {
+        std::vector<int> ids;
+        for (const TreeMenuEntry& entry : ContextMenuEntries(menu)) {
+            ids.push_back(entry.id);
+            EXPECT_EQ(entry.id == 0, entry.text == nullptr) << entry.id;
+        }
+        return ids;
+    };
+    EXPECT_EQ(idsOf(TreeContextMenu::Branches), (std::vector<int>{32776, 32778, 0, 32779, 32777}));
+    EXPECT_EQ(idsOf(TreeContextMenu::GroupEditing), (std::vector<int>{32776, 32778, 0, 32779, 32777, 0, 32792, 32791}));
+    EXPECT_EQ(idsOf(TreeContextMenu::WebsiteEditing), (std::vector<int>{32789, 32788}));
+    EXPECT_STREQ(ContextMenuEntries(TreeContextMenu::WebsiteEditing)[1].text, "Delete Website...");
+}
+
 }  // namespace
 }  // namespace wayfend
