@@ -1,6 +1,6 @@
 // What the administration's dialogs and edits need of the rest of the program, set once by
-// start-up: the main window they belong to, the help routing of the frame, the mode indicator
-// and the sites tree. A hook left empty does nothing.
+// start-up: the main window they belong to, the help routing of the frame and the sites tree.
+// A hook left empty does nothing.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,6 @@ struct AdminHooks {
     std::function<void(unsigned context)> setCurrentHelpContext;
     // Help on the context, with the "context" command, from the main window.
     std::function<void(unsigned context)> showHelp;
-    std::function<void()> refreshModeIndicator;
     // The tree's reload: read the list again, rebuild the tree, select the root.
     std::function<void()> reloadSitesList;
     // After a saved edit: the tree reset and built again; then, with an empty name, the root
