@@ -1,28 +1,61 @@
 #include "app/SitesTreePane.h"
 
-#include <gtkmm/label.h>
+#include "admin/ProjectTreeView.h"
+#include "frame/AboutBox.h"
+#include "frame/ModeIndicator.h"
+
+#include <memory>
 
 namespace wayfend {
 
+namespace {
+// The one sites tree of the program, owned here for the frame that shows it.
+std::unique_ptr<CProjectTreeView> g_pTreeView;
+}  // namespace
+
+CProjectTreeView* SitesTree()
+{
+    return g_pTreeView.get();
+}
+
 TreePane MakeSitesTreePane(IRightPane& rightPane)
 {
-    static Gtk::Label label("Sites");
-    static CCommandTarget commands;
+    g_pTreeView = std::make_unique<CProjectTreeView>(rightPane);
+    CProjectTreeView* tree = g_pTreeView.get();
     TreePane pane;
-    pane.widget = &label;
-    pane.commands = &commands;
-    pane.rebuildTree = [] { return 1; };
-    pane.selectRoot = [&rightPane] { rightPane.ReplaceRightView(RightView::Html); };
+    pane.widget = tree;
+    pane.commands = tree;
+    pane.rebuildTree = [tree] {
+        tree->ResetTree();
+        return tree->BuildTree();
+    };
+    pane.selectRoot = [tree] { tree->SelectRootItem(); };
+    pane.expandAll = [tree] { tree->ExpandBranch(BranchAction::Expand); };
+    pane.collapseAll = [tree] { tree->ExpandBranch(BranchAction::Collapse); };
+    pane.reloadSitesList = [tree] { tree->ReloadSitesList(); };
+    pane.toggleAdminMode = [tree] { tree->ToggleAdminMode(); };
+    pane.setSelectionEnabled = [tree](bool enabled) { tree->SetSelectionEnabled(enabled ? 1 : 0); };
     return pane;
+}
+
+void DestroySitesTree()
+{
+    g_pTreeView.reset();
 }
 
 ModeIndicatorHooks MakeModeIndicatorHooks()
 {
-    return {};
+    ModeIndicatorHooks hooks;
+    hooks.showOrCreate = [] { ShowModeIndicator(); };
+    hooks.reposition = [](int x, int y, int width, int height) {
+        RepositionModeIndicator(ScreenRect{x, y, x + width, y + height});
+    };
+    return hooks;
 }
 
-void ShowAboutBox(Gtk::Window&)
+void ShowAboutBox(Gtk::Window& owner)
 {
+    CAboutDlg(&owner).DoModal();
 }
 
 }  // namespace wayfend

@@ -6,7 +6,12 @@
 
 namespace wayfend {
 
+class CProjectTreeView;
+
+// The sites tree made for the frame, owned until DestroySitesTree; none before.
 TreePane MakeSitesTreePane(IRightPane& rightPane);
+CProjectTreeView* SitesTree();
+void DestroySitesTree();
 ModeIndicatorHooks MakeModeIndicatorHooks();
 void ShowAboutBox(Gtk::Window& owner);
 

@@ -3,6 +3,7 @@
 #include "app/AppCommands.h"
 #include "app/SitesTreePane.h"
 #include "frame/MainFrame.h"
+#include "frame/ModeIndicator.h"
 #include "support/CommandIds.h"
 #include "engine/WebContext.h"
 #include "settings/AppSettings.h"
@@ -179,6 +180,8 @@ bool CWFDBrowseApp::CreateMainWindow()
 int CWFDBrowseApp::ExitInstance()
 {
     m_pMainWindow.reset();
+    DestroySitesTree();
+    DestroyModeIndicator();
     m_pAppCommands.reset();
 
     // S1. The log keeps its file only when something was counted, and in normal mode only
