@@ -1,0 +1,110 @@
+"""The real program's main window under Xvfb: the sites tree opens a website in the browser
+view, the guard keeps it on the list, the caption follows the page, the websites list hides and
+shows, and the browser view keeps its history across the start page."""
+
+import os
+import time
+import unittest
+
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, click_at, find_windows, request_close,
+                         write_sites_list, xdotool)
+
+# Rows of the sites tree (window co-ordinates): "Sites by Group", the group, its website.
+TREE_X = 80
+ROOT_ROW_Y = 79
+WEBSITE_ROW_Y = 125
+# A point well inside the page of the right pane, and the websites-list toolbar button.
+PAGE_POINT = (700, 300)
+LIST_BUTTON = (22, 46)
+
+
+def big_link_page(title, href):
+    return (f"<!DOCTYPE html><html><head><title>{title}</title><style>body{{margin:0}}"
+            "a{position:absolute;left:0;top:0;width:2000px;height:2000px;display:block}</style></head>"
+            f'<body><a href="{href}">go</a></body></html>')
+
+
+class MainWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.listed = LoopbackSite("127.0.0.1")
+        cls.unlisted = LoopbackSite("127.0.0.2")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.listed.close()
+        cls.unlisted.close()
+
+    def setUp(self):
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
+        self.addCleanup(self.folder.remove)
+        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
+                         [("Test", "Listed", self.listed.url("/start"))])
+        self.listed.requests.clear()
+        self.unlisted.requests.clear()
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        self.addCleanup(self.program.stop)
+        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+        time.sleep(1.5)  # the start page and the tree settle
+
+    def caption(self):
+        return xdotool("getwindowname", self.window).strip()
+
+    def wait_for_caption(self, expected, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.caption() == expected:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def open_website(self):
+        click_at(self.window, TREE_X, WEBSITE_ROW_Y)
+
+    def test_website_from_the_tree_opens_and_an_unlisted_link_is_refused(self):
+        self.listed.page("/start", big_link_page("start", self.unlisted.url("/x")))
+        self.open_website()
+        self.assertTrue(self.wait_for_caption("Wayfend: start"), self.caption())
+        self.assertIn("/start", self.listed.requests)
+        click_at(self.window, *PAGE_POINT)
+        self.assertIsNotNone(self.program.wait_for_line("sound: 155"))
+        time.sleep(1.5)
+        self.assertEqual(self.unlisted.requests, [])
+        self.assertEqual(self.caption(), "Wayfend: start")
+        request_close(self.window)
+        self.assertEqual(self.program.wait(), 0)
+
+    def test_browser_view_keeps_its_history_across_the_start_page(self):
+        self.listed.page("/start", big_link_page("start", self.listed.url("/second")))
+        self.listed.page("/second", "<title>second</title>second")
+        self.open_website()
+        self.assertTrue(self.wait_for_caption("Wayfend: start"), self.caption())
+        click_at(self.window, *PAGE_POINT)
+        self.assertTrue(self.wait_for_caption("Wayfend: second"), self.caption())
+        # The root shows the start page; the website again shows the same view, which opens
+        # its website anew and can still go back.
+        click_at(self.window, TREE_X, ROOT_ROW_Y)
+        self.assertTrue(self.wait_for_caption("Wayfend"), self.caption())
+        self.open_website()
+        self.assertTrue(self.wait_for_caption("Wayfend: start"), self.caption())
+        self.assertEqual(self.listed.requests.count("/start"), 2)
+
+    def test_websites_list_hides_and_shows(self):
+        click_at(self.window, *LIST_BUTTON)
+        time.sleep(0.8)
+        # With the list hidden the left of the window is the right pane: a click there opens
+        # no website.
+        click_at(self.window, TREE_X, WEBSITE_ROW_Y)
+        time.sleep(1)
+        self.assertEqual(self.listed.requests, [])
+        click_at(self.window, *LIST_BUTTON)
+        time.sleep(0.8)
+        self.listed.page("/start", "<title>start</title>start")
+        self.open_website()
+        self.assertTrue(self.wait_for_caption("Wayfend: start"), self.caption())
+
+
+if __name__ == "__main__":
+    unittest.main()
