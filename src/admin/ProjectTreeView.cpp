@@ -170,14 +170,14 @@ void CProjectTreeView::AddCommands()
 
     auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode == 1; };
     AddCommand(
-        treecmd::kChangeWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.changeWebsite); },
+        cmd::kChangeWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.changeWebsite); },
         adminOnly);
     AddCommand(
-        treecmd::kDeleteWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.deleteWebsite); },
+        cmd::kDeleteWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.deleteWebsite); },
         adminOnly);
     // The group commands stay enabled; outside administrator mode they do nothing.
-    AddCommand(treecmd::kRenameGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.renameGroup); });
-    AddCommand(treecmd::kDeleteGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.deleteGroup); });
+    AddCommand(cmd::kRenameGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.renameGroup); });
+    AddCommand(cmd::kDeleteGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.deleteGroup); });
 }
 
 // --- Building ---

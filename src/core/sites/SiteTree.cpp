@@ -115,12 +115,12 @@ constexpr TreeMenuEntry kBranchEntries[] = {
 };
 constexpr TreeMenuEntry kGroupEntries[] = {
     {0, nullptr},
-    {treecmd::kRenameGroup, "Rename Group..."},
-    {treecmd::kDeleteGroup, "Delete Group..."},
+    {cmd::kRenameGroup, "Rename Group..."},
+    {cmd::kDeleteGroup, "Delete Group..."},
 };
 constexpr TreeMenuEntry kWebsiteEntries[] = {
-    {treecmd::kChangeWebsite, "Change Website..."},
-    {treecmd::kDeleteWebsite, "Delete Website..."},
+    {cmd::kChangeWebsite, "Change Website..."},
+    {cmd::kDeleteWebsite, "Delete Website..."},
 };
 
 }  // namespace

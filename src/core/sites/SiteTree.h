@@ -4,6 +4,8 @@
 // the search by the beginning of a label.
 #pragma once
 
+#include "support/CommandIds.h"
+
 #include "sites/SitesList.h"
 
 #include <cstdint>
@@ -95,13 +97,6 @@ struct SiteTreePosition {
 std::optional<SiteTreePosition> FindItemByName(const SiteTree& tree, std::string_view name);
 
 // The editing commands, offered only by the tree's context menus in administrator mode.
-namespace treecmd {
-inline constexpr int kDeleteWebsite = 32788;
-inline constexpr int kChangeWebsite = 32789;
-inline constexpr int kDeleteGroup = 32791;
-inline constexpr int kRenameGroup = 32792;
-}  // namespace treecmd
-
 // The context menus of the tree, by their menu numbers.
 enum class TreeContextMenu {
     Branches = 138,        // expand and collapse only

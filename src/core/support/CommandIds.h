@@ -42,6 +42,11 @@ inline constexpr int kExpandBranch = 32776;
 inline constexpr int kCollapseBranch = 32778;
 inline constexpr int kLoadSitesList = 32775;
 inline constexpr int kToggleAdminMode = 32774;
+// The tree's editing commands, administrator mode only.
+inline constexpr int kDeleteWebsite = 32788;
+inline constexpr int kChangeWebsite = 32789;
+inline constexpr int kDeleteGroup = 32791;
+inline constexpr int kRenameGroup = 32792;
 
 // Browse.
 inline constexpr int kHome = 32780;
