@@ -1,5 +1,6 @@
 #include "app/SitesTreePane.h"
 
+#include "admin/Administration.h"
 #include "admin/ProjectTreeView.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
@@ -51,6 +52,21 @@ ModeIndicatorHooks MakeModeIndicatorHooks()
         RepositionModeIndicator(ScreenRect{x, y, x + width, y + height});
     };
     return hooks;
+}
+
+void InstallAdministration(CMainFrame& frame)
+{
+    CProjectTreeView* tree = g_pTreeView.get();
+    AdminHooks hooks;
+    hooks.mainWindow = [&frame]() -> Gtk::Window* { return &frame; };
+    hooks.setCurrentHelpContext = CMainFrame::SetCurrentHelpContext;
+    hooks.showHelp = [&frame](unsigned context) { frame.WinHelp(context, HelpCommand::Context); };
+    hooks.reloadSitesList = [tree] { tree->ReloadSitesList(); };
+    hooks.rebuildTree = [tree](const std::string& name) { tree->RebuildTree(name); };
+    wayfend::InstallAdministration(std::move(hooks));
+    AdministrationDialogs dialogs;
+    dialogs.preferences = [] { ShowPreferences(); };
+    frame.SetAdministrationDialogs(std::move(dialogs));
 }
 
 void ShowAboutBox(Gtk::Window& owner)

@@ -13,6 +13,8 @@ TreePane MakeSitesTreePane(IRightPane& rightPane);
 CProjectTreeView* SitesTree();
 void DestroySitesTree();
 ModeIndicatorHooks MakeModeIndicatorHooks();
+// The administration, bound to the frame and the tree.
+void InstallAdministration(CMainFrame& frame);
 void ShowAboutBox(Gtk::Window& owner);
 
 }  // namespace wayfend

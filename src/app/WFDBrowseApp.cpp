@@ -174,6 +174,7 @@ bool CWFDBrowseApp::CreateMainWindow()
 {
     m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
     m_pMainWindow = std::make_unique<CMainFrame>(MakeSitesTreePane, MakeModeIndicatorHooks(), m_pAppCommands.get());
+    InstallAdministration(*m_pMainWindow);
     return true;
 }
 

@@ -40,6 +40,11 @@ std::string MenuLabel(const char* label)
 
 }  // namespace
 
+void CMainFrame::SetAdministrationDialogs(AdministrationDialogs dialogs)
+{
+    m_admin = std::move(dialogs);
+}
+
 void CMainFrame::SetCurrentHelpContext(unsigned context)
 {
     g_nCurrentHelpContext = context;
@@ -274,11 +279,9 @@ void CMainFrame::AddCommands()
     AddCommand(cmd::kToggleWebsitesButton, [this] { ToggleWebsitesList(); },
         [this](CCmdUI& ui) { ui.checked = m_websitesList.visible; });
     AddCommand(cmd::kFileSave, nullptr, [](CCmdUI& ui) { ui.enabled = false; });
-    // Preferences and network settings are the administration's; until its handlers are
-    // registered on the route they stay greyed.
-    AddCommand(cmd::kPreferences, nullptr, [](CCmdUI& ui) { ui.enabled = false; });
-    AddCommand(cmd::kNetworkSettings, nullptr, [](CCmdUI& ui) { ui.enabled = false; });
-    (void)adminOnly;
+    // The administration's dialogs, in administrator mode only.
+    AddCommand(cmd::kPreferences, [this] { if (m_admin.preferences) m_admin.preferences(); }, adminOnly);
+    AddCommand(cmd::kNetworkSettings, [this] { if (m_admin.networkSettings) m_admin.networkSettings(); }, adminOnly);
 }
 
 void CMainFrame::ToggleWebsitesList()

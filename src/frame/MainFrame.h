@@ -49,6 +49,12 @@ struct ModeIndicatorHooks {
     std::function<void(int x, int y, int width, int height)> reposition;
 };
 
+// The administration's dialogs that the frame's commands open.
+struct AdministrationDialogs {
+    std::function<void()> preferences;
+    std::function<void()> networkSettings;
+};
+
 class CMainFrame : public Gtk::Window, public CCommandTarget, public IRightPane {
 public:
     void UpdateKeyIndicators();
@@ -61,6 +67,8 @@ public:
     CWFDBrowseDoc& Document() { return *m_pBrowseDoc; }
     // The help page for a request, shown in the help window.
     void WinHelp(unsigned context, HelpCommand command);
+
+    void SetAdministrationDialogs(AdministrationDialogs dialogs);
 
     // A dialog with a help topic sets its topic while it is open.
     static void SetCurrentHelpContext(unsigned context);
@@ -89,6 +97,7 @@ private:
 
     TreePane m_tree;
     ModeIndicatorHooks m_indicator;
+    AdministrationDialogs m_admin;
     CCommandTarget* m_pApplication;
 
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
