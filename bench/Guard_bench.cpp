@@ -12,6 +12,8 @@
 #include "sites/SitesList.h"
 #include "support/Sound.h"
 
+#include "RatioReport.h"
+
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
@@ -155,44 +157,10 @@ BENCHMARK(AdmissionAllowed);
 BENCHMARK(GuardAllowed);
 BENCHMARK(GuardRefused);
 
-// Prints as usual and keeps each case's median (or its only run) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    void PrintRatios() const
-    {
-        auto baseline = m_medians.find(kBaselineName);
-        if (baseline == m_medians.end() || baseline->second <= 0)
-            return;
-        std::printf("\nMedian time per call and ratio to %s:\n", kBaselineName);
-        for (const auto& [name, time] : m_medians)
-            std::printf("  %-16s %10.1f ns  %6.1f x\n", name.c_str(), time, time / baseline->second);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
-
 }  // namespace
 }  // namespace wayfend
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wayfend::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return wayfend::bench::RunWithRatios(argc, argv, wayfend::kBaselineName);
 }
