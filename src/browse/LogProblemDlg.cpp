@@ -21,6 +21,7 @@ constexpr int kMargin = 10;
 constexpr int kSpacing = 8;
 constexpr int kNoteWidth = 460;
 constexpr int kNoteHeight = 135;
+constexpr int kNoteInset = 3;
 
 // The note as the log writes it: every line end CR LF.
 std::string WithCrLf(const std::string& note)
@@ -85,6 +86,8 @@ CLogProblemDlg::CLogProblemDlg(std::string url, Gtk::Window* owner)
     m_editNote.set_name("1013");
     m_editNote.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     m_editNote.set_accepts_tab(false);
+    m_editNote.set_left_margin(kNoteInset);
+    m_editNote.set_right_margin(kNoteInset);
     m_noteScroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     m_noteScroller.set_shadow_type(Gtk::SHADOW_IN);
     m_noteScroller.set_size_request(kNoteWidth, kNoteHeight);

@@ -1,0 +1,214 @@
+#include "admin/NetworkSettingsDlg.h"
+
+#include "admin/DialogLayout.h"
+#include "frame/HelpWindow.h"
+#include "frame/MainFrame.h"
+#include "settings/AppSettings.h"
+#include "support/FileUtils.h"
+#include "support/FolderShare.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Utf8.h"
+#include "toolkit/WaitCursor.h"
+
+#include <glib.h>
+#include <glibmm/main.h>
+#include <gtkmm/box.h>
+#include <gtkmm/buttonbox.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace wayfend {
+
+namespace {
+
+constexpr int kAdminModeOn = 1;
+constexpr int kHelpResponse = 3;
+constexpr int kFolderWidthChars = 50;
+constexpr int kExplanationWidthChars = 60;
+constexpr const char* kSettingsFileName = "Wayfend.ini";
+constexpr const char* kStatusShared = "The Wayfend program folder is shared.";
+constexpr const char* kStatusNowShared = "The Wayfend program folder is now shared.";
+constexpr const char* kExplanation =
+    "Use the Internet Options control panel to set options for Internet Explorer and to allow Wayfend to run on "
+    "network computers without asking to run each time the program is started.  See the help for more details.";
+
+bool IsOnPath(const std::string& program)
+{
+    std::unique_ptr<gchar, decltype(&g_free)> path(g_find_program_in_path(program.c_str()), &g_free);
+    return path != nullptr;
+}
+
+// Starts the command (no shell) and waits until it ends, while the program's windows keep
+// drawing themselves; the dialog takes no input meanwhile. A command that cannot start is
+// not reported.
+void RunAndWait(const std::vector<std::string>& command, Gtk::Widget& busy)
+{
+    std::vector<gchar*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<gchar*>(argument.c_str()));
+    argv.push_back(nullptr);
+    GPid pid = 0;
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr))
+        return;
+    Glib::RefPtr<Glib::MainLoop> loop = Glib::MainLoop::create();
+    Glib::signal_child_watch().connect(
+        [loop](GPid child, int) {
+            g_spawn_close_pid(child);
+            loop->quit();
+        },
+        pid);
+    busy.set_sensitive(false);
+    loop->run();
+    busy.set_sensitive(true);
+}
+
+}  // namespace
+
+void ShowNetworkSettingsDialog(Gtk::Window& owner)
+{
+    if (g_bAdminMode != kAdminModeOn)
+        return;
+    CNetworkSettingsDlg dialog(owner);
+    dialog.DoModal();
+}
+
+bool ShareProgramFolder()
+{
+    const std::string folder = FolderWithoutTrailingSeparators(GetProgramPath());
+    if (IsFolderShared(folder))
+        return false;
+    CNetShare share;
+    const bool ok = share.Add(folder, kShareName, "", ShareAccess::EveryoneReadsOwnerChanges);
+    if (!ok)
+        ShowMessageBox(FormatShareFailureMessage(share.LastError(), share.ErrorText()));
+    return ok;
+}
+
+CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner)
+    : m_owner(owner)
+{
+    CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
+
+    SetUpAdminDialog(*this, "Network Settings");
+    set_transient_for(owner);
+    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    Gtk::Box* content = get_content_area();
+
+    m_editFolder.set_name("1043");
+    m_editFolder.set_editable(false);
+    m_editFolder.set_width_chars(kFolderWidthChars);
+    m_buttonShare.set_name("1041");
+    m_status.set_name("1044");
+    m_buttonInternetOptions.set_name("1042");
+    SetUpLabel(m_folderLabel);
+    SetUpLabel(m_status);
+    SetUpLabel(m_explanation);
+    m_explanation.set_text(ToDisplayText(kExplanation));
+    m_explanation.set_line_wrap(true);
+    m_explanation.set_max_width_chars(kExplanationWidthChars);
+
+    auto* sharing = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kDialogSpacing));
+    sharing->set_border_width(kDialogMargin);
+    sharing->pack_start(m_folderLabel, Gtk::PACK_SHRINK);
+    sharing->pack_start(m_editFolder, Gtk::PACK_SHRINK);
+    m_buttonShare.set_halign(Gtk::ALIGN_START);
+    sharing->pack_start(m_buttonShare, Gtk::PACK_SHRINK);
+    sharing->pack_start(m_status, Gtk::PACK_SHRINK);
+    m_sharingFrame.add(*sharing);
+    content->pack_start(m_sharingFrame, Gtk::PACK_SHRINK);
+
+    auto* options = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kDialogSpacing));
+    options->set_border_width(kDialogMargin);
+    m_buttonInternetOptions.set_halign(Gtk::ALIGN_START);
+    options->pack_start(m_buttonInternetOptions, Gtk::PACK_SHRINK);
+    options->pack_start(m_explanation, Gtk::PACK_SHRINK);
+    m_optionsFrame.add(*options);
+    content->pack_start(m_optionsFrame, Gtk::PACK_SHRINK);
+
+    Gtk::Button* help = add_button("Help...", kHelpResponse);
+    help->set_name("3");
+    add_button("Close", Gtk::RESPONSE_CLOSE)->set_name("2");
+    // The hidden default button takes Enter, which therefore does nothing.
+    Gtk::Button* ok = add_button("OK", Gtk::RESPONSE_OK);
+    ok->set_name("1");
+    set_default_response(Gtk::RESPONSE_OK);
+    if (auto* actions = dynamic_cast<Gtk::ButtonBox*>(help->get_parent()))
+        actions->set_child_secondary(*help, true);
+
+    m_buttonShare.signal_clicked().connect(sigc::mem_fun(*this, &CNetworkSettingsDlg::on_share_clicked));
+    m_buttonInternetOptions.signal_clicked().connect(
+        sigc::mem_fun(*this, &CNetworkSettingsDlg::on_internet_options_clicked));
+    show_all_children();
+    ok->hide();
+    OnInitDialog();
+}
+
+CNetworkSettingsDlg::~CNetworkSettingsDlg()
+{
+    CMainFrame::SetCurrentHelpContext(0);
+}
+
+void CNetworkSettingsDlg::OnInitDialog()
+{
+    m_status.set_text("");
+    const std::string folder = FolderWithoutTrailingSeparators(GetProgramPath());
+    m_editFolder.set_text(ToDisplayText(folder));
+
+    // The share listing may lag behind a share made a moment ago; the flag does not.
+    if (g_bFolderSharedThisRun || IsFolderShared(folder))
+        MarkShared(kStatusShared);
+
+    if (!RunsFromNetworkLocation())
+        DetermineNetworkLocation(GetResourcePath(kSettingsFileName));
+    // Run from another computer's share, the folder is that computer's to share.
+    if (RunsFromNetworkLocation().value_or(false))
+        MarkShared(kStatusShared);
+}
+
+void CNetworkSettingsDlg::MarkShared(const char* status)
+{
+    m_buttonShare.set_sensitive(false);
+    m_status.set_text(status);
+    g_bFolderSharedThisRun = true;
+}
+
+int CNetworkSettingsDlg::DoModal()
+{
+    for (;;) {
+        const int result = run();
+        if (result == Gtk::RESPONSE_OK)
+            continue;
+        if (result == kHelpResponse) {
+            OnHelp();
+            continue;
+        }
+        return Gtk::RESPONSE_CLOSE;
+    }
+}
+
+void CNetworkSettingsDlg::on_share_clicked()
+{
+    DoWaitCursor(WaitCursorStep::Begin);
+    if (ShareProgramFolder())
+        MarkShared(kStatusNowShared);
+    DoWaitCursor(WaitCursorStep::End);
+}
+
+void CNetworkSettingsDlg::on_internet_options_clicked()
+{
+    // Where the desktop has no network settings, the button does nothing.
+    if (const std::optional<std::vector<std::string>> command = DesktopNetworkSettingsCommand(IsOnPath))
+        RunAndWait(*command, *this);
+}
+
+void CNetworkSettingsDlg::OnHelp()
+{
+    CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
+    ShowHelpPage(m_owner, MapHelpRequest(kResourceHelpBase + kNetworkSettingsHelpContext,
+                              static_cast<int>(HelpCommand::Context), kNetworkSettingsHelpContext));
+}
+
+}  // namespace wayfend
