@@ -1,6 +1,7 @@
 #include "app/SitesTreePane.h"
 
 #include "admin/Administration.h"
+#include "admin/NetworkSettingsDlg.h"
 #include "admin/ProjectTreeView.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
@@ -66,6 +67,7 @@ void InstallAdministration(CMainFrame& frame)
     wayfend::InstallAdministration(std::move(hooks));
     AdministrationDialogs dialogs;
     dialogs.preferences = [] { ShowPreferences(); };
+    dialogs.networkSettings = [&frame] { ShowNetworkSettingsDialog(frame); };
     frame.SetAdministrationDialogs(std::move(dialogs));
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/AppCommands.h"
 #include "app/SitesTreePane.h"
+#include "browse/LogProblemDlg.h"
+#include "support/FolderShare.h"
 #include "frame/MainFrame.h"
 #include "frame/ModeIndicator.h"
 #include "support/CommandIds.h"
@@ -113,10 +115,12 @@ bool CWFDBrowseApp::InitInstance()
         debugLevel);
     g_pLogFile = m_pLogFile.get();
 
-    // 13. The browser engine and the sound player.
+    // 13. The browser engine, the sound player and the problem reports.
     if (!GetWebContext())
         return Stop(kMessageEngineFailed);
     InstallSoundPlayer();
+    InstallProblemReports();
+    DetermineNetworkLocation(settingsPath);
 
     // 14.
     if (m_bStartupTrace)
