@@ -1,13 +1,18 @@
 // Fuzz target of the settings file. The input is taken twice: as one line handed to the line
 // rules, and as the decoded text of a whole settings file, which is scrambled into the file's
-// bytes and read the way a load reads them (unscrambled, split into lines, each line parsed).
-// What was read is then written out the way a save writes it and read back.
+// bytes and loaded from a temporary file by the store's own load. What was loaded is then
+// written out the way a save writes it and read back the way a load reads it (unscrambled,
+// split into lines, each line parsed).
 #include "FuzzCheck.h"
 #include "settings/Scrambler.h"
 #include "settings/SettingsStore.h"
 
+#include <glib.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +28,9 @@ constexpr std::size_t kMaxValueLength = kSettingValueSize - 1;
 constexpr std::string_view kNeverInField("\t\r\n\x01", 4);
 // A line of a file ends its text at a NUL, so fields read from a file hold none either.
 constexpr std::string_view kNeverInFileField("\t\r\n\x01\0", 5);
+
+// GetInt of a stored key reads the stored value, whatever the default.
+constexpr int kUnusedDefault = -1;
 
 enum class Origin { OneLine, File };
 
@@ -42,6 +50,8 @@ void CheckRecord(const CSettingsStore& store, const std::string& composite, cons
     Require(composite == CSettingsStore::MakeKey(record.section, record.key), "record filed under its own key");
     Require(record.sequence >= 1 && record.sequence <= store.LineCount(), "sequence number among the lines read");
     Require(store.GetString(record.section, record.key) == record.value, "a stored record is found by its names");
+    Require(store.GetInt(record.section, record.key, kUnusedDefault) == ParseSettingInt(record.value),
+        "a stored number is read from its value");
 }
 
 void CheckStore(const CSettingsStore& store, Origin origin)
@@ -54,7 +64,7 @@ void CheckStore(const CSettingsStore& store, Origin origin)
     }
 }
 
-// The load's steps on the bytes of a file.
+// The load's steps on the bytes of a file, without the file.
 void LoadBytes(std::string bytes, CSettingsStore& store)
 {
     UnscrambleText(bytes);
@@ -103,12 +113,44 @@ void CheckSavedTableReadsBack(const CSettingsStore& store)
     }
 }
 
+// The settings file of this run, rewritten for every input and read by the store's own load.
+class ScratchFile {
+public:
+    ScratchFile()
+    {
+        gchar* name = nullptr;
+        const int fd = g_file_open_tmp("wayfend-fuzz-XXXXXX.ini", &name, nullptr);
+        Require(fd >= 0, "a temporary settings file can be made");
+        close(fd);
+        m_path = name;
+        g_free(name);
+    }
+    ~ScratchFile() { unlink(m_path.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string& Write(std::string_view bytes) const
+    {
+        std::FILE* file = std::fopen(m_path.c_str(), "wb");
+        Require(file != nullptr, "the temporary settings file can be written");
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        Require(std::fclose(file) == 0 && written, "the temporary settings file is written whole");
+        return m_path;
+    }
+
+private:
+    std::string m_path;
+};
+
 void CheckWholeFile(std::string_view text)
 {
+    static const ScratchFile scratch;
     std::string bytes(text);
     ScrambleText(bytes);
     CSettingsStore store;
-    LoadBytes(std::move(bytes), store);
+    const int loaded = store.Load(scratch.Write(bytes));
+    Require(loaded == (store.LineCount() > 0 ? 1 : 0) && store.IsLoaded() == (loaded == 1),
+        "loaded exactly when a line was accepted");
     CheckStore(store, Origin::File);
     CheckSavedTableReadsBack(store);
 }

@@ -1,6 +1,7 @@
 // Fuzz target of the sites list file. The input is taken twice: as one line handed to the line
-// rules, and as the decoded text of a whole sites list file, loaded with its host index. What
-// was loaded is then written out the way a save writes it and read back.
+// rules, and as the decoded text of a whole sites list file, loaded with its host index and its
+// group names compared. What was loaded is then written out the way a save writes it and read
+// back.
 #include "FuzzCheck.h"
 #include "settings/Scrambler.h"
 #include "sites/Admission.h"
@@ -59,6 +60,16 @@ void CheckLoadedList(const CSitesList& list, int taken)
         Require(!fuzz::HasAnyOf(site.group, kNeverInFileField) && !fuzz::HasAnyOf(site.title, kNeverInFileField)
                 && !fuzz::HasAnyOf(site.url, kNeverInFileField),
             "no separator, NUL or placeholder in a field");
+    }
+    // Group names come from the file in any bytes; each matches itself, and a match of two
+    // neighbours holds both ways.
+    const SiteRecord* previous = nullptr;
+    for (const auto& [id, site] : list.Sites()) {
+        Require(GroupNamesEqual(site.group, site.group), "a group name matches itself");
+        if (previous)
+            Require(GroupNamesEqual(site.group, previous->group) == GroupNamesEqual(previous->group, site.group),
+                "group names match both ways");
+        previous = &site;
     }
     for (const std::string& key : list.HostIndex())
         Require(!key.empty() && key.size() < kHostKeySize, "index keys of 1 to 255 characters");
