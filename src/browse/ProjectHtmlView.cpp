@@ -75,6 +75,11 @@ void CProjectHtmlView::SetupCallbacks()
         /*after=*/false);
 }
 
+void CProjectHtmlView::on_grab_focus()
+{
+    m_browser.Widget().grab_focus();
+}
+
 bool CProjectHtmlView::PrintAllowed() const
 {
     return AppSettings.allowPrint != 0 && !m_strCurrentPage.empty() &&

@@ -37,6 +37,10 @@ public:
     void PlayRejectSound() override;
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 
+protected:
+    // The view's focus is its page's: the view itself takes none.
+    void on_grab_focus() override;
+
 private:
     void SetupCallbacks();
     bool PrintAllowed() const;

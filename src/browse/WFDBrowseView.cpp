@@ -140,6 +140,11 @@ void CWFDBrowseView::AddCommands()
     AddCommand(cmd::kFileOpen, nullptr, never);
 }
 
+void CWFDBrowseView::on_grab_focus()
+{
+    m_guarded.Browser().Widget().grab_focus();
+}
+
 void CWFDBrowseView::ShowPendingWebsite()
 {
     UpdateAdminControls();

@@ -49,6 +49,10 @@ public:
     using ProblemReportHook = std::function<void(CWFDBrowseView& view)>;
     static void SetProblemReportHook(ProblemReportHook hook);
 
+protected:
+    // The view's focus is its page's: the view itself takes none.
+    void on_grab_focus() override;
+
 private:
     void SetupCallbacks();
     void AddCommands();

@@ -346,7 +346,11 @@ bool CMainFrame::ReplaceRightView(RightView view)
         SetRightWidget(m_pBrowserView.get());
         m_pActiveView = m_pBrowserView.get();
         PostCommand(*m_pBrowserView, cmd::kShowPendingUrl);
-        m_pBrowserView->GuardedBrowser().Browser().Widget().grab_focus();
+        // The focus moves once the current handler has returned: a click in the tree that
+        // chose the website gives the tree the focus when it is done, which would leave the
+        // tree the active view and every browse command greyed.
+        CWFDBrowseView* view = m_pBrowserView.get();
+        PostToTarget(*view, [view] { view->grab_focus(); });
         DoWaitCursor(WaitCursorStep::End);
         return true;
     }
@@ -406,15 +410,23 @@ bool CMainFrame::on_focus_in_event(GdkEventFocus* event)
 bool CMainFrame::on_focus_out_event(GdkEventFocus* event)
 {
     bool handled = Gtk::Window::on_focus_out_event(event);
-    // The indicator shows only while the program is the active application.
-    Gtk::Window* focused = nullptr;
-    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-        if (window != this && window->is_active())
-            focused = window;
-    }
-    if (!focused)
-        RepositionIndicator(false);
+    // The indicator shows only while the program is the active application. Whether the focus
+    // went to another window of the program is known only once that window has had its own
+    // focus event, which the toolkit handles before the program goes idle.
+    PostToTarget(*this, [this] {
+        if (!IsProgramActive())
+            RepositionIndicator(false);
+    });
     return handled;
+}
+
+bool CMainFrame::IsProgramActive()
+{
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (window->is_active())
+            return true;
+    }
+    return false;
 }
 
 void CMainFrame::RepositionIndicator(bool visible)

@@ -94,6 +94,8 @@ private:
     void SetRightWidget(Gtk::Widget* widget);
     std::vector<CCommandTarget*> CommandRoute();
     void RepositionIndicator(bool visible);
+    // Whether one of the program's windows has the focus.
+    static bool IsProgramActive();
 
     TreePane m_tree;
     ModeIndicatorHooks m_indicator;

@@ -249,3 +249,200 @@ def click_at(window, x, y, button=1):
     """A real click of the pointer at (x, y) inside the window."""
     xdotool("mousemove", "--window", window, str(x), str(y))
     xdotool("click", str(button))
+
+
+# --- Views and frame: what the screen shows, menus, the clipboard, held responses ---
+# Widgets of the toolkit are no X windows of their own, but menus are: a menu's state is read
+# from its popup's pixels (a greyed entry's text is light), and the screen from the root window.
+
+class _XImageFunctions(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_void_p) for name in
+                ("create_image", "destroy_image", "get_pixel", "put_pixel", "sub_image", "add_pixel")]
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                ("obdata", ctypes.c_void_p), ("f", _XImageFunctions)]
+
+
+class ScreenImage:
+    """The pixels of a rectangle of the screen as they are now; co-ordinates are relative to
+    the rectangle. Needs the 24-bit screen of the test runs (32 bits a pixel)."""
+
+    def __init__(self, x, y, width, height):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(None)
+        if not display:
+            raise RuntimeError("cannot open the X display")
+        z_pixmap, all_planes = 2, 0xFFFFFFFF
+        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, width, height, all_planes, z_pixmap)
+        if not image:
+            x11.XCloseDisplay(display)
+            raise RuntimeError(f"cannot read the screen at {x},{y} {width}x{height}")
+        if image.contents.bits_per_pixel != 32:
+            raise RuntimeError("the screen is not the 24-bit screen of the test runs")
+        self.width, self.height, self._stride = width, height, image.contents.bytes_per_line
+        self._bytes = ctypes.string_at(image.contents.data, self._stride * height)
+        ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(_XImage))(image.contents.f.destroy_image)(image)
+        x11.XCloseDisplay(display)
+
+    def pixel(self, x, y):
+        """(red, green, blue) of a pixel."""
+        offset = y * self._stride + x * 4
+        return self._bytes[offset + 2], self._bytes[offset + 1], self._bytes[offset]
+
+    def luminance(self, x, y):
+        return sum(self.pixel(x, y)) // 3
+
+    def block(self, x, y, width, height):
+        """The pixels of a part, for comparing one part of the screen with another."""
+        return [self.pixel(x + dx, y + dy) for dy in range(height) for dx in range(width)]
+
+    def ink_rows(self, margin=0):
+        """Bands of rows holding ink (text, not menu separators or backgrounds), as (top,
+        bottom) with bottom just outside; the margin leaves a frame around the edges out."""
+        bands, top = [], None
+        for y in range(margin, self.height - margin):
+            inked = any(self.luminance(x, y) < INK for x in range(margin, self.width - margin))
+            if inked and top is None:
+                top = y
+            elif not inked and top is not None:
+                bands.append((top, y))
+                top = None
+        if top is not None:
+            bands.append((top, self.height - margin))
+        return bands
+
+
+# Anything darker than this is ink: text, greyed text included, but no border or separator.
+INK = 180
+# A menu's frame, left out when its entries are read.
+MENU_FRAME = 3
+# Text of a greyed entry is drawn light: its darkest pixel stays above this; normal text's is
+# near black.
+GREYED_TEXT_DARKEST = 100
+
+
+class MenuEntryImage:
+    """One entry of an open menu as drawn: where it is on the screen and whether it is greyed."""
+
+    def __init__(self, image, menu_x, menu_y, top, bottom):
+        self.image, self.top, self.bottom = image, top, bottom
+        columns = [x for x in range(MENU_FRAME, image.width - MENU_FRAME)
+                   if any(image.luminance(x, y) < INK for y in range(top, bottom))]
+        self.left, self.right = columns[0], columns[-1] + 1
+        self.darkest = min(image.luminance(x, y) for x in range(self.left, self.right) for y in range(top, bottom))
+        self.greyed = self.darkest > GREYED_TEXT_DARKEST
+        self.centre = (menu_x + (self.left + self.right) // 2, menu_y + (top + bottom) // 2)
+
+    def text_start(self, width=30, height=10):
+        """The first pixels of the entry's text, for telling texts apart by their first word."""
+        return self.image.block(self.left, self.top, width, height)
+
+
+def open_menu(program, window, title_point, timeout=5):
+    """Clicks a title of the window's menu bar and returns the entries of the menu that opens
+    (separators left out), or None when no menu opens."""
+    popups_before = set(_menu_popups(program))
+    click_at(window, *title_point)
+    window_x, window_y, _, _ = window_geometry(window)
+    title_x, title_y = window_x + title_point[0], window_y + title_point[1]
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        # The new popup that hangs below the title (other windows of the program may show up
+        # meanwhile, the mode indicator among them).
+        opened = [geometry for geometry in map(window_geometry, set(_menu_popups(program)) - popups_before)
+                  if geometry[0] <= title_x < geometry[0] + geometry[2] and geometry[1] > title_y]
+        if opened:
+            time.sleep(0.4)  # drawn
+            x, y, width, height = opened[0]
+            image = ScreenImage(x, y, width, height)
+            return [MenuEntryImage(image, x, y, top, bottom) for top, bottom in image.ink_rows(MENU_FRAME)]
+        time.sleep(0.1)
+    return None
+
+
+def close_menu():
+    xdotool("key", "Escape")
+    time.sleep(0.3)
+
+
+def _menu_popups(program):
+    # A menu's popup window carries the program's name and no title of its own.
+    return xdotool("search", "--onlyvisible", "--pid", str(program.process.pid), "--name", "^wayfend$",
+                   check=False).split()
+
+
+class OtherApplicationWindow:
+    """A plain X window of another client than the program, which can take the input focus
+    from it: without a window manager, the focus is what makes an application the active one."""
+
+    def __init__(self, x, y, width=200, height=120, title="Other Application"):
+        self._x11 = x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        for name in ("XMapWindow", "XDestroyWindow"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._display = x11.XOpenDisplay(None)
+        if not self._display:
+            raise RuntimeError("cannot open the X display")
+        self.window = x11.XCreateSimpleWindow(self._display, x11.XDefaultRootWindow(self._display), x, y, width,
+                                              height, 0, 0, 0xFFFFFF)
+        x11.XStoreName(self._display, self.window, title.encode())
+        x11.XMapWindow(self._display, self.window)
+        x11.XSync(self._display, False)
+
+    def focus(self):
+        xdotool("windowfocus", "--sync", str(self.window))
+
+    def close(self):
+        if self._display:
+            self._x11.XDestroyWindow(self._display, self.window)
+            self._x11.XSync(self._display, False)
+            self._x11.XCloseDisplay(self._display)
+            self._display = None
+
+
+def read_clipboard():
+    """The text of the CLIPBOARD selection, as another program pastes it (xclip)."""
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True, timeout=10)
+    return result.stdout if result.returncode == 0 else None
+
+
+class _HeldPages(dict):
+    """A site's pages, some of whose answers are held back for a while before they are sent
+    (each request is served on a thread of its own, so only that request waits)."""
+
+    def __init__(self, pages, seconds, paths):
+        super().__init__(pages)
+        self.seconds, self.paths = seconds, set(paths)
+
+    def get(self, path, default=None):
+        if path in self.paths:
+            time.sleep(self.seconds)
+        return super().get(path, default)
+
+
+def hold_responses(site, seconds, *paths):
+    """The site holds its answers to these paths for the given seconds."""
+    site.pages = _HeldPages(site.pages, seconds, paths)

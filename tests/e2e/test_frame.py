@@ -1,0 +1,206 @@
+"""The real program's main frame under Xvfb: its caption after start-up, its menus (the Debug
+menu only in debug mode, the administrator's entries greyed for users, the websites list's
+entry that names what it will do), the About box, the help window, the mode indicator over the
+frame's corner, and File, Exit. Menus are read from their popups' pixels: a greyed entry's text
+is light, and two entries that begin with the same word begin with the same pixels."""
+
+import os
+import time
+import unittest
+
+from wayfend_e2e import (PROGRAM_DIR, LoopbackSite, OtherApplicationWindow, ProgramFolder, RunningProgram,
+                         click_at, close_menu, find_windows, open_menu, press_key, request_close, window_geometry,
+                         write_sites_list, xdotool)
+
+DISPLAY_NAME = "School Browser"
+# Titles of the menu bar, in window co-ordinates.
+FILE_MENU = (19, 12)
+EDIT_MENU = (60, 12)
+WEBSITES_MENU = (117, 12)
+HELP_MENU = (241, 12)
+DEBUG_MENU = (290, 12)
+# Entries of the menus, separators left out.
+FILE_NETWORK_SETTINGS, FILE_EXIT = 3, 4
+EDIT_PREFERENCES = 1
+WEBSITES_TOGGLE_LIST = 0
+HELP_CONTENTS, HELP_ABOUT = 0, 1
+DEBUG_TOGGLE_LIST = 3  # "Show/hide Websites"
+DEBUG_MENU_ENTRIES = 8
+# The About box is exactly its artwork.
+ABOUT_SIZE = (600, 430)
+# The mode indicator floats within this distance of the frame's right edge and its top.
+INDICATOR_REACH = 150
+INDICATOR_TOP_REACH = 20
+
+
+class FrameTestCase(unittest.TestCase):
+    settings = ()
+
+    def setUp(self):
+        self.site = LoopbackSite("127.0.0.1")
+        self.addCleanup(self.site.close)
+        self.folder = ProgramFolder(settings=[("Setup", "Name", DISPLAY_NAME), *self.settings])
+        self.addCleanup(self.folder.remove)
+        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
+                         [("Test", "Listed", self.site.url("/start"))])
+        self.write_help_contents()
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        self.addCleanup(self.program.stop)
+        windows = find_windows(f"^{DISPLAY_NAME}", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+        time.sleep(1.5)  # the start page and the tree settle
+
+    def write_help_contents(self):
+        # The contents page asks the listed site for a picture: the site's request log tells
+        # that this page, and no other, was shown.
+        help_folder = os.path.join(self.folder.resources, "help")
+        os.makedirs(help_folder)
+        with open(os.path.join(help_folder, "contents.htm"), "w") as page:
+            page.write(f'<title>Contents</title><h1>Contents</h1><img src="{self.site.url("/contents-mark")}">')
+        with open(os.path.join(PROGRAM_DIR, "1033", "help", "196.htm")) as source, \
+                open(os.path.join(help_folder, "196.htm"), "w") as page:
+            page.write(source.read())
+
+    def caption(self):
+        return xdotool("getwindowname", self.window).strip()
+
+    def menu(self, title_point):
+        entries = open_menu(self.program, self.window, title_point)
+        self.assertIsNotNone(entries, f"no menu opened at {title_point}")
+        return entries
+
+    def choose(self, title_point, entry):
+        entries = self.menu(title_point)
+        xdotool("mousemove", str(entries[entry].centre[0]), str(entries[entry].centre[1]))
+        time.sleep(0.2)
+        xdotool("click", "1")
+
+    def program_windows(self):
+        found = xdotool("search", "--onlyvisible", "--pid", str(self.program.process.pid), "--name", "",
+                        check=False).split()
+        return {window: window_geometry(window) for window in found}
+
+    def about_box(self, expect_open=True, timeout=5):
+        deadline = time.monotonic() + timeout
+        while True:
+            boxes = [window for window, rect in self.program_windows().items() if rect[2:] == ABOUT_SIZE]
+            if bool(boxes) == expect_open or time.monotonic() > deadline:
+                return boxes[0] if boxes else None
+            time.sleep(0.2)
+
+
+class UserFrame(FrameTestCase):
+    """One start in normal mode, for the cases that do not change what the others see."""
+
+    def test_frame_outside_debug_and_administrator_mode(self):
+        with self.subTest("the caption after start-up is the display name"):
+            self.assertEqual(self.caption(), DISPLAY_NAME)
+
+        with self.subTest("no Debug menu: the menu bar ends with Help"):
+            self.assertEqual(len(self.menu(HELP_MENU)), 2)
+            close_menu()
+            self.assertIsNone(open_menu(self.program, self.window, DEBUG_MENU, timeout=1.5))
+
+        for title, entry, name in ((EDIT_MENU, EDIT_PREFERENCES, "Preferences"),
+                                   (FILE_MENU, FILE_NETWORK_SETTINGS, "Network Settings")):
+            with self.subTest(f"{name} is greyed outside administrator mode"):
+                entries = self.menu(title)
+                close_menu()
+                self.assertTrue(entries[entry].greyed)
+
+        for name, close in (("a click", lambda box: click_at(box, 300, 200)),
+                            ("Enter", lambda box: press_key(box, "Return")),
+                            ("Esc", lambda box: press_key(box, "Escape"))):
+            with self.subTest(f"the About box opens from Help and closes on {name}"):
+                self.choose(HELP_MENU, HELP_ABOUT)
+                box = self.about_box()
+                self.assertIsNotNone(box, "the About box did not open")
+                # The program's own box taking the focus leaves the program the active
+                # application: the mode indicator stays.
+                xdotool("windowfocus", "--sync", box)
+                time.sleep(0.5)
+                self.assertTrue(find_windows("^WFDSignal$", pid=self.program.process.pid, timeout=1))
+                close(box)
+                self.assertIsNone(self.about_box(expect_open=False))
+                self.assertTrue(self.program.process.poll() is None)
+
+        with self.subTest("Help, Contents shows the contents page in the help window"):
+            self.choose(HELP_MENU, HELP_CONTENTS)
+            help_windows = find_windows("^Help$", pid=self.program.process.pid, timeout=10)
+            self.assertTrue(help_windows, "the help window did not open")
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and "/contents-mark" not in self.site.requests:
+                time.sleep(0.2)
+            self.assertEqual(self.site.requests, ["/contents-mark"])
+            request_close(help_windows[0])
+            self.assertEqual(find_windows("^Help$", pid=self.program.process.pid, timeout=1), [])
+
+        with self.subTest("File, Exit ends the program with exit status 0"):
+            self.choose(FILE_MENU, FILE_EXIT)
+            self.assertEqual(self.program.wait(), 0)
+
+    def test_mode_indicator_floats_over_the_corner_while_the_program_is_active(self):
+        def indicator():
+            windows = find_windows("^WFDSignal$", pid=self.program.process.pid, timeout=3)
+            return window_geometry(windows[0]) if windows else None
+
+        def assert_over_the_corner():
+            frame_x, frame_y, frame_width, _ = window_geometry(self.window)
+            place = indicator()
+            self.assertIsNotNone(place, "the mode indicator is not shown")
+            x, y, width, _ = place
+            self.assertLessEqual(x + width, frame_x + frame_width)
+            self.assertGreaterEqual(x, frame_x + frame_width - INDICATOR_REACH)
+            self.assertTrue(frame_y <= y <= frame_y + INDICATOR_TOP_REACH, (place, frame_y))
+
+        assert_over_the_corner()
+        # The frame made smaller and moved: the indicator follows its corner.
+        xdotool("windowsize", "--sync", self.window, "900", "700")
+        xdotool("windowmove", "--sync", self.window, "100", "80")
+        time.sleep(1)
+        assert_over_the_corner()
+
+        # Another application takes the focus (the tests have no window manager: the X input
+        # focus is what makes an application the active one).
+        other = OtherApplicationWindow(1000, 850)
+        self.addCleanup(other.close)
+        other.focus()
+        time.sleep(1)
+        self.assertEqual(find_windows("^WFDSignal$", pid=self.program.process.pid, timeout=1), [])
+        xdotool("windowfocus", "--sync", self.window)
+        time.sleep(1)
+        assert_over_the_corner()
+        request_close(self.window)
+        self.assertEqual(self.program.wait(), 0)
+
+
+class DebugFrame(FrameTestCase):
+    settings = [("Setup", "DebugView", "5813")]
+
+    def test_debug_menu_and_the_websites_list_entry(self):
+        debug = self.menu(DEBUG_MENU)
+        close_menu()
+        self.assertEqual(len(debug), DEBUG_MENU_ENTRIES)
+        # "Show/hide Websites" of the Debug menu begins with the word the entry shows while the
+        # list is hidden: "Show Websites List"; while it is shown the entry reads "Hide
+        # Websites List".
+        show = debug[DEBUG_TOGGLE_LIST].text_start()
+        first = self.menu(WEBSITES_MENU)[WEBSITES_TOGGLE_LIST]
+        close_menu()
+        self.assertNotEqual(first.text_start(), show)
+        for hidden in (True, False):
+            self.choose(WEBSITES_MENU, WEBSITES_TOGGLE_LIST)
+            time.sleep(0.5)
+            entry = self.menu(WEBSITES_MENU)[WEBSITES_TOGGLE_LIST]
+            close_menu()
+            if hidden:
+                self.assertEqual(entry.text_start(), show, "the entry does not read Show Websites List")
+            else:
+                self.assertEqual(entry.text_start(), first.text_start(), "the entry does not read Hide again")
+        request_close(self.window)
+        self.assertEqual(self.program.wait(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
