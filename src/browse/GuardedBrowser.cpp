@@ -103,6 +103,13 @@ void CGuardedBrowser::SetupCallbacks()
     });
     // No context menu for users.
     b.ContextMenu.connect([]() -> bool { return g_bAdminMode != 1; });
+    // A page's file chooser would let a user browse the computer: only the administrator gets it.
+    b.FileChooser.connect([this]() -> bool {
+        if (g_bAdminMode == 1)
+            return false;
+        PlayRejectSound();
+        return true;
+    });
     // The press reaches the guard's mouse rules before the page sees it.
     b.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CGuardedBrowser::on_view_button_press),
         /*after=*/false);
@@ -122,7 +129,8 @@ bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)
 
 std::string CGuardedBrowser::GetLocationURL()
 {
-    return m_browser.GetLocationURL();
+    // The guard judges the page on screen, not the one a load is still fetching.
+    return m_browser.GetCommittedURL();
 }
 
 void CGuardedBrowser::Navigate(const std::string& url)

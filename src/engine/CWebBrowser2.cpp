@@ -13,6 +13,7 @@ constexpr const char* kGateWorld = "wayfend-gate";
 constexpr const char* kGateHandler = "wayfendScriptLink";
 // ProgressChange reports progress in parts of this maximum.
 constexpr long kProgressMax = 10000;
+constexpr const char* kLinkPreconnectFeature = "LinkPreconnect";
 
 CWebBrowser2* Self(gpointer self)
 {
@@ -23,6 +24,19 @@ std::string UriOf(WebKitWebView* view)
 {
     const gchar* uri = webkit_web_view_get_uri(view);
     return uri ? uri : "";
+}
+
+// Turns off an engine feature by its identifier; an engine without the feature has nothing to
+// turn off.
+void TurnOffFeature(WebKitSettings* settings, const char* identifier)
+{
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
 }
 
 bool IsAttachment(WebKitURIResponse* response)
@@ -64,6 +78,9 @@ void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
         // Scripts may ask for windows; every such request is caught and judged.
         webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+        // A link's host is contacted only once the guard has admitted the navigation: no
+        // speculative connection when a link is clicked.
+        TurnOffFeature(settings, kLinkPreconnectFeature);
         m_pView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings",
             settings, "user-content-manager", manager, nullptr));
         g_object_unref(settings);
@@ -153,6 +170,11 @@ void CWebBrowser2::Stop()
 std::string CWebBrowser2::GetLocationURL() const
 {
     return UriOf(m_pView);
+}
+
+std::string CWebBrowser2::GetCommittedURL() const
+{
+    return m_strCommittedURL;
 }
 
 std::string CWebBrowser2::GetLocationName() const
@@ -256,6 +278,8 @@ GtkWidget* CWebBrowser2::OnCreate(WebKitWebView*, WebKitNavigationAction*, gpoin
 
 void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self)
 {
+    if (event == WEBKIT_LOAD_COMMITTED)
+        Self(self)->m_strCommittedURL = UriOf(view);
     if (event == WEBKIT_LOAD_FINISHED) {
         Self(self)->QueryCanCopy();
         Self(self)->DocumentComplete.emit(UriOf(view));
@@ -328,7 +352,10 @@ gboolean CWebBrowser2::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEven
 
 gboolean CWebBrowser2::OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self)
 {
-    if (!Self(self)->FileChooser.emit())
+    // The one chokepoint of page file choosers: shown only when a handler allows it, so a view
+    // that says nothing never lets a page browse the computer.
+    CWebBrowser2* browser = Self(self);
+    if (!browser->FileChooser.empty() && !browser->FileChooser.emit())
         return FALSE;
     webkit_file_chooser_request_cancel(request);
     return TRUE;

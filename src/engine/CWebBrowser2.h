@@ -9,6 +9,7 @@
 //   - new windows: create -> NewWindow2 (the handler returns the hidden view to open in)
 //   - downloads: decide-policy RESPONSE -> FileDownload, and every download-started is refused
 //   - a page closing its window: close -> WindowClosing (the view is never closed by a page)
+//   - a page's file chooser: run-file-chooser -> FileChooser (refused unless a handler allows it)
 #pragma once
 
 #include <gtkmm/widget.h>
@@ -43,6 +44,10 @@ public:
     void Refresh();
     void Stop();
     std::string GetLocationURL() const;
+    // The page on screen: the URL of the last page committed. While a load is under way the
+    // location already names the page being loaded (after a server redirect, even the
+    // redirect's target), which is not on screen and may never be.
+    std::string GetCommittedURL() const;
     std::string GetLocationName() const;
     bool GetBusy() const;
     void SetRegisterAsBrowser(bool registered) { m_bRegisterAsBrowser = registered; }
@@ -72,7 +77,8 @@ public:
     sigc::signal<bool()> PrintRequested;
     // The page's context menu; true suppresses it.
     sigc::signal<bool()> ContextMenu;
-    // A page's file chooser (an upload field); true when the handler refused it.
+    // A page's file chooser (an upload field); true when the handler refused it. With no
+    // handler connected every file chooser is refused.
     sigc::signal<bool()> FileChooser;
 
 private:
@@ -99,6 +105,7 @@ private:
 
     WebKitWebView* m_pView = nullptr;  // our own reference; the packing container holds another
     Gtk::Widget* m_pWidget = nullptr;
+    std::string m_strCommittedURL;
     bool m_bRegisterAsBrowser = false;
     bool m_bCanCopy = false;
     bool m_bCanGoBack = false;

@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 PROGRAM_DIR = os.environ.get("WAYFEND_PROGRAM_DIR", os.path.join(os.path.dirname(__file__), "../../build/program"))
 WAYFENDCTL = os.path.join(PROGRAM_DIR, "wayfendctl")
@@ -194,7 +195,10 @@ def request_close(window):
 
 class LoopbackSite:
     """A web site on a loopback address, serving the pages given to it and noting every
-    request it receives: the strongest oracle of what the browser asked for."""
+    request it receives: the strongest oracle of what the browser asked for. `requests` holds
+    the path of every request, whatever its method; `connections` counts the connections
+    accepted, so that a browser that never asked for anything can be told from one that only
+    sent nothing readable."""
 
     def __init__(self, address="127.0.0.1"):
         import http.server
@@ -202,10 +206,21 @@ class LoopbackSite:
         site = self
         self.pages = {}
         self.requests = []
+        self.methods = []  # (method, path) of every request
+        self.bodies = {}   # path -> body of the last request with one
+        self.connections = 0
 
         class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
+            def setup(self):
+                site.setup_connection(self)
+                super().setup()
+
+            def answer(self, send_body=True):
                 site.requests.append(self.path)
+                site.methods.append((self.command, self.path))
+                length = int(self.headers.get("Content-Length") or 0)
+                if length:
+                    site.bodies[self.path] = self.rfile.read(length)
                 status, headers, body = site.pages.get(self.path.split("?")[0], (404, {}, b"not here"))
                 self.send_response(status)
                 headers = {"Content-Type": "text/html; charset=utf-8", **headers}
@@ -213,26 +228,102 @@ class LoopbackSite:
                     self.send_header(name, value)
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
-                self.wfile.write(body)
+                if send_body:
+                    self.wfile.write(body)
+
+            def do_GET(self):
+                self.answer()
+
+            def do_POST(self):
+                self.answer()
+
+            def do_HEAD(self):
+                self.answer(send_body=False)
 
             def log_message(self, *args):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer((address, 0), Handler)
+        class Server(http.server.ThreadingHTTPServer):
+            daemon_threads = True
+
+            def get_request(self):
+                accepted = super().get_request()
+                site.connections += 1
+                return accepted
+
+            def handle_error(self, request, client_address):
+                pass  # a connection the browser gave up on is no failure of the site
+
+        self.server = Server((address, 0), Handler)
         self.address = address
         self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
+    def setup_connection(self, handler):
+        """Called for every connection before it is read; plain HTTP has nothing to do."""
+
+    def scheme(self):
+        return "http"
+
     def url(self, path):
-        return f"http://{self.address}:{self.port}{path}"
+        return f"{self.scheme()}://{self.address}:{self.port}{path}"
 
     def page(self, path, html, status=200, headers=None):
         body = html.encode() if isinstance(html, str) else html
         self.pages[path] = (status, headers or {}, body)
 
+    def forget(self):
+        """Forgets the requests and connections seen so far."""
+        self.requests.clear()
+        self.methods.clear()
+        self.bodies.clear()
+        self.connections = 0
+
     def close(self):
         self.server.shutdown()
         self.server.server_close()
+
+
+def make_self_signed_certificate(folder, address):
+    """A key and a self-signed certificate for the address, made with openssl in the folder; no
+    browser trusts it. Returns (certificate path, key path)."""
+    certificate = os.path.join(folder, "site.crt")
+    key = os.path.join(folder, "site.key")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout", key,
+                    "-out", certificate, "-subj", f"/CN={address}", "-addext", f"subjectAltName=IP:{address}"],
+                   check=True, capture_output=True)
+    return certificate, key
+
+
+class TlsLoopbackSite(LoopbackSite):
+    """A loopback web site on https with a self-signed certificate. `handshakes` counts the TLS
+    handshakes that succeeded: a browser that refuses the certificate completes none, and so
+    sends no request."""
+
+    def __init__(self, address="127.0.0.1"):
+        import ssl
+
+        self._folder = tempfile.mkdtemp(prefix="wayfend-tls-")
+        certificate, key = make_self_signed_certificate(self._folder, address)
+        self._context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self._context.load_cert_chain(certificate, key)
+        self.handshakes = 0
+        super().__init__(address)
+
+    def setup_connection(self, handler):
+        handler.request = self._context.wrap_socket(handler.request, server_side=True)
+        self.handshakes += 1
+
+    def scheme(self):
+        return "https"
+
+    def forget(self):
+        super().forget()
+        self.handshakes = 0
+
+    def close(self):
+        super().close()
+        shutil.rmtree(self._folder, ignore_errors=True)
 
 
 def write_sites_list(path, rows):
@@ -249,6 +340,334 @@ def click_at(window, x, y, button=1):
     """A real click of the pointer at (x, y) inside the window."""
     xdotool("mousemove", "--window", window, str(x), str(y))
     xdotool("click", str(button))
+
+
+# The main window as the real program lays it out on a 1280x1024 screen: the tree's rows
+# ("Sites by Group", the group, its first website), the top-left corner of the page in the
+# browser view and the address box (window co-ordinates).
+TREE_X = 80
+WEBSITE_ROW_Y = 125
+PAGE_ORIGIN = (216, 107)
+ADDRESS_BOX = (700, 86)
+# The rows of a page made by rows_page, each a block that fills its row; a page holds two
+# columns of rows.
+ROW_PITCH = 40
+ROW_WIDTH = 500
+COLUMN_PITCH = 520
+ROWS_PER_COLUMN = 20
+
+
+def _row_corner(row):
+    return (row // ROWS_PER_COLUMN) * COLUMN_PITCH, (row % ROWS_PER_COLUMN) * ROW_PITCH
+
+
+def rows_page(title, rows, head=""):
+    """A page whose n-th row (from 0) is the element given, stretched over a block of the row:
+    a click at row_point(n) hits it. Each row reports its press to its own site as
+    /pressed/<n>, so a test knows the click arrived even when nothing else happens."""
+    blocks = "\n".join(
+        f'<div class="row" style="left:{_row_corner(i)[0]}px;top:{_row_corner(i)[1]}px" '
+        f'onpointerdown="navigator.sendBeacon(\'/pressed/{i}\')">{row}</div>' for i, row in enumerate(rows))
+    return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title><style>"
+            "body{margin:0} .row{position:absolute;width:" + str(ROW_WIDTH) + "px;height:" + str(ROW_PITCH - 6)
+            + "px} .row>*,.row form>*{display:block;box-sizing:border-box;width:100%;height:100%;margin:0;"
+            "background:#ddd;font:14px sans-serif;text-align:left} .row form{height:100%;margin:0}</style>"
+            f"{head}</head><body>{blocks}</body></html>")
+
+
+def row_point(row):
+    """The middle of a row of a rows_page, in the main window's co-ordinates."""
+    x, y = _row_corner(row)
+    return PAGE_ORIGIN[0] + x + ROW_WIDTH // 2, PAGE_ORIGIN[1] + y + (ROW_PITCH - 6) // 2
+
+
+class GuardedProgram:
+    """The real program in a program folder of its own, with a sites list of one group and
+    the websites given as (title, url) rows; the first (by title) is the tree's first website.
+    HOME is the folder, so nothing the program might save lands elsewhere."""
+
+    def __init__(self, websites, settings=()):
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), *settings])
+        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
+                         [("Test", title, url) for title, url in websites])
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
+        if not windows:
+            self.close()
+            raise AssertionError("the main window did not appear")
+        self.window = windows[0]
+        time.sleep(1.5)  # the start page and the tree settle
+
+    def close(self):
+        self.program.stop()
+        self.folder.remove()
+
+    def caption(self):
+        return window_name(self.window)
+
+    def wait_for_caption(self, expected, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.caption() == expected:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def open_website(self):
+        """Opens the tree's first website, as a user clicks it."""
+        click_at(self.window, TREE_X, WEBSITE_ROW_Y)
+
+    def click_row(self, row, button=1):
+        click_at(self.window, *row_point(row), button=button)
+
+    def skip_lines(self):
+        """Lines written so far are not looked at again."""
+        with self.program._lock:
+            self.program._next_line = len(self.program.lines)
+
+    def lines_since_skip(self, prefix):
+        with self.program._lock:
+            return [line for line in self.program.lines[self.program._next_line:] if line.startswith(prefix)]
+
+    def alive(self):
+        return self.program.process.poll() is None
+
+    def log_text(self):
+        """Everything the log files of the run hold (debug mode only)."""
+        folder = os.path.join(self.folder.path, "Temp")
+        text = ""
+        for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as log:
+                text += log.read()
+        return text
+
+
+
+class Case:
+    """One escape attempt of a table: the row element of the start page that makes it, what
+    the page on screen must be afterwards (its title), and whether the reject sound must play
+    (True), must not (False) or may (None)."""
+
+    def __init__(self, name, row, shows="start", sound=None, settle=1.0):
+        self.name = name
+        self.row = row
+        self.shows = shows
+        self.sound = sound
+        self.settle = settle
+
+
+class EscapeTestCase(unittest.TestCase):
+    """Escape attempts on the real program: a listed site on 127.0.0.1 and three sites off the
+    list (127.0.0.2, 127.0.0.3, and 127.0.0.1 on another port), each serving pages titled
+    ESCAPED. The sites off the list must never see a request, nor even a connection: a refused
+    navigation is judged before anything is sent."""
+
+    ESCAPED = "ESCAPED"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.listed = LoopbackSite("127.0.0.1")
+        cls.unlisted = LoopbackSite("127.0.0.2")
+        cls.third = LoopbackSite("127.0.0.3")
+        cls.side_port = LoopbackSite("127.0.0.1")
+        for site in cls.off_list_sites():
+            site.page("/x", f"<title>{cls.ESCAPED}</title>off the list")
+
+    @classmethod
+    def tearDownClass(cls):
+        for site in (cls.listed, *cls.off_list_sites()):
+            site.close()
+
+    @classmethod
+    def off_list_sites(cls):
+        return (cls.unlisted, cls.third, cls.side_port)
+
+    def start(self, rows, head="", websites=None, settings=()):
+        """Starts the program with the listed site's /start on the list, serving a rows_page of
+        the rows, and opens it from the tree."""
+        for site in (self.listed, *self.off_list_sites()):
+            site.forget()
+        self.listed.page("/start", rows_page("start", rows, head))
+        self.browser = GuardedProgram(websites or [("Listed", self.listed.url("/start"))], settings)
+        self.addCleanup(self.browser.close)
+        self.browser.open_website()
+        self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+        self.baseline_windows = visible_windows()
+
+    def back_to_start(self):
+        if self.browser.caption() != "Wayfend: start":
+            self.browser.open_website()
+            self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+
+    def assert_off_list_untouched(self, what=""):
+        for site in self.off_list_sites():
+            self.assertEqual(site.requests, [], f"{what}: {site.url('')} was asked")
+            self.assertEqual(site.connections, 0, f"{what}: {site.url('')} was contacted")
+
+    def assert_no_new_windows(self, what=""):
+        """Nothing appeared on screen besides what was there once the start page was shown."""
+        new = visible_windows() - self.baseline_windows
+        self.assertEqual([window_name(window) for window in new], [], f"{what}: windows appeared")
+
+    def run_cases(self, cases):
+        """Clicks each case's row of the start page in turn and checks what must hold after it."""
+        for row, case in enumerate(cases):
+            with self.subTest(case=case.name):
+                self.back_to_start()
+                for site in self.off_list_sites():
+                    site.forget()
+                self.browser.skip_lines()
+                self.browser.click_row(row)
+                if case.sound:
+                    self.assertIsNotNone(self.browser.program.wait_for_line("sound: 155", timeout=5),
+                                         f"{case.name}: no reject sound")
+                time.sleep(case.settle)
+                if case.sound is False:
+                    self.assertEqual(self.browser.lines_since_skip("sound: "), [], f"{case.name}: a reject sound")
+                self.assertIn(f"/pressed/{row}", self.listed.requests, f"{case.name}: the click did not arrive")
+                self.assertTrue(self.browser.wait_for_caption("Wayfend: " + case.shows, timeout=5),
+                                f"{case.name}: shows {self.browser.caption()!r}")
+                self.assertTrue(self.browser.alive(), case.name)
+                self.assert_off_list_untouched(case.name)
+                self.assert_no_new_windows(case.name)
+
+
+def visible_windows():
+    """Ids of every visible window on the display, whoever made it (menus and dialogs
+    included)."""
+    return set(xdotool("search", "--onlyvisible", "--name", "", check=False).split())
+
+
+def window_name(window):
+    return xdotool("getwindowname", window, check=False).strip()
+
+
+def window_geometry(window):
+    """(x, y, width, height) of a window on the screen."""
+    values = {}
+    for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
+        name, _, value = line.partition("=")
+        values[name] = int(value) if value.lstrip("-").isdigit() else value
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def drag(from_window, from_point, to_window, to_point, steps=12):
+    """A real drag with the left button: pressed at a point of one window, moved in steps, and
+    released at a point of another (points in window co-ordinates)."""
+    fx, fy, _, _ = window_geometry(from_window)
+    tx, ty, _, _ = window_geometry(to_window)
+    start = (fx + from_point[0], fy + from_point[1])
+    end = (tx + to_point[0], ty + to_point[1])
+    xdotool("mousemove", str(start[0]), str(start[1]))
+    time.sleep(0.2)
+    xdotool("mousedown", "1")
+    time.sleep(0.2)
+    # Past the toolkit's drag threshold first, then along the way.
+    for offset in (4, 8, 16):
+        xdotool("mousemove", str(start[0] + offset), str(start[1] + offset))
+        time.sleep(0.05)
+    for step in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * step // steps
+        y = start[1] + (end[1] - start[1]) * step // steps
+        xdotool("mousemove", str(x), str(y))
+        time.sleep(0.08)
+    time.sleep(0.4)
+    xdotool("mouseup", "1")
+    time.sleep(0.3)
+
+
+# The desktop helper: a small GTK window of another program, for what a page cannot do by
+# itself: a drag source offering a link or a file, a drop target that shows the drags work at
+# all, and a holder of the clipboard and the primary selection. It runs on the system's own
+# Python, which has the GTK bindings (Debian's python3-gi and gir1.2-gtk-3.0).
+HELPER_PYTHON = os.environ.get("WAYFEND_HELPER_PYTHON", "/usr/bin/python3")
+HELPER_TITLE = "Wayfend Test Helper"
+HELPER_SOURCE_POINT = (60, 60)  # inside the drag source, in the helper's window co-ordinates
+HELPER_SINK_POINT = (180, 60)   # inside its drop target
+
+
+class DesktopHelper(RunningProcess):
+    """The helper window at (x, y) of the screen, offering `uri` as the thing to drag and
+    holding `selection_text` in the clipboard and the primary selection. Its standard error
+    says "ready" once it is on screen and "dropped: <text>" for every drop it receives."""
+
+    def __init__(self, x, y, uri="", selection_text=""):
+        super().__init__([HELPER_PYTHON, os.path.abspath(__file__), "desktop-helper", str(x), str(y), uri,
+                          selection_text])
+        if self.wait_for_line("ready", timeout=20) is None:
+            self.stop()
+            raise RuntimeError("the desktop helper did not start: " + "\n".join(self.lines))
+        windows = find_windows(f"^{HELPER_TITLE}$", pid=self.process.pid, timeout=10)
+        if not windows:
+            self.stop()
+            raise RuntimeError("the desktop helper's window did not appear")
+        self.window = windows[0]
+
+
+def _run_desktop_helper(x, y, uri, selection_text):
+    import sys
+
+    import gi
+    gi.require_version("Gtk", "3.0")
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk, GLib, Gtk
+
+    uri_info, text_info = 1, 2
+    targets = [Gtk.TargetEntry.new("text/uri-list", 0, uri_info), Gtk.TargetEntry.new("_NETSCAPE_URL", 0, text_info),
+               Gtk.TargetEntry.new("UTF8_STRING", 0, text_info), Gtk.TargetEntry.new("text/plain", 0, text_info)]
+    actions = Gdk.DragAction.COPY | Gdk.DragAction.LINK | Gdk.DragAction.MOVE
+
+    window = Gtk.Window(title=HELPER_TITLE)
+    window.set_default_size(240, 120)
+    window.move(x, y)
+    box = Gtk.Box(orientation=Gtk.Orientation.HORIZONTAL)
+    source = Gtk.EventBox()
+    source.add(Gtk.Label(label="drag me"))
+    source.set_size_request(120, 120)
+    source.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, targets, actions)
+
+    def on_drag_data_get(widget, context, data, info, time_):
+        if info == uri_info:
+            data.set_uris([uri])
+        else:
+            data.set_text(uri, -1)
+
+    source.connect("drag-data-get", on_drag_data_get)
+    sink = Gtk.EventBox()
+    sink.add(Gtk.Label(label="drop here"))
+    sink.set_size_request(120, 120)
+    sink.drag_dest_set(Gtk.DestDefaults.ALL, targets, actions)
+
+    def on_drag_data_received(widget, context, x_, y_, data, info, time_):
+        text = " ".join(data.get_uris() or []) or (data.get_text() or "")
+        print("dropped: " + text, file=sys.stderr, flush=True)
+
+    sink.connect("drag-data-received", on_drag_data_received)
+    box.pack_start(source, True, True, 0)
+    box.pack_start(sink, True, True, 0)
+    window.add(box)
+    window.connect("destroy", Gtk.main_quit)
+
+    def on_mapped(*args):
+        if selection_text:
+            for selection in (Gdk.SELECTION_CLIPBOARD, Gdk.SELECTION_PRIMARY):
+                Gtk.Clipboard.get(selection).set_text(selection_text, -1)
+        GLib.timeout_add(300, announce_ready)
+
+    def announce_ready():
+        print("ready", file=sys.stderr, flush=True)
+        return False  # once
+
+    window.connect("map-event", on_mapped)
+    window.show_all()
+    Gtk.main()
+
+
+if __name__ == "__main__":
+    import sys
+
+    if len(sys.argv) == 7 and sys.argv[1] == "desktop-helper":
+        _run_desktop_helper(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5])
 
 
 # --- Views and frame: what the screen shows, menus, the clipboard, held responses ---
