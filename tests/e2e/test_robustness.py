@@ -284,19 +284,12 @@ class PopupStorm(unittest.TestCase):
         # The other website may have a web process of its own; the hidden views have none.
         self.assertLessEqual(after.web_processes, self.before.web_processes + 1)
 
-    # Known to fail: every window.open of a script's loop still gets a hidden view. Posted
-    # destruction runs between the engine's requests for new windows, so the count of undestroyed
-    # catchers never reaches its cap, while the web process can close none of those pages before
-    # the script returns: a thousand pages live at once (about 3 GB), then all of them load.
-    # Capping the catchers made since the main control last completed a page bounds it; remove
-    # this mark with that fix (an unexpected success fails the run).
-    @unittest.expectedFailure
     def test_a_thousand_windows_opened_on_load(self):
         self.listed.page("/storm", storm_on_load_page())
         click_at(self.app.window, TREE_X, SECOND_WEBSITE_ROW_Y)
         self.assert_storm_leaves_the_program_bounded_and_responsive("storm on load")
 
-    @unittest.expectedFailure  # as above
+
     def test_a_thousand_windows_opened_on_a_click(self):
         self.listed.page("/storm", storm_on_click_page())
         click_at(self.app.window, TREE_X, SECOND_WEBSITE_ROW_Y)

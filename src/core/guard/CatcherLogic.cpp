@@ -46,8 +46,11 @@ bool CCatcherLogic::IsFirstNavigation(CatcherId id) const
 
 CatcherId CCatcherLogic::OnNewWindow2()
 {
-    // Windows requested faster than posted destruction runs get none.
-    if (m_catchers.size() >= kMaxUndestroyedCatchers)
+    // Windows requested faster than posted destruction runs get none; nor do windows beyond a
+    // few per page shown. The engine asks for the windows of a script's loop one by one, with
+    // the posted destructions running in between, while the page's side of every window it
+    // opened lives until the script returns: only a count per page bounds that.
+    if (m_catchers.size() >= kMaxUndestroyedCatchers || m_nCatchersThisPage >= kMaxCatchersPerPage)
         return kNoCatcher;
     RejectOldestBeyondCap();
 
@@ -58,6 +61,7 @@ CatcherId CCatcherLogic::OnNewWindow2()
         return kNoCatcher;
     }
     m_catchers.emplace(id, Catcher{});
+    ++m_nCatchersThisPage;
     m_host.SetRegisterAsBrowser(id, /*on=*/true);
     m_host.SetRegisterAsDropTarget(id, /*on=*/false);
     m_host.StartCatcherTimer(id, kCatcherNavigationTimeoutMs);
@@ -194,6 +198,7 @@ void CCatcherLogic::OnDestroyCatcherMessage(CatcherId id)
 
 void CCatcherLogic::OnDownloadComplete()
 {
+    m_nCatchersThisPage = 0;
     CatcherId pending = m_pPendingCatcher;
     m_pPendingCatcher = kNoCatcher;
     Catcher* catcher = Find(pending);

@@ -27,7 +27,10 @@
 //    creation is rejected;
 //  - only one catcher waits as pending: accepting another posts the destruction of the older;
 //  - while kMaxUndestroyedCatchers catchers exist (their posted destruction not yet run, as
-//    when a script opens windows in a loop), a request for a new window gets none at all.
+//    when a script opens windows in a loop), a request for a new window gets none at all;
+//  - once kMaxCatchersPerPage catchers were made since the main control last completed a
+//    download, a request for a new window gets none either: the page's side of every window
+//    a script opens lives until the script returns, however soon its catcher goes.
 #pragma once
 
 #include "guard/NavigationGuard.h"
@@ -50,6 +53,7 @@ inline constexpr int WM_DESTROY_CATCHER = 1032;
 
 inline constexpr std::size_t kMaxLiveCatchers = 4;
 inline constexpr std::size_t kMaxUndestroyedCatchers = 16;
+inline constexpr std::size_t kMaxCatchersPerPage = 16;
 inline constexpr unsigned kCatcherNavigationTimeoutMs = 15000;
 
 class ICatcherHost {
@@ -146,6 +150,8 @@ private:
     std::map<CatcherId, Catcher> m_catchers;
     CatcherId m_pPendingCatcher = kNoCatcher;
     CatcherId m_nextId = 1;
+    // Catchers made since the main control last completed a download.
+    std::size_t m_nCatchersThisPage = 0;
 };
 
 }  // namespace wayfend

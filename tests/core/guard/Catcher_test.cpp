@@ -372,6 +372,21 @@ TEST_F(CatcherTest, WindowStormWithPostedRequestsRunningBetweenThem)
     EXPECT_EQ(host.waitDepth, 0);
 }
 
+TEST_F(CatcherTest, StormGetsAFewWindowsPerPageShown)
+{
+    // The posted destructions run between the requests, as the engine asks for each window of
+    // a script's loop separately: the count per page still bounds what the page makes.
+    int made = 0;
+    for (int i = 0; i < kStorm; ++i) {
+        made += logic.OnNewWindow2() != kNoCatcher ? 1 : 0;
+        host.RunPosted();
+    }
+    EXPECT_EQ(made, static_cast<int>(kMaxCatchersPerPage));
+    // Once the main control has completed a page, that page may open windows again.
+    logic.OnDownloadComplete();
+    EXPECT_NE(logic.OnNewWindow2(), kNoCatcher);
+}
+
 TEST_F(CatcherTest, WindowStormInOneScriptRun)
 {
     int refused = 0;
