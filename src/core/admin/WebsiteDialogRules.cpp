@@ -1,5 +1,7 @@
 #include "admin/WebsiteDialogRules.h"
 
+#include "sites/SitesList.h"
+
 #include "settings/Scrambler.h"
 
 #include <glib.h>
@@ -129,14 +131,23 @@ WebsiteOkStep WebsiteDialogOk(WebsiteDialogMode mode, WebsiteDialogData& data, s
     return step;
 }
 
+namespace {
+// A line of the sites list file that begins with the comment mark is a comment: a group named
+// so would lose its websites at the next reload.
+bool IsStorableGroupName(std::string_view name)
+{
+    return TrimWhiteSpace(name).rfind(kSitesCommentMark, 0) != 0;
+}
+}  // namespace
+
 bool IsNewGroupOkEnabled(std::string_view name)
 {
-    return EntryLength(name) >= kMinNewGroupName;
+    return EntryLength(name) >= kMinNewGroupName && IsStorableGroupName(name);
 }
 
 bool IsRenameGroupOkEnabled(std::string_view name)
 {
-    return EntryLength(name) >= kMinRenamedGroupName && !TrimWhiteSpace(name).empty();
+    return EntryLength(name) >= kMinRenamedGroupName && !TrimWhiteSpace(name).empty() && IsStorableGroupName(name);
 }
 
 std::string TrimWhiteSpace(std::string_view text)

@@ -65,10 +65,12 @@ struct WebsiteOkStep {
 WebsiteOkStep WebsiteDialogOk(WebsiteDialogMode mode, WebsiteDialogData& data, std::string_view titleEntry,
     std::string_view urlEntry, std::string_view selectedGroup);
 
-// The Add New Website Group dialog's OK: enabled from 2 characters.
+// The Add New Website Group dialog's OK: enabled from 2 characters, and never for a name that
+// begins with the sites list's comment mark ";" (the file would read its websites as comments).
 bool IsNewGroupOkEnabled(std::string_view name);
 // The Rename a Website Group dialog's OK: enabled from 3 characters, and never for a name of
-// white space only, which would be empty once trimmed (an empty group cannot be stored).
+// white space only, which would be empty once trimmed (an empty group cannot be stored), nor
+// for a name that begins with ";".
 bool IsRenameGroupOkEnabled(std::string_view name);
 
 // The text without white space at either end.

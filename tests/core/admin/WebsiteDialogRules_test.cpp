@@ -107,7 +107,8 @@ TEST(WebsiteDialogRules, WebsiteOk)
     }
 }
 
-// A new group needs 2 characters, a renamed one 3 and something besides white space.
+// A new group needs 2 characters, a renamed one 3 and something besides white space; neither
+// may begin with the comment mark, which would turn its websites' lines into comments.
 TEST(WebsiteDialogRules, GroupDialogsOkEnabled)
 {
     struct Case {
@@ -121,6 +122,9 @@ TEST(WebsiteDialogRules, GroupDialogsOkEnabled)
         {"\xc3\xa9t\xc3\xa9", true, true},   // three characters in five bytes
         {"   ", true, false},
         {" a ", true, true},
+        {";News", false, false},
+        {"  ;News", false, false},
+        {"News;", true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsNewGroupOkEnabled(c.name), c.newGroup) << c.name;
