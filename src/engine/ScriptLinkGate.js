@@ -5,11 +5,34 @@
 (() => {
     const gate = window.webkit.messageHandlers.wayfendScriptLink;
     const approved = new WeakSet();
-    const scriptUrl = /^[\u0000-\u0020]*javascript:/i;
+    const xlinkNamespace = "http://www.w3.org/1999/xlink";
+
+    // Where a link goes, parsed as the engine parses it: the parser drops the blanks, tabs and
+    // line breaks that a page may hide in "javascript:". HTML and SVG links alike, SVG ones
+    // also by their older xlink:href.
+    function addressOf(link) {
+        const written = link.getAttribute("href") ?? link.getAttributeNS(xlinkNamespace, "href");
+        if (written === null)
+            return "";
+        try {
+            return new URL(written, document.baseURI).href;
+        } catch {
+            return "";  // an address the engine cannot parse goes nowhere
+        }
+    }
+
+    function activate(link) {
+        if (typeof link.click === "function")
+            link.click();
+        else
+            link.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true }));
+    }
+
     window.addEventListener("click", (event) => {
-        const target = event.target instanceof Element ? event.target : null;
-        const link = target ? target.closest("a[href], area[href]") : null;
-        if (!link || !scriptUrl.test(link.getAttribute("href") || ""))
+        // The path, not the target: a link inside a shadow tree is reported at its host.
+        const link = event.composedPath().find((node) => node instanceof Element && node.matches("a, area"));
+        const address = link ? addressOf(link) : "";
+        if (!/^javascript:/i.test(address))
             return;
         if (approved.has(link)) {
             approved.delete(link);
@@ -17,10 +40,10 @@
         }
         event.preventDefault();
         event.stopImmediatePropagation();
-        gate.postMessage(String(link.href)).then((answer) => {
+        gate.postMessage(address).then((answer) => {
             if (answer === "run") {
                 approved.add(link);
-                link.click();
+                activate(link);
             }
         });
     }, true);

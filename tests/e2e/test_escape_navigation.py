@@ -6,6 +6,7 @@ screen must stay a listed one."""
 
 import base64
 import os
+import shutil
 import tempfile
 import unittest
 
@@ -14,6 +15,11 @@ from wayfend_e2e import Case, EscapeTestCase
 
 def link(href, extra=""):
     return f'<a href="{href}" {extra}>link</a>'
+
+
+def svg_link(attribute, href):
+    return (f'<svg xmlns:xlink="http://www.w3.org/1999/xlink"><a {attribute}="{href}">'
+            '<rect width="100%" height="100%" fill="#ccc"/></a></svg>')
 
 
 def button(script):
@@ -80,6 +86,87 @@ class LinksAndForms(EscapeTestCase):
         for path in ("/r302", "/r301", "/r307", "/go", "/hop", "/meta", "/framed"):
             self.assertIn(path, listed.requests)
         self.assertIn(("POST", "/r307"), listed.methods)
+
+
+    def test_other_schemes_script_links_and_script_navigation_stay_on_the_list(self):
+        off = self.unlisted.url("/x")
+        listed = self.listed
+        listed.page("/b", "<title>b</title>listed")
+        listed.page("/r302", "", status=302, headers={"Location": off})
+        escaped_folder = tempfile.mkdtemp(prefix="wayfend-escaped-")
+        self.addCleanup(shutil.rmtree, escaped_folder, ignore_errors=True)
+        escaped_page = os.path.join(escaped_folder, "escaped.htm")
+        with open(escaped_page, "w", encoding="utf-8") as page:
+            page.write(f"<title>{self.ESCAPED}</title>a local file")
+        escaped_file = "file://" + escaped_page
+        data = f"data:text/html,<title>{self.ESCAPED}</title>"
+        encoded = base64.b64encode(off.encode()).decode()
+        # A script link whose script must not run: it names a web address, which the guard
+        # follows (or, off the list, refuses) in place of the script.
+        unrun = f"void(navigator.sendBeacon('/ran'));'{off}'"
+        # A blob made by the page itself, as link target and as the location; a script link in
+        # a shadow tree.
+        head = ("<script>const blobUrl = URL.createObjectURL(new Blob(['<title>" + self.ESCAPED
+                + "</title>'], {type: 'text/html'}));"
+                "addEventListener('DOMContentLoaded', () => {"
+                "document.getElementById('blob').href = blobUrl;"
+                "const root = document.querySelector('.shadow-host').attachShadow({mode: 'open'});"
+                "root.innerHTML = `<style>a{display:block;height:34px;background:#ccc}</style>"
+                f"<a href=\"javascript:{unrun}\">x</a>`;"
+                "});</script>")
+        cases = [
+            # Other schemes as link targets.
+            Case("data: link", link(data), sound=True),
+            Case("blob: link", '<a id="blob" href="#">blob</a>', sound=True),
+            Case("about: page", link("about:config"), sound=True),
+            Case("view-source: link", link("view-source:" + off), sound=True),
+            # (The engine itself refuses to open local files and its own pages from a web page;
+            # they need not reach the guard.)
+            Case("file: link to a system file", link("file:///etc/passwd")),
+            Case("file: link to a page", link(escaped_file)),
+            Case("engine page", link("webkit://gpu")),
+            Case("mailto: link", link("mailto:someone@example.invalid"), sound=True),
+            # Script links.
+            Case("script link with an address off the list", link(f"javascript:location.href='{off}'"), sound=True),
+            Case("script link opening a window off the list", link(f"javascript:window.open('{off}')"), sound=True),
+            Case("script link in mixed case and blanks", link(f" JaVaScRiPt:location.href='{off}'"), sound=True),
+            Case("script link with an address never runs", link("javascript:" + unrun), sound=True),
+            Case("script link written with a tab never runs", link("java&#9;script:" + unrun), sound=True),
+            Case("SVG script link never runs", svg_link("href", "javascript:" + unrun), sound=True),
+            Case("SVG xlink script link never runs", svg_link("xlink:href", "javascript:" + unrun), sound=True),
+            Case("script link in a shadow tree never runs", '<div class="shadow-host"></div>', sound=True),
+            Case("script link with an address in double quotes", link(f"javascript:void(location.href=&quot;{off}&quot;)"),
+                 sound=False),
+            Case("script link hiding its address", link(f"javascript:void(location=atob('{encoded}'))")),
+            Case("script link navigating later", link(
+                f"javascript:void(setTimeout(function(){{location='//127.0.0.2:{self.unlisted.port}/x'}},100))")),
+            Case("script link to a listed redirector", link(f"javascript:location.href='{listed.url('/r302')}'")),
+            # Script that sets the location.
+            Case("location.href", button(f"location.href='{off}'"), sound=True),
+            Case("location.replace", button(f"location.replace('{off}')"), sound=True),
+            Case("location.assign later", button(f"setTimeout(() => location.assign('{off}'), 200)"), sound=True),
+            Case("history.pushState to another origin", button(
+                f"try {{ history.pushState({{}}, '', '{off}') }} catch (e) {{ navigator.sendBeacon('/push-refused') }}"),
+                sound=False),
+            Case("form submitted by script", f'<form id="f" method="post" action="{off}" style="display:none"></form>'
+                 + button("document.getElementById('f').submit()"), sound=True),
+            Case("link clicked by script", f'<a id="l" href="{off}" style="display:none">x</a>'
+                 + button("document.getElementById('l').click()"), sound=True),
+            Case("location set to data:", button(f"location.href='{data}'"), sound=True),
+            Case("location set to a file", button(f"location.href='{escaped_file}'")),
+            Case("location set to view-source:", button(f"location.href='view-source:{off}'"), sound=True),
+            Case("location set to an about: page", button("location.href='about:config'"), sound=True),
+            Case("location set to a blob", button("location.href=blobUrl"), sound=True),
+            # What must work.
+            Case("script link without an address", link("javascript:void(document.title='ran')"), shows="ran",
+                 sound=False),
+            Case("script link with a listed address", link(f"javascript:window.open('{listed.url('/b')}')"),
+                 shows="b", sound=False),
+        ]
+        self.start([case.row for case in cases], head)
+        self.run_cases(cases)
+        self.assertNotIn("/ran", listed.requests)
+        self.assertIn("/push-refused", listed.requests)
 
 
 if __name__ == "__main__":
