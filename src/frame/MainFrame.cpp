@@ -92,6 +92,9 @@ CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, Mod
     // The buttons follow their commands' state: once the program is idle after an event, and
     // every so often for what the engine changes on its own (a page loading, its history).
     signal_event_after().connect([this](GdkEvent*) { RequestToolbarUpdate(); });
+    // The focus decides which view is active, and it also moves without an event of its own
+    // (a chosen view takes it once the tree's click is done).
+    signal_set_focus().connect([this](Gtk::Widget*) { RequestToolbarUpdate(); });
     Glib::signal_timeout().connect([this] {
         RequestToolbarUpdate();
         return true;

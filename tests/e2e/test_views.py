@@ -1,0 +1,370 @@
+"""The real program's page views under Xvfb, with pages served on loopback (127.0.0.1 listed,
+127.0.0.2 not): the browser view's commands (Back and Forward after the engine's history, Stop
+while a page loads, Copy from the page and from the address box, printing greyed or refused,
+Print Preview), its address row for users and for the administrator, and the HTML view (the
+start page and Home, a group's empty page, an unreachable start page, a popup attempt in debug
+mode). Command states are read from the menus' pixels; the sites' request logs, the caption,
+the clipboard and the program's standard error tell the rest."""
+
+import os
+import socket
+import time
+import unittest
+
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at, close_menu,
+                         dismiss_message_box, find_windows, hold_responses, open_menu, press_key, read_clipboard,
+                         request_close, window_geometry, write_sites_list, xdotool)
+
+# The sites tree (window co-ordinates): "Sites by Group", the group "Test", its website.
+TREE_X = 80
+ROOT_ROW_Y = 79
+GROUP_ROW_Y = 102
+WEBSITE_ROW_Y = 125
+# Toolbar buttons, the address box, and the top-left corner of the page in the right pane.
+HOME_BUTTON = (160, 46)
+FORWARD_BUTTON = (233, 46)
+ADDRESS_BOX = (600, 86)
+PAGE_ORIGIN = (216, 106)
+# Menu titles and their entries (separators left out).
+FILE_MENU = (19, 12)
+BROWSE_MENU = (186, 12)
+FILE_PRINT, FILE_PRINT_PREVIEW, FILE_PRINT_SETUP = 0, 1, 2
+BROWSE_BACK, BROWSE_FORWARD, BROWSE_STOP = 1, 2, 4
+# The address row: the buttons' and the box's borders stand this many rows tall at least (no
+# letter does), and lie between these rows of the window.
+ADDRESS_ROW = (70, 106)
+BORDER_MIN_HEIGHT = 15
+BORDER_DARKEST, BACKGROUND_LIGHTEST = 140, 225
+RIGHT_MARGIN, GAP = 3, 6
+HOLD_SECONDS = 4
+ADMIN_PASSWORD = "kiosk7"  # an older installation's plain password, accepted as it is
+
+
+def page_point(x, y):
+    """A point of the page, in window co-ordinates."""
+    return PAGE_ORIGIN[0] + x, PAGE_ORIGIN[1] + y
+
+
+# Pages whose parts lie where the tests click: a link band at the top, a paragraph, a button.
+LINK_POINT = page_point(300, 60)
+TEXT_POINT = page_point(40, 175)
+BUTTON_POINT = page_point(300, 270)
+
+
+def page(title, link="", text="", button=""):
+    parts = [f"<!DOCTYPE html><html><head><title>{title}</title><style>body{{margin:0}}"
+             ".part{position:absolute;left:0;width:600px;display:block;margin:0}</style></head><body>"]
+    if link:
+        parts.append(f'<a class="part" style="top:0;height:120px;background:#ddf" href="{link}">next</a>')
+    if text:
+        parts.append(f'<p class="part" style="top:165px;font-size:16px">{text}</p>')
+    if button:
+        parts.append(f'<button class="part" style="top:240px;height:60px" onclick="{button}">button</button>')
+    return "".join(parts) + "</body></html>"
+
+
+class ProgramTestCase(unittest.TestCase):
+    """A program folder listing one website of the listed site, the program started in it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.listed = LoopbackSite("127.0.0.1")
+        cls.unlisted = LoopbackSite("127.0.0.2")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.listed.close()
+        cls.unlisted.close()
+
+    def start(self, settings=(), welcome_page=None, caption="Wayfend"):
+        self.listed.requests.clear()
+        self.unlisted.requests.clear()
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), *settings])
+        self.addCleanup(self.folder.remove)
+        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
+                         [("Test", "Listed", self.listed.url("/start"))])
+        if welcome_page is not None:
+            with open(os.path.join(self.folder.resources, "html", "welcome.htm"), "w") as out:
+                out.write(welcome_page)
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        self.addCleanup(self.program.stop)
+        windows = find_windows(f"^{caption}$", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+        time.sleep(1.5)  # the start page and the tree settle
+
+    def caption(self):
+        return xdotool("getwindowname", self.window).strip()
+
+    def wait_for_caption(self, expected, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.caption() == expected:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def assert_caption(self, expected):
+        self.assertTrue(self.wait_for_caption(expected), f"caption {self.caption()!r}, not {expected!r}")
+
+    def wait_for_request(self, site, prefix, count=1, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if sum(1 for path in site.requests if path.startswith(prefix)) >= count:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def open_website(self, title="start"):
+        click_at(self.window, TREE_X, WEBSITE_ROW_Y)
+        self.assert_caption(f"Wayfend: {title}")
+
+    def greyed(self, menu, *entries):
+        """Whether each of the menu's entries is greyed now."""
+        found = open_menu(self.program, self.window, menu)
+        self.assertIsNotNone(found, f"no menu opened at {menu}")
+        close_menu()
+        return [found[entry].greyed for entry in entries]
+
+    def choose(self, menu, entry):
+        found = open_menu(self.program, self.window, menu)
+        self.assertIsNotNone(found, f"no menu opened at {menu}")
+        xdotool("mousemove", str(found[entry].centre[0]), str(found[entry].centre[1]))
+        time.sleep(0.2)
+        xdotool("click", "1")
+
+    def close_program(self):
+        request_close(self.window)
+        self.assertEqual(self.program.wait(), 0)
+
+
+class UserBrowserView(ProgramTestCase):
+    """The browser view of a user, printing not allowed: one start for all its cases, which
+    follow one another through the history."""
+
+    def test_browser_view_commands(self):
+        second_text = "Second page text"
+        self.listed.page("/start", page("start", link="/second"))
+        self.listed.page("/second", page("second", link="/slow", text=second_text, button="window.print()"))
+        self.listed.page("/slow", page("slow", text="slow"))
+        hold_responses(self.listed, HOLD_SECONDS, "/slow")
+        self.start(settings=[("Setup", "AllowPrint", "0")])
+        self.open_website()
+
+        with self.subTest("Back and Forward follow the engine's history"):
+            click_at(self.window, *LINK_POINT)
+            self.assert_caption("Wayfend: second")
+            self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_BACK, BROWSE_FORWARD), [False, True])
+            self.choose(BROWSE_MENU, BROWSE_BACK)
+            self.assert_caption("Wayfend: start")
+            self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_FORWARD), [False])
+            click_at(self.window, *FORWARD_BUTTON)
+            self.assert_caption("Wayfend: second")
+            self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_BACK, BROWSE_FORWARD), [False, True])
+
+        with self.subTest("Copy copies the page's selection"):
+            click_at(self.window, *TEXT_POINT)
+            time.sleep(0.3)
+            press_key(self.window, "ctrl+a")
+            time.sleep(0.5)  # the engine answers whether it can copy
+            press_key(self.window, "ctrl+c")
+            time.sleep(0.5)
+            self.assertIn(second_text, read_clipboard() or "")
+
+        with self.subTest("Copy copies the address box's selection"):
+            xdotool("mousemove", "--window", self.window, *map(str, ADDRESS_BOX))
+            xdotool("click", "--repeat", "3", "--delay", "80", "1")
+            time.sleep(0.3)
+            press_key(self.window, "ctrl+c")
+            time.sleep(0.5)
+            self.assertEqual(read_clipboard(), self.listed.url("/second"))
+
+        with self.subTest("the address box is read-only; Enter goes to its text"):
+            requests = self.listed.requests.count("/second")
+            xdotool("type", "--delay", "20", "/typed")
+            xdotool("key", "Return")
+            self.assertTrue(self.wait_for_request(self.listed, "/second", count=requests + 1))
+            self.assertFalse(any("typed" in path for path in self.listed.requests))
+
+        with self.subTest("Print and Print Preview are greyed while printing is not allowed"):
+            self.assertEqual(self.greyed(FILE_MENU, FILE_PRINT, FILE_PRINT_PREVIEW, FILE_PRINT_SETUP),
+                             [True, True, False])
+
+        with self.subTest("a page's window.print() is refused with the reject sound"):
+            self.assert_caption("Wayfend: second")
+            click_at(self.window, *BUTTON_POINT)
+            self.assertIsNotNone(self.program.wait_for_line("sound: 155", timeout=5))
+            self.assertEqual(find_windows("^Print", pid=self.program.process.pid, timeout=2), [])
+
+        with self.subTest("Stop is enabled only while a page loads"):
+            self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_STOP), [True])
+            click_at(self.window, *LINK_POINT)
+            time.sleep(1)
+            self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_STOP), [False])
+            self.assert_caption("Wayfend: slow")
+            time.sleep(0.5)
+            self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_STOP), [True])
+
+        self.assertEqual(self.unlisted.requests, [])
+        self.close_program()
+
+
+class AdministratorBrowserView(ProgramTestCase):
+    """The browser view in administrator mode, printing allowed."""
+
+    def address_row_borders(self):
+        """The left and right borders of the address box and the buttons beside it, from left to
+        right, in window co-ordinates: columns where a border stands tall."""
+        x, y, width, _ = window_geometry(self.window)
+        top, bottom = ADDRESS_ROW
+        image = ScreenImage(x, y + top, width, bottom - top)
+        columns = []
+        for column in range(width):
+            run = longest = 0
+            for row in range(image.height):
+                run = run + 1 if BORDER_DARKEST <= image.luminance(column, row) < BACKGROUND_LIGHTEST else 0
+                longest = max(longest, run)
+            if longest >= BORDER_MIN_HEIGHT:
+                columns.append(column)
+        return width, columns[-8:]
+
+    def assert_address_row_layout(self):
+        width, borders = self.address_row_borders()
+        self.assertEqual(len(borders), 8, borders)
+        box_right, go_left, go_right, capture_left, capture_right, edit_left, edit_right = borders[1:]
+        self.assertEqual(width - 1 - edit_right, RIGHT_MARGIN, borders)
+        self.assertEqual([go_left - box_right - 1, capture_left - go_right - 1, edit_left - capture_right - 1],
+                         [GAP, GAP, GAP], borders)
+        return edit_left, edit_right, capture_left, go_left
+
+    def enter_administrator_mode(self):
+        press_key(self.window, "ctrl+shift+t")
+        login = find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=10)
+        self.assertTrue(login, "no password dialog")
+        xdotool("windowfocus", "--sync", login[-1])
+        xdotool("type", "--delay", "20", ADMIN_PASSWORD)
+        xdotool("key", "Return")
+        time.sleep(1.5)
+        self.assertEqual(find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=1), [])
+
+    def test_administrator_address_row_and_print_preview(self):
+        self.listed.page("/start", page("start", text="Start page text")
+                         .replace("</body>", '<div style="position:absolute;top:200px;left:40px;width:400px;'
+                                             'height:300px;border:60px solid black"></div></body>'))
+        self.listed.page("/typed", page("typed"))
+        self.start(settings=[("Setup", "Magic", ADMIN_PASSWORD)])
+        self.enter_administrator_mode()
+        self.open_website()
+
+        with self.subTest("a browser view made anew has no history"):
+            self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_BACK, BROWSE_FORWARD), [True, True])
+
+        with self.subTest("Go, Capture and Edit Address sit 6 pixels apart and 3 from the right edge"):
+            self.assert_address_row_layout()
+            xdotool("windowsize", "--sync", self.window, "1000", "760")
+            time.sleep(1)
+            edit_left, edit_right, capture_left, go_left = self.assert_address_row_layout()
+
+        with self.subTest("Edit Address gives the box the focus; Go goes to its text"):
+            click_at(self.window, (edit_left + edit_right) // 2, 86)
+            time.sleep(0.3)
+            press_key(self.window, "ctrl+a")
+            xdotool("type", "--delay", "20", self.listed.url("/typed"))
+            click_at(self.window, go_left + 10, 86)
+            self.assert_caption("Wayfend: typed")
+            self.assertIn("/typed", self.listed.requests)
+
+        with self.subTest("Capture opens the website dialog"):
+            click_at(self.window, capture_left + 10, 86)
+            dialog = find_windows("^Add Website to List$", pid=self.program.process.pid, timeout=10)
+            self.assertTrue(dialog, "the website dialog did not open")
+            press_key(dialog[-1], "Escape")
+            self.assertEqual(find_windows("^Add Website to List$", pid=self.program.process.pid, timeout=2), [])
+
+        with self.subTest("Print Preview shows the page in a window captioned Print Preview"):
+            self.choose(BROWSE_MENU, 1)  # back to the start page with its black frame
+            self.assert_caption("Wayfend: start")
+            self.assertEqual(self.greyed(FILE_MENU, FILE_PRINT, FILE_PRINT_PREVIEW), [False, False])
+            self.choose(FILE_MENU, FILE_PRINT_PREVIEW)
+            preview = find_windows("^Print Preview$", pid=self.program.process.pid, timeout=20)
+            self.assertTrue(preview, "no print preview window")
+            time.sleep(1.5)
+            x, y, width, height = window_geometry(preview[0])
+            image = ScreenImage(x, y, width, height)
+            dark = sum(1 for row in range(0, height, 4) for column in range(0, width, 4)
+                       if image.luminance(column, row) < 40)
+            self.assertGreater(dark, 200, "the preview does not show the page's black frame")
+            request_close(preview[0])
+            self.assertEqual(find_windows("^Print Preview$", pid=self.program.process.pid, timeout=2), [])
+
+        self.assertEqual(self.unlisted.requests, [])
+        self.close_program()
+
+
+class HtmlView(ProgramTestCase):
+    def welcome_page(self, body=""):
+        # The start page asks the listed site for a picture each time it is shown.
+        mark = self.listed.url("/welcome-mark?")
+        return (f'<!DOCTYPE html><html><head><title>Start Page</title></head><body><h1>Welcome</h1>{body}'
+                f'<script>new Image().src = "{mark}" + Date.now();</script></body></html>')
+
+    def test_start_page_group_page_and_home(self):
+        self.listed.page("/start", page("start"))
+        self.start(welcome_page=self.welcome_page())
+
+        with self.subTest("the start page from html/ is shown, printing allowed"):
+            self.assertTrue(self.wait_for_request(self.listed, "/welcome-mark"))
+            self.assertEqual(self.caption(), "Wayfend")
+            self.assertEqual(self.greyed(FILE_MENU, FILE_PRINT, FILE_PRINT_PREVIEW), [False, False])
+
+        with self.subTest("a group shows an empty page, Print greyed"):
+            click_at(self.window, TREE_X, GROUP_ROW_Y)
+            time.sleep(1.5)
+            x, y, width, height = window_geometry(self.window)
+            pane = ScreenImage(x + PAGE_ORIGIN[0] + 10, y + PAGE_ORIGIN[1] - 30, width - PAGE_ORIGIN[0] - 20, 500)
+            darkest = min(pane.luminance(column, row) for row in range(0, pane.height, 3)
+                          for column in range(0, pane.width, 3))
+            self.assertGreater(darkest, 240, "the group's page is not empty")
+            self.assertEqual(self.greyed(FILE_MENU, FILE_PRINT, FILE_PRINT_PREVIEW), [True, True])
+
+        with self.subTest("Home in the browser view returns to the start page"):
+            self.open_website()
+            click_at(self.window, *HOME_BUTTON)
+            self.assert_caption("Wayfend: Start Page")
+            self.assertTrue(self.wait_for_request(self.listed, "/welcome-mark", count=2))
+
+        self.close_program()
+
+    def test_unreachable_web_start_page_closes_the_program(self):
+        with socket.socket() as closed:
+            closed.bind(("127.0.0.1", 0))
+            port = closed.getsockname()[1]
+        self.start(settings=[("Setup", "Welcome", f"http://127.0.0.1:{port}/")])
+        self.assertEqual(self.program.wait_for_message(),
+                         "Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
+                         "After your internet connection is restored, restart Wayfend.")
+        dismiss_message_box(self.program)
+        self.assertEqual(self.program.wait(), 0)
+
+    def test_popup_attempt_in_the_start_page_shows_the_log_text_in_debug_mode(self):
+        popup = self.unlisted.url("/popup")
+        link = f"javascript:window.open(`{popup}`)"
+        self.start(settings=[("Setup", "DebugView", "5813")], welcome_page=self.welcome_page(
+            f'<a href="{link}" style="position:absolute;left:0;top:0;width:2000px;height:2000px">popup</a>'))
+        self.assertTrue(self.wait_for_request(self.listed, "/welcome-mark"))
+        click_at(self.window, *page_point(300, 300))
+        welcome = "file://" + os.path.join(self.folder.resources, "html", "welcome.htm")
+        expected = f"Popup blocked on page:\\n\t{welcome}\\nAttempted url:\\n\t{link.lower()}"
+        self.assertEqual(self.program.wait_for_message(timeout=10), expected)
+        dismiss_message_box(self.program)
+        time.sleep(1)
+        self.assertEqual(self.unlisted.requests, [])
+        self.close_program()
+        logs = os.listdir(os.path.join(self.folder.path, "Temp"))
+        self.assertEqual(len(logs), 1)
+        with open(os.path.join(self.folder.path, "Temp", logs[0]), "rb") as log:
+            self.assertIn(expected.replace("\\n", "\r\n").encode(), log.read())
+
+
+if __name__ == "__main__":
+    unittest.main()
