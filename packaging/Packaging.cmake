@@ -40,6 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "bubblewrap, xdg-dbus-proxy, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, publicsuffix")
+# The settings file and the sites list are the school's own once changed: an upgrade or a
+# reinstall keeps a changed file, and removing the package leaves them (purging removes them).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/conffiles")
 # Sharing the program folder on the local network (Network Settings) uses Samba's user shares.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "samba-common-bin")
 
