@@ -9,11 +9,14 @@
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
 
+#include <gtkmm/accellabel.h>
 #include <gtkmm/image.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/separatormenuitem.h>
 #include <gtkmm/separatortoolitem.h>
 #include <gtkmm/settings.h>
+
+#include <cstring>
 
 namespace wayfend {
 
@@ -36,6 +39,24 @@ std::string MenuLabel(const char* label)
             text += *c == '&' ? '_' : *c;
     }
     return text;
+}
+
+// An entry whose text names its keys after a tab ("&Print...\tCtrl+P") shows them at its right
+// edge, as the toolkit draws the keys of its accelerators; the keys are the command's first
+// accelerator. The entry only shows them: the accelerator table runs the command.
+void ShowAcceleratorText(Gtk::MenuItem& item, const MenuEntry& entry)
+{
+    if (!std::strchr(entry.label, '\t'))
+        return;
+    auto* label = dynamic_cast<Gtk::AccelLabel*>(item.get_child());
+    if (!label)
+        return;
+    for (const Accelerator& accelerator : FrameAccelerators()) {
+        if (accelerator.command == entry.command) {
+            label->set_accel(accelerator.key, static_cast<Gdk::ModifierType>(accelerator.modifiers));
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -136,6 +157,7 @@ void CMainFrame::BuildMenus()
                 continue;
             }
             auto* item = Gtk::manage(new Gtk::MenuItem(MenuLabel(entry.label), /*mnemonic=*/true));
+            ShowAcceleratorText(*item, entry);
             int command = entry.command;
             item->signal_activate().connect([command] { RouteCommand(command); });
             item->signal_select().connect([this, command] { m_statusBar.push(CommandPrompt(command)); });

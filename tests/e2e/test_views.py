@@ -133,6 +133,23 @@ class ProgramTestCase(unittest.TestCase):
         time.sleep(0.2)
         xdotool("click", "1")
 
+    def address_row_borders(self):
+        """Columns of the address row where a border stands tall, from left to right, in window
+        co-ordinates: the panes' edges, then the left and right borders of the address box and
+        of each button beside it."""
+        x, y, width, _ = window_geometry(self.window)
+        top, bottom = ADDRESS_ROW
+        image = ScreenImage(x, y + top, width, bottom - top)
+        columns = []
+        for column in range(width):
+            run = longest = 0
+            for row in range(image.height):
+                run = run + 1 if BORDER_DARKEST <= image.luminance(column, row) < BACKGROUND_LIGHTEST else 0
+                longest = max(longest, run)
+            if longest >= BORDER_MIN_HEIGHT:
+                columns.append(column)
+        return width, columns
+
     def close_program(self):
         request_close(self.window)
         self.assertEqual(self.program.wait(), 0)
@@ -150,6 +167,12 @@ class UserBrowserView(ProgramTestCase):
         hold_responses(self.listed, HOLD_SECONDS, "/slow")
         self.start(settings=[("Setup", "AllowPrint", "0")])
         self.open_website()
+
+        with self.subTest("no administrator's buttons: the address box reaches to 3 pixels from the edge"):
+            width, borders = self.address_row_borders()
+            box_left, box_right = borders[-2:]
+            self.assertEqual(width - 1 - box_right, RIGHT_MARGIN, borders)
+            self.assertLess(box_left, ADDRESS_BOX[0], "something with a border lies right of the address box")
 
         with self.subTest("Back and Forward follow the engine's history"):
             click_at(self.window, *LINK_POINT)
@@ -212,24 +235,9 @@ class UserBrowserView(ProgramTestCase):
 class AdministratorBrowserView(ProgramTestCase):
     """The browser view in administrator mode, printing allowed."""
 
-    def address_row_borders(self):
-        """The left and right borders of the address box and the buttons beside it, from left to
-        right, in window co-ordinates: columns where a border stands tall."""
-        x, y, width, _ = window_geometry(self.window)
-        top, bottom = ADDRESS_ROW
-        image = ScreenImage(x, y + top, width, bottom - top)
-        columns = []
-        for column in range(width):
-            run = longest = 0
-            for row in range(image.height):
-                run = run + 1 if BORDER_DARKEST <= image.luminance(column, row) < BACKGROUND_LIGHTEST else 0
-                longest = max(longest, run)
-            if longest >= BORDER_MIN_HEIGHT:
-                columns.append(column)
-        return width, columns[-8:]
-
     def assert_address_row_layout(self):
         width, borders = self.address_row_borders()
+        borders = borders[-8:]
         self.assertEqual(len(borders), 8, borders)
         box_right, go_left, go_right, capture_left, capture_right, edit_left, edit_right = borders[1:]
         self.assertEqual(width - 1 - edit_right, RIGHT_MARGIN, borders)
