@@ -9,6 +9,7 @@ where the benchmark scripts report them beside the peers'."""
 import ctypes
 import ctypes.util
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -103,10 +104,6 @@ class MemorySample:
 
 # --- One pixel of a window, to see the tree's selection ---
 
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int)]
-
-
 def pixel_at(window, x, y):
     """The (red, green, blue) of the window's pixel at (x, y)."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -130,8 +127,6 @@ def pixel_at(window, x, y):
         value = x11.XGetPixel(image, 0, 0)
     finally:
         if image:
-            # XDestroyImage is a macro over the image's own destroy function; XDestroyImage
-            # itself is exported too.
             x11.XDestroyImage(image)
         x11.XCloseDisplay(display)
     # A 24-bit TrueColor visual, as the test display has.
@@ -182,7 +177,7 @@ class ProgramWindow:
         request_close(self.window)
         try:
             return self.program.process.wait(timeout)
-        except Exception:
+        except subprocess.TimeoutExpired:
             return None
 
     def memory(self):
@@ -288,7 +283,6 @@ class PopupStorm(unittest.TestCase):
         self.listed.page("/storm", storm_on_load_page())
         click_at(self.app.window, TREE_X, SECOND_WEBSITE_ROW_Y)
         self.assert_storm_leaves_the_program_bounded_and_responsive("storm on load")
-
 
     def test_a_thousand_windows_opened_on_a_click(self):
         self.listed.page("/storm", storm_on_click_page())
