@@ -119,7 +119,8 @@ void CWFDBrowseView::AddCommands()
     AddCommand(cmd::kFilePrint, [this] { Print(); }, printAllowed);
     AddCommand(cmd::kFilePrintPreview, [this] { PrintPreview(); }, printAllowed);
     AddCommand(cmd::kEditCopy, [this, &b] {
-        if (IsEditWithSelection())
+        // With the focus in the address box the box copies, even with nothing selected in it.
+        if (AddressBoxHasFocus())
             m_editAddress.copy_clipboard();
         else
             b.ExecDocumentCommand("Copy");
@@ -235,10 +236,15 @@ void CWFDBrowseView::PrintPreview()
     ShowPrintPreview(m_guarded.Browser());
 }
 
-bool CWFDBrowseView::IsEditWithSelection() const
+bool CWFDBrowseView::AddressBoxHasFocus() const
 {
     auto* window = dynamic_cast<const Gtk::Window*>(get_toplevel());
-    if (!window || window->get_focus() != &m_editAddress)
+    return window && window->get_focus() == &m_editAddress;
+}
+
+bool CWFDBrowseView::IsEditWithSelection() const
+{
+    if (!AddressBoxHasFocus())
         return false;
     int start = 0, end = 0;
     return const_cast<Gtk::Entry&>(m_editAddress).get_selection_bounds(start, end) && start != end;

@@ -60,6 +60,7 @@ private:
     void OnCapture();
     void Print();
     void PrintPreview();
+    bool AddressBoxHasFocus() const;
     bool IsEditWithSelection() const;
     bool CanCopy() const;
     bool CanCutOrClear() const;

@@ -13,7 +13,7 @@ import unittest
 
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at, close_menu,
                          dismiss_message_box, find_windows, hold_responses, open_menu, press_key, read_clipboard,
-                         request_close, window_geometry, write_sites_list, xdotool)
+                         request_close, window_geometry, write_clipboard, write_sites_list, xdotool)
 
 # The sites tree (window co-ordinates): "Sites by Group", the group "Test", its website.
 TREE_X = 80
@@ -193,6 +193,14 @@ class UserBrowserView(ProgramTestCase):
             press_key(self.window, "ctrl+c")
             time.sleep(0.5)
             self.assertIn(second_text, read_clipboard() or "")
+
+        with self.subTest("with the focus in the address box, Copy copies from the box alone"):
+            write_clipboard("nothing copied")
+            click_at(self.window, *ADDRESS_BOX)
+            time.sleep(0.3)
+            press_key(self.window, "ctrl+c")
+            time.sleep(0.5)
+            self.assertEqual(read_clipboard(), "nothing copied")
 
         with self.subTest("Copy copies the address box's selection"):
             xdotool("mousemove", "--window", self.window, *map(str, ADDRESS_BOX))

@@ -848,6 +848,12 @@ def read_clipboard():
     return result.stdout if result.returncode == 0 else None
 
 
+def write_clipboard(text):
+    """Puts text into the CLIPBOARD selection, as another program copies it (xclip, which
+    keeps serving it until someone else takes the selection)."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10)
+
+
 class _HeldPages(dict):
     """A site's pages, some of whose answers are held back for a while before they are sent
     (each request is served on a thread of its own, so only that request waits)."""
