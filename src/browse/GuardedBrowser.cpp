@@ -75,6 +75,11 @@ void CGuardedBrowser::SetupCallbacks()
         NavigationDecision decision = m_guard.OnBeforeNavigate2(url, cancel);
         NavigationJudged.emit(url, decision);
     });
+    // A new window whose first page a catcher would refuse is not made at all.
+    b.NewWindow3.connect([this](const std::string& url, bool& cancel) {
+        if (!m_catchers.CheckCatcherUrl(url))
+            cancel = true;
+    });
     b.NewWindow2.connect([this]() -> CWebBrowser2* {
         CatcherId id = m_catchers.OnNewWindow2();
         auto it = m_catcherWindows.find(id);

@@ -270,8 +270,16 @@ bool CWebBrowser2::DecideResponse(WebKitResponsePolicyDecision* decision)
     return true;
 }
 
-GtkWidget* CWebBrowser2::OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self)
+GtkWidget* CWebBrowser2::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self)
 {
+    // The one chokepoint of new windows. The new window's first address is judged before the
+    // window exists: once it does, the engine connects to that address's host at once, before
+    // the window's own first decision, and a javascript: address gets no decision at all.
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    bool cancel = false;
+    Self(self)->NewWindow3.emit(uri ? uri : "", cancel);
+    if (cancel)
+        return nullptr;
     CWebBrowser2* catcher = Self(self)->NewWindow2.emit();
     return catcher ? GTK_WIDGET(catcher->View()) : nullptr;
 }

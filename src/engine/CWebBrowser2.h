@@ -6,7 +6,8 @@
 //   - navigations, redirects and frame loads: decide-policy NAVIGATION_ACTION -> BeforeNavigate2
 //   - clicks on javascript: links: the script-link gate (a user script in a world of our own)
 //     -> BeforeNavigate2 with the javascript: URL, the script runs only when not cancelled
-//   - new windows: create -> NewWindow2 (the handler returns the hidden view to open in)
+//   - new windows: create -> NewWindow3 with the window's first address, then NewWindow2 (the
+//     handler returns the hidden view to open in)
 //   - downloads: decide-policy RESPONSE -> FileDownload, and every download-started is refused
 //   - a page closing its window: close -> WindowClosing (the view is never closed by a page)
 //   - a page's file chooser: run-file-chooser -> FileChooser (refused unless a handler allows it)
@@ -62,6 +63,8 @@ public:
 
     // Events. A bool& is the cancel flag, false on entry.
     sigc::signal<void(const std::string& url, bool& cancel)> BeforeNavigate2;
+    // A new window's first address, before the window is made: cancel to make none.
+    sigc::signal<void(const std::string& url, bool& cancel)> NewWindow3;
     // Returns the control to open the new window in, or nullptr to open nothing.
     sigc::signal<CWebBrowser2*()> NewWindow2;
     sigc::signal<void(const std::string& url)> DocumentComplete;

@@ -509,10 +509,23 @@ class EscapeTestCase(unittest.TestCase):
         new = visible_windows() - self.baseline_windows
         self.assertEqual([window_name(window) for window in new], [], f"{what}: windows appeared")
 
-    def run_cases(self, cases):
-        """Clicks each case's row of the start page in turn and checks what must hold after it."""
+    def reload_start(self):
+        """Opens the start page anew from the tree, and waits until it is shown."""
+        loads = self.listed.requests.count("/start")
+        self.browser.open_website()
+        deadline = time.monotonic() + 10
+        while self.listed.requests.count("/start") == loads and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+        time.sleep(0.5)  # the load completes
+
+    def run_cases(self, cases, fresh_page=False):
+        """Clicks each case's row of the start page in turn and checks what must hold after it;
+        with fresh_page, each case starts on a start page loaded anew."""
         for row, case in enumerate(cases):
             with self.subTest(case=case.name):
+                if fresh_page and row > 0:
+                    self.reload_start()
                 self.back_to_start()
                 for site in self.off_list_sites():
                     site.forget()
