@@ -12,7 +12,8 @@
    load finished; beside it the tree's proportional set size (Pss, shared pages divided among
    the processes sharing them) at the same moment.
 2. Wayfend's start-up with a sites list of 32 767 websites against the demo list's: the time to
-   the start page's load finished and to the main window's appearing.
+   the main window's appearing, to the sites tree's root shown selected (the tree is built and
+   start-up's last step has run) and to the start page's load finished.
 3. The guard's added time per navigation: bench/GuardNavigation_bench (a loopback page with ten
    iframes in a guarded browser and in a bare browser control), the ratio of the medians.
 
@@ -33,6 +34,7 @@ import time
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 import wayfend_e2e  # noqa: E402  (the end-to-end tests' program folder, sites list and loopback site)
+from test_robustness import ROOT_ROW_Y, looks_selected  # noqa: E402  (the tree's root row, selected)
 
 LOAD_TIMEOUT = 60
 # Memory is read this long after the load finished, when the page has settled.
@@ -162,13 +164,31 @@ def stop_tree(process):
         time.sleep(0.05)
 
 
-def window_appeared(pid, name, started, timeout):
-    """Seconds from the start to the process's first visible window named so, or None."""
+def window_name(window):
+    return subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout.strip()
+
+
+def window_appeared(pid, is_main_window, started, timeout):
+    """(seconds from the start to the process's first visible window whose caption passes the
+    test, the window), or (None, None)."""
     while time.monotonic() - started < timeout:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", name],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
                                capture_output=True, text=True).stdout.split()
-        if found:
-            return time.monotonic() - started
+        for window in found:
+            if is_main_window(window_name(window)):
+                return time.monotonic() - started, window
+        time.sleep(WINDOW_POLL_SECONDS)
+    return None, None
+
+
+def root_selected(window, started, timeout):
+    """Seconds from the start until the sites tree's root shows as selected, or None."""
+    while time.monotonic() - started < timeout:
+        try:
+            if looks_selected(window, ROOT_ROW_Y):
+                return time.monotonic() - started
+        except RuntimeError:
+            pass  # the window is not drawn yet
         time.sleep(WINDOW_POLL_SECONDS)
     return None
 
@@ -187,8 +207,11 @@ class Browser:
     def environment(self, home):
         return dict(os.environ, HOME=home, NO_AT_BRIDGE="1")
 
-    def window_name(self):
-        return None
+    # Whether the main window's appearing is timed, by its caption.
+    times_main_window = False
+
+    def is_main_window(self, caption):
+        return False
 
 
 class Wayfend(Browser):
@@ -210,8 +233,13 @@ class Wayfend(Browser):
         self.folder.write_settings([("Setup", "Name", "Wayfend"), ("Setup", "Welcome", url)])
         return [self.folder.program()]
 
-    def window_name(self):
-        return "^Wayfend$"
+    times_main_window = True
+
+    def is_main_window(self, caption):
+        # The main window, captioned "Wayfend: Welcome" until the tree's root is selected, then
+        # "Wayfend"; not the mode indicator (xdotool's own name search ignores letter case, and
+        # the indicator is "wayfend" until it is captioned "WFDSignal").
+        return caption == "Wayfend" or caption.startswith("Wayfend: ")
 
     def remove(self):
         if self.folder:
@@ -246,7 +274,8 @@ class Epiphany(Browser):
 
 
 def measure(browser, site):
-    """One start: (seconds to load finished, seconds to the window, peak KiB, Pss KiB)."""
+    """One start: (seconds to load finished, seconds to the window, seconds to the tree's root
+    selected, peak KiB, Pss KiB)."""
     url, end = site.new_start_page()
     home = tempfile.mkdtemp(prefix=f"wayfend-bench-{browser.name}-")
     try:
@@ -255,9 +284,11 @@ def measure(browser, site):
         started = time.monotonic()
         process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         try:
-            window = None
-            if browser.window_name():
-                window = window_appeared(process.pid, browser.window_name(), started, LOAD_TIMEOUT)
+            window = selected = None
+            if browser.times_main_window:
+                window, window_id = window_appeared(process.pid, browser.is_main_window, started, LOAD_TIMEOUT)
+                if window_id:
+                    selected = root_selected(window_id, started, LOAD_TIMEOUT)
             finished = site.wait_for(end, LOAD_TIMEOUT - (time.monotonic() - started))
             if finished is None:
                 raise RuntimeError(f"{browser.name}: the start page did not finish loading")
@@ -265,7 +296,7 @@ def measure(browser, site):
             peak, pss = tree_memory(process.pid)
         finally:
             stop_tree(process)
-        return finished - started, window, peak, pss
+        return finished - started, window, selected, peak, pss
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
@@ -282,7 +313,8 @@ def run_rounds(browsers, site, runs):
             results[browser.name].append(measure(browser, site))
         print(f"  run {run + 1} of {runs} done", file=sys.stderr, flush=True)
     return {name: {"load": median([r[0] for r in rows]), "window": median([r[1] for r in rows]),
-                   "peak": median([r[2] for r in rows]), "pss": median([r[3] for r in rows])}
+                   "selected": median([r[2] for r in rows]), "peak": median([r[3] for r in rows]),
+                   "pss": median([r[4] for r in rows])}
             for name, rows in results.items()}
 
 
@@ -366,13 +398,13 @@ def main():
 
     big = medians["wayfend-32767"]
     print_table(f"Wayfend's start-up by sites list, medians of {args.runs} runs (ratio = 32767 / demo)",
-                ["sites list", "window shown ms", "load finished ms", "peak MiB (VmHWM)"],
-                [["demo (5 websites)", figure(ours["window"], 1000), figure(ours["load"], 1000),
-                  figure(ours["peak"], 1 / KIB_PER_MIB)],
-                 [f"{LARGEST_SITES_LIST} websites", figure(big["window"], 1000), figure(big["load"], 1000),
-                  figure(big["peak"], 1 / KIB_PER_MIB)],
-                 ["ratio", ratio(big["window"], ours["window"]), ratio(big["load"], ours["load"]),
-                  ratio(big["peak"], ours["peak"])]])
+                ["sites list", "window shown ms", "root selected ms", "load finished ms", "peak MiB (VmHWM)"],
+                [["demo (5 websites)", figure(ours["window"], 1000), figure(ours["selected"], 1000),
+                  figure(ours["load"], 1000), figure(ours["peak"], 1 / KIB_PER_MIB)],
+                 [f"{LARGEST_SITES_LIST} websites", figure(big["window"], 1000), figure(big["selected"], 1000),
+                  figure(big["load"], 1000), figure(big["peak"], 1 / KIB_PER_MIB)],
+                 ["ratio", ratio(big["window"], ours["window"]), ratio(big["selected"], ours["selected"]),
+                  ratio(big["load"], ours["load"]), ratio(big["peak"], ours["peak"])]])
 
     if os.path.exists(guard_bench):
         print(f"Loading the ten-iframe page {args.navigations} times in each view...", file=sys.stderr, flush=True)

@@ -104,9 +104,17 @@ class MemorySample:
 
 # --- One pixel of a window, to see the tree's selection ---
 
+_XErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+# A window not viewable yet is no error of the test: Xlib's default handler would end the whole
+# test process; XGetImage then returns nothing.
+_ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+
+
 def pixel_at(window, x, y):
     """The (red, green, blue) of the window's pixel at (x, y)."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
+    x11.XSetErrorHandler(_ignore_x_errors)
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XGetImage.restype = ctypes.c_void_p
