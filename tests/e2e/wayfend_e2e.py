@@ -445,8 +445,8 @@ class GuardedProgram:
 
 class Case:
     """One escape attempt of a table: the row element of the start page that makes it, what
-    the page on screen must be afterwards (its title), and whether the reject sound must play
-    (True), must not (False) or may (None)."""
+    the page on screen must be afterwards (its title; "" for a page without one), and whether
+    the reject sound must play (True), must not (False) or may (None)."""
 
     def __init__(self, name, row, shows="start", sound=None, settle=1.0):
         self.name = name
@@ -538,7 +538,8 @@ class EscapeTestCase(unittest.TestCase):
                 if case.sound is False:
                     self.assertEqual(self.browser.lines_since_skip("sound: "), [], f"{case.name}: a reject sound")
                 self.assertIn(f"/pressed/{row}", self.listed.requests, f"{case.name}: the click did not arrive")
-                self.assertTrue(self.browser.wait_for_caption("Wayfend: " + case.shows, timeout=5),
+                shown = "Wayfend: " + case.shows if case.shows else "Wayfend"
+                self.assertTrue(self.browser.wait_for_caption(shown, timeout=5),
                                 f"{case.name}: shows {self.browser.caption()!r}")
                 self.assertTrue(self.browser.alive(), case.name)
                 self.assert_off_list_untouched(case.name)
@@ -591,7 +592,7 @@ def drag(from_window, from_point, to_window, to_point, steps=12):
 
 # The desktop helper: a small GTK window of another program, for what a page cannot do by
 # itself: a drag source offering a link or a file, a drop target that shows the drags work at
-# all, and a holder of the clipboard and the primary selection. It runs on the system's own
+# all. It runs on the system's own
 # Python, which has the GTK bindings (Debian's python3-gi and gir1.2-gtk-3.0).
 HELPER_PYTHON = os.environ.get("WAYFEND_HELPER_PYTHON", "/usr/bin/python3")
 HELPER_TITLE = "Wayfend Test Helper"
@@ -600,13 +601,12 @@ HELPER_SINK_POINT = (180, 60)   # inside its drop target
 
 
 class DesktopHelper(RunningProcess):
-    """The helper window at (x, y) of the screen, offering `uri` as the thing to drag and
-    holding `selection_text` in the clipboard and the primary selection. Its standard error
-    says "ready" once it is on screen and "dropped: <text>" for every drop it receives."""
+    """The helper window at (x, y) of the screen, offering `uri` as the thing to drag. Its
+    standard error says "ready" once it is on screen and "dropped: <text>" for every drop it
+    receives."""
 
-    def __init__(self, x, y, uri="", selection_text=""):
-        super().__init__([HELPER_PYTHON, os.path.abspath(__file__), "desktop-helper", str(x), str(y), uri,
-                          selection_text])
+    def __init__(self, x, y, uri):
+        super().__init__([HELPER_PYTHON, os.path.abspath(__file__), "desktop-helper", str(x), str(y), uri])
         if self.wait_for_line("ready", timeout=20) is None:
             self.stop()
             raise RuntimeError("the desktop helper did not start: " + "\n".join(self.lines))
@@ -617,7 +617,7 @@ class DesktopHelper(RunningProcess):
         self.window = windows[0]
 
 
-def _run_desktop_helper(x, y, uri, selection_text):
+def _run_desktop_helper(x, y, uri):
     import sys
 
     import gi
@@ -662,9 +662,6 @@ def _run_desktop_helper(x, y, uri, selection_text):
     window.connect("destroy", Gtk.main_quit)
 
     def on_mapped(*args):
-        if selection_text:
-            for selection in (Gdk.SELECTION_CLIPBOARD, Gdk.SELECTION_PRIMARY):
-                Gtk.Clipboard.get(selection).set_text(selection_text, -1)
         GLib.timeout_add(300, announce_ready)
 
     def announce_ready():
@@ -679,8 +676,8 @@ def _run_desktop_helper(x, y, uri, selection_text):
 if __name__ == "__main__":
     import sys
 
-    if len(sys.argv) == 7 and sys.argv[1] == "desktop-helper":
-        _run_desktop_helper(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5])
+    if len(sys.argv) == 5 and sys.argv[1] == "desktop-helper":
+        _run_desktop_helper(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
 
 
 # --- Views and frame: what the screen shows, menus, the clipboard, held responses ---
@@ -861,10 +858,10 @@ def read_clipboard():
     return result.stdout if result.returncode == 0 else None
 
 
-def write_clipboard(text):
-    """Puts text into the CLIPBOARD selection, as another program copies it (xclip, which
-    keeps serving it until someone else takes the selection)."""
-    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True, timeout=10)
+def write_clipboard(text, selection="clipboard"):
+    """Puts text into the CLIPBOARD selection (or the one named: "primary"), as another program
+    copies it (xclip, which keeps serving it until someone else takes the selection)."""
+    subprocess.run(["xclip", "-i", "-selection", selection], input=text, text=True, check=True, timeout=10)
 
 
 class _HeldPages(dict):
