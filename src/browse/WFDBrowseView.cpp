@@ -148,6 +148,9 @@ void CWFDBrowseView::on_grab_focus()
 
 void CWFDBrowseView::ShowPendingWebsite()
 {
+    // The user chose a website: windows the page before opened must not replace it when they
+    // finish later. (Command 1025 is posted, so no catcher's own event is running.)
+    m_guarded.Catchers().DestroyAllCatchers();
     UpdateAdminControls();
     ShowAddress(g_strPendingUrl);
     if (!g_strPendingUrl.empty())
