@@ -2,6 +2,7 @@
 settings file, debug mode, and a clean shut-down when the window closes."""
 
 import os
+import time
 import unittest
 
 from wayfend_e2e import ProgramFolder, RunningProgram, dismiss_message_box, find_windows, request_close
@@ -89,6 +90,9 @@ class StartUp(unittest.TestCase):
                              "Startup complete"):
                 self.assertEqual(program.wait_for_message(), expected)
                 dismiss_message_box(program)
+            # The trace boxes carry the display name too: the frame is the window of that name
+            # once the last box has gone and the start page has named the frame.
+            time.sleep(1)
             windows = find_windows("^Wayfend$", pid=program.process.pid)
             request_close(windows[0])
             self.assertEqual(program.wait(), 0)
