@@ -700,7 +700,8 @@ class _XImage(ctypes.Structure):
 
 class ScreenImage:
     """The pixels of a rectangle of the screen as they are now; co-ordinates are relative to
-    the rectangle. Needs the 24-bit screen of the test runs (32 bits a pixel)."""
+    the rectangle, which is cut to the screen. Needs the 24-bit screen of the test runs (32 bits
+    a pixel)."""
 
     def __init__(self, x, y, width, height):
         x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -708,6 +709,8 @@ class ScreenImage:
         x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
         x11.XDefaultRootWindow.restype = ctypes.c_ulong
         x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        for name in ("XDisplayWidth", "XDisplayHeight"):
+            getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XGetImage.restype = ctypes.POINTER(_XImage)
         x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -715,6 +718,13 @@ class ScreenImage:
         display = x11.XOpenDisplay(None)
         if not display:
             raise RuntimeError("cannot open the X display")
+        # A rectangle reaching past the screen's edge is an X error that ends the whole test.
+        x, y = max(x, 0), max(y, 0)
+        width = min(width, x11.XDisplayWidth(display, 0) - x)
+        height = min(height, x11.XDisplayHeight(display, 0) - y)
+        if width <= 0 or height <= 0:
+            x11.XCloseDisplay(display)
+            raise RuntimeError("the rectangle lies off the screen")
         z_pixmap, all_planes = 2, 0xFFFFFFFF
         image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, width, height, all_planes, z_pixmap)
         if not image:
@@ -792,8 +802,8 @@ def open_menu(program, window, title_point, timeout=5):
     while time.monotonic() < deadline:
         # The new popup that hangs below the title (other windows of the program may show up
         # meanwhile, the mode indicator among them).
-        opened = [geometry for geometry in map(window_geometry, set(_menu_popups(program)) - popups_before)
-                  if geometry[0] <= title_x < geometry[0] + geometry[2] and geometry[1] > title_y]
+        opened = [geometry for geometry in map(_geometry_unless_gone, set(_menu_popups(program)) - popups_before)
+                  if geometry and geometry[0] <= title_x < geometry[0] + geometry[2] and geometry[1] > title_y]
         if opened:
             time.sleep(0.4)  # drawn
             x, y, width, height = opened[0]
@@ -801,6 +811,13 @@ def open_menu(program, window, title_point, timeout=5):
             return [MenuEntryImage(image, x, y, top, bottom) for top, bottom in image.ink_rows(MENU_FRAME)]
         time.sleep(0.1)
     return None
+
+
+def _geometry_unless_gone(window):
+    try:
+        return window_geometry(window)
+    except subprocess.CalledProcessError:
+        return None  # a tooltip or another short-lived popup went meanwhile
 
 
 def close_menu():
