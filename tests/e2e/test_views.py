@@ -28,7 +28,9 @@ PAGE_ORIGIN = (216, 106)
 # Menu titles and their entries (separators left out).
 FILE_MENU = (19, 12)
 BROWSE_MENU = (186, 12)
-FILE_PRINT, FILE_PRINT_PREVIEW, FILE_PRINT_SETUP = 0, 1, 2
+EDIT_MENU = (60, 12)
+FILE_PRINT, FILE_PRINT_PREVIEW, FILE_PRINT_SETUP, FILE_NETWORK_SETTINGS = 0, 1, 2, 3
+EDIT_PREFERENCES = 1
 BROWSE_BACK, BROWSE_FORWARD, BROWSE_STOP = 1, 2, 4
 # The address row: the buttons' and the box's borders stand this many rows tall at least (no
 # letter does), and lie between these rows of the window.
@@ -37,12 +39,19 @@ BORDER_MIN_HEIGHT = 15
 BORDER_DARKEST, BACKGROUND_LIGHTEST = 140, 225
 RIGHT_MARGIN, GAP = 3, 6
 HOLD_SECONDS = 4
+MAX_CAPTURE_URL = 254
 ADMIN_PASSWORD = "kiosk7"  # an older installation's plain password, accepted as it is
 
 
 def page_point(x, y):
     """A point of the page, in window co-ordinates."""
     return PAGE_ORIGIN[0] + x, PAGE_ORIGIN[1] + y
+
+
+def long_url(site, length):
+    """An address of the site exactly length characters long."""
+    prefix = site.url("/long/")
+    return prefix + "a" * (length - len(prefix))
 
 
 # Pages whose parts lie where the tests click: a link band at the top, a paragraph, a button.
@@ -281,24 +290,47 @@ class AdministratorBrowserView(ProgramTestCase):
             time.sleep(1)
             edit_left, edit_right, capture_left, go_left = self.assert_address_row_layout()
 
-        with self.subTest("Edit Address gives the box the focus; Go goes to its text"):
-            click_at(self.window, (edit_left + edit_right) // 2, 86)
+        def go_to(url):
+            # Edit Address gives the box the focus; Go goes to its text.
+            click_at(self.window, (edit_left + edit_right) // 2, ADDRESS_BOX[1])
             time.sleep(0.3)
             press_key(self.window, "ctrl+a")
-            xdotool("type", "--delay", "20", self.listed.url("/typed"))
-            click_at(self.window, go_left + 10, 86)
+            xdotool("type", "--delay", "10", url)
+            click_at(self.window, go_left + 10, ADDRESS_BOX[1])
+
+        with self.subTest("Edit Address gives the box the focus; Go goes to its text"):
+            go_to(self.listed.url("/typed"))
             self.assert_caption("Wayfend: typed")
             self.assertIn("/typed", self.listed.requests)
 
-        with self.subTest("Capture opens the website dialog"):
-            click_at(self.window, capture_left + 10, 86)
-            dialog = find_windows("^Add Website to List$", pid=self.program.process.pid, timeout=10)
-            self.assertTrue(dialog, "the website dialog did not open")
-            press_key(dialog[-1], "Escape")
-            self.assertEqual(find_windows("^Add Website to List$", pid=self.program.process.pid, timeout=2), [])
+        with self.subTest("administrator's entries are not greyed"):
+            self.assertEqual(self.greyed(FILE_MENU, FILE_NETWORK_SETTINGS) + self.greyed(EDIT_MENU, EDIT_PREFERENCES),
+                             [False, False])
+
+        # Capture: a page whose address is at most 254 characters long opens the website
+        # dialog; a longer one cannot be captured.
+        too_long = "This URL is too long. Try stepping up one page."
+        for length, dialog, message in ((MAX_CAPTURE_URL, "Add Website to List", None),
+                                        (MAX_CAPTURE_URL + 1, None, too_long)):
+            with self.subTest(f"Capture of a {length}-character address"):
+                url = long_url(self.listed, length)
+                self.listed.page(url[len(self.listed.url("")):], page(f"long {length}"))
+                go_to(url)
+                self.assert_caption(f"Wayfend: long {length}")
+                click_at(self.window, capture_left + 10, ADDRESS_BOX[1])
+                if dialog:
+                    windows = find_windows(f"^{dialog}$", pid=self.program.process.pid, timeout=10)
+                    self.assertTrue(windows, "the website dialog did not open")
+                    press_key(windows[-1], "Escape")
+                    self.assertEqual(find_windows(f"^{dialog}$", pid=self.program.process.pid, timeout=2), [])
+                else:
+                    self.assertEqual(self.program.wait_for_message(timeout=10), message)
+                    dismiss_message_box(self.program)
+                    self.assertEqual(find_windows("^Add Website to List$", pid=self.program.process.pid,
+                                                  timeout=1), [])
 
         with self.subTest("Print Preview shows the page in a window captioned Print Preview"):
-            self.choose(BROWSE_MENU, 1)  # back to the start page with its black frame
+            go_to(self.listed.url("/start"))  # the page with its black frame
             self.assert_caption("Wayfend: start")
             self.assertEqual(self.greyed(FILE_MENU, FILE_PRINT, FILE_PRINT_PREVIEW), [False, False])
             self.choose(FILE_MENU, FILE_PRINT_PREVIEW)
