@@ -9,8 +9,8 @@ import time
 import unittest
 
 from wayfend_e2e import (PROGRAM_DIR, LoopbackSite, OtherApplicationWindow, ProgramFolder, RunningProgram,
-                         click_at, close_menu, find_windows, open_menu, press_key, request_close, window_geometry,
-                         write_sites_list, xdotool)
+                         ScreenImage, click_at, close_menu, find_windows, open_menu, press_key, request_close,
+                         window_geometry, write_sites_list, xdotool)
 
 DISPLAY_NAME = "School Browser"
 # Titles of the menu bar, in window co-ordinates.
@@ -19,6 +19,8 @@ EDIT_MENU = (60, 12)
 WEBSITES_MENU = (117, 12)
 HELP_MENU = (241, 12)
 DEBUG_MENU = (290, 12)
+# The toolbar's first button, which shows and hides the websites list.
+LIST_BUTTON = (22, 46)
 # Entries of the menus, separators left out.
 FILE_NETWORK_SETTINGS, FILE_EXIT = 3, 4
 EDIT_PREFERENCES = 1
@@ -178,6 +180,10 @@ class UserFrame(FrameTestCase):
 class DebugFrame(FrameTestCase):
     settings = [("Setup", "DebugView", "5813")]
 
+    def list_button(self):
+        x, y, _, _ = window_geometry(self.window)
+        return ScreenImage(x + LIST_BUTTON[0] - 16, y + LIST_BUTTON[1] - 16, 32, 32).block(0, 0, 32, 32)
+
     def test_debug_menu_and_the_websites_list_entry(self):
         debug = self.menu(DEBUG_MENU)
         close_menu()
@@ -189,6 +195,8 @@ class DebugFrame(FrameTestCase):
         first = self.menu(WEBSITES_MENU)[WEBSITES_TOGGLE_LIST]
         close_menu()
         self.assertNotEqual(first.text_start(), show)
+        # The toolbar's list button is drawn pressed exactly while the list is visible.
+        pressed = self.list_button()
         for hidden in (True, False):
             self.choose(WEBSITES_MENU, WEBSITES_TOGGLE_LIST)
             time.sleep(0.5)
@@ -196,8 +204,10 @@ class DebugFrame(FrameTestCase):
             close_menu()
             if hidden:
                 self.assertEqual(entry.text_start(), show, "the entry does not read Show Websites List")
+                self.assertNotEqual(self.list_button(), pressed, "the list button is still pressed")
             else:
                 self.assertEqual(entry.text_start(), first.text_start(), "the entry does not read Hide again")
+                self.assertEqual(self.list_button(), pressed, "the list button is not pressed again")
         request_close(self.window)
         self.assertEqual(self.program.wait(), 0)
 
