@@ -15,9 +15,8 @@ from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImag
                          dismiss_message_box, find_windows, hold_responses, open_menu, press_key, read_clipboard,
                          request_close, window_geometry, write_clipboard, write_sites_list, xdotool)
 
-# The sites tree (window co-ordinates): "Sites by Group", the group "Test", its website.
+# The sites tree (window co-ordinates): the group "Test" and its website.
 TREE_X = 80
-ROOT_ROW_Y = 79
 GROUP_ROW_Y = 102
 WEBSITE_ROW_Y = 125
 # Toolbar buttons, the address box, and the top-left corner of the page in the right pane.
