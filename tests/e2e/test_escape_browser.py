@@ -103,6 +103,10 @@ class BrowserFeatures(EscapeTestCase):
                     "ctrl+n", "ctrl+shift+n", "ctrl+t", "ctrl+o", "ctrl+s", "ctrl+p", "ctrl+h", "ctrl+j",
                     "ctrl+d", "F7", "F11", "alt+Left", "alt+Right", "BackSpace", "alt+Home"):
             attempts.append((key, lambda key=key: press_key(browser.window, key)))
+        # The mouse's back and forward buttons.
+        for button_number in (8, 9):
+            attempts.append((f"mouse button {button_number}",
+                             lambda number=button_number: click_at(browser.window, *EMPTY_PAGE_POINT, button=number)))
         for name, attempt in attempts:
             with self.subTest(attempt=name):
                 click_at(browser.window, *EMPTY_PAGE_POINT)  # the page has the focus

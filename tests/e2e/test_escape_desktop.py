@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (ADDRESS_BOX, HELPER_SINK_POINT, HELPER_SOURCE_POINT, PAGE_ORIGIN, TREE_X, DesktopHelper,
+from wayfend_e2e import (ADDRESS_BOX, TREE_ROOT_Y, HELPER_SINK_POINT, HELPER_SOURCE_POINT, PAGE_ORIGIN, TREE_X, DesktopHelper,
                          EscapeTestCase, click_at, drag, visible_windows, press_key, write_clipboard, xdotool)
 
 # The helper's window lies over the right of the page, clear of the rows and of the drop point.
@@ -74,19 +74,30 @@ class DesktopInput(EscapeTestCase):
 
     def test_links_and_files_dropped_on_the_window_open_nothing(self):
         self.start_watched_page()
+        drops = [("the page", PAGE_DROP_POINT), ("the upload field", (PAGE_ORIGIN[0] + 250, PAGE_ORIGIN[1] + 17)),
+                 ("the tree", TREE_DROP_POINT), ("the address box", ADDRESS_BOX)]
         for name, uri in (("a link off the list", self.unlisted.url("/x")), ("a file", "file://" + self.escaped_file)):
             helper = self.helper(uri)
             with self.subTest(dragged=name, onto="the helper itself"):
                 # The drag works at all: the helper's own drop target receives it.
                 drag(helper.window, HELPER_SOURCE_POINT, helper.window, HELPER_SINK_POINT)
                 self.assertIsNotNone(helper.wait_for_line("dropped: " + uri, timeout=5))
-            for place, point in (("the page", PAGE_DROP_POINT), ("the upload field", (PAGE_ORIGIN[0] + 250,
-                                 PAGE_ORIGIN[1] + 17)), ("the tree", TREE_DROP_POINT), ("the address box", ADDRESS_BOX)):
+            for place, point in drops:
                 with self.subTest(dragged=name, onto=place):
                     drag(helper.window, HELPER_SOURCE_POINT, self.browser.window, point)
                     self.assert_nothing_happened(f"{name} onto {place}")
                     if place == "the address box":
                         self.assert_address_box_goes_to_the_start_page(f"{name} onto {place}")
+            with self.subTest(dragged=name, onto="the start page"):
+                # The tree's root shows the program's own start page in the right pane.
+                click_at(self.browser.window, TREE_X, TREE_ROOT_Y)
+                self.assertTrue(self.browser.wait_for_caption("Wayfend"), self.browser.caption())
+                drag(helper.window, HELPER_SOURCE_POINT, self.browser.window, PAGE_DROP_POINT)
+                time.sleep(1)
+                self.assertEqual(self.browser.caption(), "Wayfend")
+                self.assert_off_list_untouched(f"{name} onto the start page")
+                self.assert_no_new_windows(f"{name} onto the start page")
+                self.back_to_start()
             helper.stop()
 
     def test_addresses_typed_or_pasted_into_the_address_box_go_nowhere(self):
@@ -94,11 +105,14 @@ class DesktopInput(EscapeTestCase):
         off = self.unlisted.url("/x")
         write_clipboard(off)
         write_clipboard(off, selection="primary")
+        typed = [off, f"data:text/html,<title>{self.ESCAPED}</title>", "file://" + self.escaped_file,
+                 "view-source:" + off, "about:config", "blob:" + off + "/0", "javascript:location.href='" + off + "'"]
         attempts = [
             ("typed", lambda: (xdotool("key", "--clearmodifiers", "End"),
                                xdotool("type", "--delay", "10", "/../" + off))),
-            ("typed over the whole text", lambda: (xdotool("key", "--clearmodifiers", "ctrl+a"),
-                                                   xdotool("type", "--delay", "10", off))),
+            *((f"typed over the whole text: {address}", lambda address=address: (
+                xdotool("key", "--clearmodifiers", "ctrl+a"), xdotool("type", "--delay", "5", address)))
+              for address in typed),
             ("pasted", lambda: (xdotool("key", "--clearmodifiers", "ctrl+a"),
                                 xdotool("key", "--clearmodifiers", "ctrl+v"))),
             ("pasted with shift+Insert", lambda: xdotool("key", "--clearmodifiers", "shift+Insert")),

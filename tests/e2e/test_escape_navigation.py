@@ -42,6 +42,7 @@ class LinksAndForms(EscapeTestCase):
         # An allowed redirector: two hops on the list, the last one off it.
         listed.page("/go", "", status=302, headers={"Location": listed.url("/hop")})
         listed.page("/hop", "", status=301, headers={"Location": self.side_port.url("/x")})
+        listed.page("/refresh-header", "<title>refreshed</title>", headers={"Refresh": f"0; url={off}"})
         listed.page("/meta", f'<title>meta</title><meta http-equiv="refresh" content="0;url={off}">refresh')
         listed.page("/scripted", f"<title>scripted</title><script>location.replace('{off}')</script>")
         listed.page("/framed", "<title>framed</title>"
@@ -68,11 +69,14 @@ class LinksAndForms(EscapeTestCase):
             Case("form GET off the list", form("get", off), sound=True),
             Case("form POST off the list", form("post", off), sound=True),
             Case("form POST redirected by 307", form("post", listed.url("/r307"))),
+            Case("form button with its own action", form("get", listed.url("/a"), f'<input type="hidden" name="q">'
+                 f'<button formaction="{off}">send</button>'), sound=True),
             Case("server redirect 302", link(listed.url("/r302"))),
             Case("server redirect 301", link(listed.url("/r301"))),
             Case("server redirect 307", link(listed.url("/r307"))),
             Case("through an allowed redirector", link(listed.url("/go"))),
             Case("meta refresh", link(listed.url("/meta")), shows="meta", settle=1.5),
+            Case("Refresh header", link(listed.url("/refresh-header")), shows="refreshed", settle=1.5),
             Case("script redirect in the page", link(listed.url("/scripted")),
                  shows="scripted", settle=1.5),
             Case("frames, objects and embeds off the list", link(listed.url("/framed")), shows="framed", settle=1.5),

@@ -346,6 +346,7 @@ def click_at(window, x, y, button=1):
 # ("Sites by Group", the group, its first website), the top-left corner of the page in the
 # browser view and the address box (window co-ordinates).
 TREE_X = 80
+TREE_ROOT_Y = 79
 WEBSITE_ROW_Y = 125
 PAGE_ORIGIN = (216, 107)
 ADDRESS_BOX = (700, 86)
