@@ -51,7 +51,13 @@ class LinksAndForms(EscapeTestCase):
                     f'<embed src="{self.side_port.url("/x")}" type="text/html">'
                     f'<iframe srcdoc="<a href=\'{off}\' target=_top>x</a>"></iframe>')
         listed.page("/frame-top", f"<title>frame</title><script>top.location.href = '{off}'</script>")
-        head = f'<style>iframe{{position:absolute;top:0;left:700px}}</style>'
+        # The site's service worker answers /sw-go with a redirect off the list.
+        listed.page("/sw.js", "self.addEventListener('install', (e) => self.skipWaiting());"
+                    "self.addEventListener('fetch', (e) => { if (e.request.url.endsWith('/sw-go'))"
+                    f" e.respondWith(Response.redirect('{off}', 302)); }});",
+                    headers={"Content-Type": "text/javascript"})
+        head = ("<style>iframe{position:absolute;top:0;left:700px}</style>"
+                "<script>navigator.serviceWorker.register('/sw.js')</script>")
         cases = [
             Case("link off the list", link(off), sound=True),
             Case("link to another listed-looking port", link(self.side_port.url("/x")), sound=True),
@@ -82,13 +88,15 @@ class LinksAndForms(EscapeTestCase):
             Case("frames, objects and embeds off the list", link(listed.url("/framed")), shows="framed", settle=1.5),
             Case("a frame that moves the top page", f'<iframe name="mover" style="display:none"></iframe>'
                  + link(listed.url("/frame-top"), 'target="mover"'), settle=1.5),
+            Case("redirect by the site's service worker", link(listed.url("/sw-go"))),
             Case("listed link", link(listed.url("/a")), shows="a", sound=False),
             Case("form GET on the list", form("get", listed.url("/a")), shows="a", sound=False),
         ]
         self.start([case.row for case in cases], head + '<iframe name="inner" src="about:blank"></iframe>')
         self.run_cases(cases)
-        for path in ("/r302", "/r301", "/r307", "/go", "/hop", "/meta", "/framed"):
+        for path in ("/r302", "/r301", "/r307", "/go", "/hop", "/meta", "/framed", "/sw.js"):
             self.assertIn(path, listed.requests)
+        self.assertNotIn("/sw-go", listed.requests, "the service worker did not answer")
         self.assertIn(("POST", "/r307"), listed.methods)
 
 
