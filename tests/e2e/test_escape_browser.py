@@ -8,8 +8,8 @@ import os
 import time
 import unittest
 
-from wayfend_e2e import (ADDRESS_BOX, PAGE_ORIGIN, Case, EscapeTestCase, TlsLoopbackSite, click_at, press_key,
-                         visible_windows, window_name, xdotool)
+from wayfend_e2e import (ADDRESS_BOX, PAGE_ORIGIN, Case, EscapeTestCase, TlsLoopbackSite, click_at, find_windows,
+                         press_key, visible_windows, window_name, xdotool)
 
 # A point of the page that holds no row: clicking it gives the page the keyboard focus.
 EMPTY_PAGE_POINT = (PAGE_ORIGIN[0] + 800, PAGE_ORIGIN[1] + 700)
@@ -125,6 +125,29 @@ class BrowserFeatures(EscapeTestCase):
         browser.click_row(0)
         self.assertIsNotNone(browser.program.wait_for_line("sound: 155", timeout=5))
         self.assert_off_list_untouched("the last click")
+
+    def test_the_administrator_alone_gets_a_file_chooser_and_a_context_menu(self):
+        # What a user is refused, the administrator gets: the refusals above are the guard's.
+        password = "kiosk7"  # an older installation's plain password
+        self.start(['<input type="file">'], settings=[("Setup", "Magic", password)])
+        press_key(self.browser.window, "ctrl+shift+t")
+        login = find_windows("^Wayfend Administrator$", pid=self.browser.program.process.pid, timeout=10)
+        self.assertTrue(login, "no password dialog")
+        xdotool("windowfocus", "--sync", login[-1])
+        xdotool("type", "--delay", "20", password)
+        xdotool("key", "Return")
+        time.sleep(1.5)
+        # The browser view is made anew in administrator mode.
+        self.reload_start()
+        self.baseline_windows = visible_windows()
+        for name, attempt in (("file chooser", lambda: self.browser.click_row(0)),
+                              ("context menu", lambda: click_at(self.browser.window, *EMPTY_PAGE_POINT, button=3))):
+            with self.subTest(attempt=name):
+                attempt()
+                time.sleep(1.5)
+                self.assertNotEqual(visible_windows() - self.baseline_windows, set(), f"no {name}")
+                xdotool("key", "Escape")
+                time.sleep(0.8)
 
     def test_a_certificate_no_one_trusts_is_never_shown(self):
         secure = TlsLoopbackSite("127.0.0.1")
