@@ -879,7 +879,10 @@ def read_clipboard():
 def write_clipboard(text, selection="clipboard"):
     """Puts text into the CLIPBOARD selection (or the one named: "primary"), as another program
     copies it (xclip, which keeps serving it until someone else takes the selection)."""
-    subprocess.run(["xclip", "-i", "-selection", selection], input=text, text=True, check=True, timeout=10)
+    # xclip stays behind to serve the selection: it must not hold the test's output open, or
+    # whoever waits for the test's output (CTest) waits for xclip too.
+    subprocess.run(["xclip", "-i", "-selection", selection], input=text, text=True, check=True, timeout=10,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 class _HeldPages(dict):
