@@ -156,6 +156,10 @@ class UserFrame(FrameTestCase):
             self.assertGreaterEqual(x, frame_x + frame_width - INDICATOR_REACH)
             self.assertTrue(frame_y <= y <= frame_y + INDICATOR_TOP_REACH, (place, frame_y))
 
+        # The program is the active application: it has the X input focus, whatever an earlier
+        # test left the pointer over (without a window manager the focus can follow it).
+        xdotool("windowfocus", "--sync", self.window)
+        time.sleep(1)
         assert_over_the_corner()
         # The frame made smaller and moved: the indicator follows its corner.
         xdotool("windowsize", "--sync", self.window, "900", "700")
