@@ -21,6 +21,12 @@
         }
     }
 
+    // A link is an a or area element with an address: the one a click activates is the nearest.
+    function isLink(node) {
+        return node instanceof Element && node.matches("a, area")
+            && (node.hasAttribute("href") || node.hasAttributeNS(xlinkNamespace, "href"));
+    }
+
     function activate(link) {
         if (typeof link.click === "function")
             link.click();
@@ -30,7 +36,7 @@
 
     window.addEventListener("click", (event) => {
         // The path, not the target: a link inside a shadow tree is reported at its host.
-        const link = event.composedPath().find((node) => node instanceof Element && node.matches("a, area"));
+        const link = event.composedPath().find(isLink);
         const address = link ? addressOf(link) : "";
         if (!/^javascript:/i.test(address))
             return;
