@@ -1,5 +1,6 @@
 // The settings store and its file: the scrambler, the line rules, reads with defaults, writes
 // that rewrite the whole file, and writes that fail without harming the old file.
+#include "ScrambledText.h"
 #include "TempDir.h"
 #include "settings/Scrambler.h"
 #include "settings/SettingsStore.h"
@@ -17,13 +18,9 @@ namespace wayfend {
 namespace {
 
 using test::ReadBytes;
+using test::Scrambled;
 using test::TempDir;
 
-std::string Scrambled(std::string text)
-{
-    ScrambleText(text);
-    return text;
-}
 
 // A store loaded from a settings file with the given decoded text.
 struct LoadedStore {

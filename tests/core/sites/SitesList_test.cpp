@@ -1,6 +1,7 @@
 // The sites list and its file: the line rules, field cuts, ids of loads and inserts, the group
 // operations, the host index kept in step with the websites, and saves that replace the file
 // whole or leave the old one untouched.
+#include "ScrambledText.h"
 #include "TempDir.h"
 #include "settings/Scrambler.h"
 #include "sites/SitesList.h"
@@ -21,13 +22,9 @@ namespace wayfend {
 namespace {
 
 using test::ReadBytes;
+using test::Scrambled;
 using test::TempDir;
 
-std::string Scrambled(std::string text)
-{
-    ScrambleText(text);
-    return text;
-}
 
 SiteRecord Site(int id, std::string group, std::string title, std::string url)
 {

@@ -1,0 +1,16 @@
+// The bytes a file holds for a decoded text: what the tests write to make a scrambled file.
+#pragma once
+
+#include "settings/Scrambler.h"
+
+#include <string>
+
+namespace wayfend::test {
+
+inline std::string Scrambled(std::string text)
+{
+    ScrambleText(text);
+    return text;
+}
+
+}  // namespace wayfend::test
