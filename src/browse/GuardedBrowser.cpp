@@ -159,22 +159,6 @@ void CGuardedBrowser::ShowAddress(const std::string& url)
     AddressShown.emit(url);
 }
 
-int CGuardedBrowser::IsUrlAllowed(std::string_view url, int soundFlag)
-{
-    return wayfend::IsUrlAllowed(url, soundFlag);
-}
-
-void CGuardedBrowser::PlayRejectSound()
-{
-    wayfend::PlayRejectSound();
-}
-
-void CGuardedBrowser::WriteLog(std::string_view text, LogCount count, LogBox box)
-{
-    if (g_pLogFile)
-        g_pLogFile->Write(text, count, box);
-}
-
 // --- ICatcherHost ---
 
 bool CGuardedBrowser::CreateCatcher(CatcherId id)

@@ -3,9 +3,9 @@
 // engine; the views build on it and add their address row, commands and captions.
 #pragma once
 
+#include "browse/EngineGuardHost.h"
 #include "engine/CWebBrowser2.h"
 #include "guard/CatcherLogic.h"
-#include "guard/GuardHost.h"
 #include "guard/NavigationGuard.h"
 
 #include <gtkmm/window.h>
@@ -17,7 +17,7 @@
 
 namespace wayfend {
 
-class CGuardedBrowser : public IGuardHost, public ICatcherHost, public sigc::trackable {
+class CGuardedBrowser : public CEngineGuardHost, public ICatcherHost, public sigc::trackable {
 public:
     CGuardedBrowser();
     ~CGuardedBrowser() override;
@@ -36,9 +36,6 @@ public:
     void Navigate(const std::string& url) override;
     void GoBack() override;
     void ShowAddress(const std::string& url) override;
-    int IsUrlAllowed(std::string_view url, int soundFlag) override;
-    void PlayRejectSound() override;
-    void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 
     // ICatcherHost
     bool CreateCatcher(CatcherId id) override;

@@ -150,20 +150,4 @@ void CProjectHtmlView::ShowAddress(const std::string&)
 {
 }
 
-int CProjectHtmlView::IsUrlAllowed(std::string_view url, int soundFlag)
-{
-    return wayfend::IsUrlAllowed(url, soundFlag);
-}
-
-void CProjectHtmlView::PlayRejectSound()
-{
-    wayfend::PlayRejectSound();
-}
-
-void CProjectHtmlView::WriteLog(std::string_view text, LogCount count, LogBox box)
-{
-    if (g_pLogFile)
-        g_pLogFile->Write(text, count, box);
-}
-
 }  // namespace wayfend

@@ -3,8 +3,8 @@
 // box, applies the reduced guard, and ends the program when a page cannot be reached.
 #pragma once
 
+#include "browse/EngineGuardHost.h"
 #include "engine/CWebBrowser2.h"
-#include "guard/GuardHost.h"
 #include "guard/HtmlViewGuard.h"
 #include "toolkit/Commands.h"
 
@@ -15,7 +15,7 @@
 
 namespace wayfend {
 
-class CProjectHtmlView : public Gtk::Box, public CCommandTarget, public IGuardHost {
+class CProjectHtmlView : public Gtk::Box, public CCommandTarget, public CEngineGuardHost {
 public:
     CProjectHtmlView();
     ~CProjectHtmlView() override;
@@ -33,9 +33,6 @@ public:
     void Navigate(const std::string& url) override;
     void GoBack() override;
     void ShowAddress(const std::string& url) override;
-    int IsUrlAllowed(std::string_view url, int soundFlag) override;
-    void PlayRejectSound() override;
-    void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 
 protected:
     // The view's focus is its page's: the view itself takes none.
