@@ -69,9 +69,10 @@ bool CWFDBrowseApp::InitInstance()
     // 2. The resource folder is the program folder's "1033", whatever the settings say.
     SetResourceFolder(GetProgramPath(kResourceFolderName));
 
-    // 3. The settings file must exist.
+    // 3. The settings file must exist. A folder, named pipe or device in its place is no
+    // settings file, and reading one could wait for ever.
     std::string settingsPath = GetResourcePath(kSettingsFileName);
-    if (!FileExists(settingsPath))
+    if (!IsRegularFile(settingsPath))
         return Stop(kMessageFilesMissing);
 
     // 4. The profile and help file paths.
@@ -126,8 +127,9 @@ bool CWFDBrowseApp::InitInstance()
     if (m_bStartupTrace)
         Trace("Profile settings checked, logon next.");
 
-    // 15. The sites list must exist; one without a valid line starts an empty list.
-    if (!FileExists(AppSettings.sitesFilePath))
+    // 15. The sites list must exist, as a regular file; one without a valid line starts an
+    // empty list.
+    if (!IsRegularFile(AppSettings.sitesFilePath))
         return Stop(kMessageSitesListMissing + AppSettings.sitesFilePath);
     m_pSitesList = std::make_unique<CSitesList>();
     m_pSitesList->Load(AppSettings.sitesFilePath);

@@ -6,8 +6,12 @@
 #include "sites/SitesList.h"
 #include "support/FileUtils.h"
 
+#include <fcntl.h>
+#include <glib.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -20,16 +24,38 @@ int Fail(const std::string& text)
     return kExitUsage;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path)
+int FailToRead(const std::string& what, const std::string& path, const std::string& reason)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return bytes.str();
+    return Fail("cannot read " + what + " " + path + ": " + reason);
+}
+
+FileRead ReadPlainInput(const std::string& path)
+{
+    FileRead result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.error = g_strerror(errno);
+        return result;
+    }
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            // A folder opens, and its first read says what it is.
+            result.error = g_strerror(errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    result.bytes = std::move(bytes);
+    return result;
 }
 
 std::string ReadStandardInput()
@@ -79,8 +105,8 @@ bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
         SetProgramFolder(programFolder.value_or(GetProgramPath()));
         SetResourceFolder(GetProgramPath(kResourceFolderName));
         const std::string settingsPath = GetResourcePath(kSettingsFileName);
-        if (!FileExists(settingsPath)) {
-            Fail("cannot read settings file " + settingsPath);
+        if (FileRead read = ReadRegularFile(settingsPath); !read.bytes) {
+            FailToRead("settings file", settingsPath, read.error);
             return false;
         }
         store.Load(settingsPath);
@@ -89,8 +115,8 @@ bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
     }
     g_pSitesList = &list;
     // A readable file without a valid line gives an empty list, which refuses everything.
-    if (!FileExists(AppSettings.sitesFilePath) || !ReadWholeFile(AppSettings.sitesFilePath)) {
-        Fail("cannot read sites list " + AppSettings.sitesFilePath);
+    if (FileRead read = ReadRegularFile(AppSettings.sitesFilePath); !read.bytes) {
+        FailToRead("sites list", AppSettings.sitesFilePath, read.error);
         return false;
     }
     list.Load(AppSettings.sitesFilePath);

@@ -1,6 +1,8 @@
 // Shared pieces of wayfendctl's commands: exit codes, argument lists and error output.
 #pragma once
 
+#include "support/FileUtils.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +25,12 @@ using Args = std::vector<std::string>;
 // Prints "wayfendctl: <text>" to standard error and returns kExitUsage.
 int Fail(const std::string& text);
 
-// Reads a whole file as bytes; nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Prints "wayfendctl: cannot read <what> <path>: <reason>" and returns kExitUsage.
+int FailToRead(const std::string& what, const std::string& path, const std::string& reason);
+
+// Reads a whole plain input as bytes: a file, or a pipe such as a shell's process substitution
+// (which is read to its end). A folder or an unreadable file gives nothing and the reason.
+FileRead ReadPlainInput(const std::string& path);
 // Reads standard input to its end, as bytes.
 std::string ReadStandardInput();
 

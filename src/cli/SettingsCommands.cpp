@@ -6,16 +6,21 @@
 #include "settings/SettingsStore.h"
 #include "support/FileUtils.h"
 
+#include <glib.h>
+
+#include <cerrno>
 #include <iostream>
 
 namespace wayfend::cli {
 
 namespace {
 
+// Loads a settings file that can be read; says why when it cannot. A readable file without a
+// valid line loads as no setting at all.
 bool LoadExisting(CSettingsStore& store, const std::string& path)
 {
-    if (!FileExists(path)) {
-        Fail("cannot read settings file " + path);
+    if (FileRead read = ReadRegularFile(path); !read.bytes) {
+        FailToRead("settings file", path, read.error);
         return false;
     }
     store.Load(path);
@@ -44,6 +49,12 @@ int Get(Args args)
     CSettingsStore store;
     if (!LoadExisting(store, args[0]))
         return kExitUsage;
+    // A missing key is a negative answer, unless a default stands in for it.
+    SettingRecord record;
+    if (!defaultValue && store.Get(args[1], args[2], std::nullopt, record) < 0) {
+        std::cerr << "wayfendctl: no setting " << args[1] << " " << args[2] << " in " << args[0] << "\n";
+        return kExitNegative;
+    }
     if (asInt)
         std::cout << store.GetInt(args[1], args[2], ParseSettingInt(defaultValue.value_or("0"))) << '\n';
     else
@@ -69,15 +80,15 @@ int Import(const Args& args)
 {
     if (args.size() != 2)
         return Fail("usage: settings import PLAIN FILE");
-    std::optional<std::string> plain = ReadWholeFile(args[0]);
-    if (!plain)
-        return Fail("cannot read " + args[0]);
+    FileRead plain = ReadPlainInput(args[0]);
+    if (!plain.bytes)
+        return FailToRead("plain settings", args[0], plain.error);
     CSettingsStore store;
     int taken = 0;
     int skipped = 0;
-    ForEachLine(*plain, [&](std::string_view line) { (store.ParseLine(line) ? taken : skipped)++; });
+    ForEachLine(*plain.bytes, [&](std::string_view line) { (store.ParseLine(line) ? taken : skipped)++; });
     if (store.Save(args[1], /*reload=*/false) != 1)
-        return Fail("cannot write " + args[1]);
+        return Fail("cannot write " + args[1] + ": " + g_strerror(errno));
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
     return kExitSuccess;
 }

@@ -1,12 +1,16 @@
 // wayfendctl sites: list, export and import of a scrambled sites list file. Listing and import
 // go through the sites list itself, so the tool takes and refuses exactly the lines the program
-// would; export shows the file's own lines, taken or not.
+// would; export shows the file's own lines, taken or not. An import never cuts a list at the
+// limit of websites: a longer one is refused whole.
 #include "CliCommon.h"
 
 #include "settings/Scrambler.h"
 #include "sites/SitesList.h"
 #include "support/FileUtils.h"
 
+#include <glib.h>
+
+#include <cerrno>
 #include <iostream>
 
 namespace wayfend::cli {
@@ -40,30 +44,35 @@ private:
 };
 
 // The decoded text of a sites list file, with every placeholder byte shown as the digit zero
-// it stands for.
-std::optional<std::string> ReadDecoded(const std::string& path)
+// it stands for; nothing, and the reason, when the file cannot be read.
+FileRead ReadDecoded(const std::string& path)
 {
-    std::optional<std::string> text = ReadWholeFile(path);
-    if (!text)
-        return std::nullopt;
-    UnscrambleText(*text);
-    for (char& c : *text) {
+    FileRead read = ReadRegularFile(path);
+    if (!read.bytes)
+        return read;
+    UnscrambleText(*read.bytes);
+    for (char& c : *read.bytes) {
         if (static_cast<unsigned char>(c) == scrambler::kPlaceholder)
             c = '0';
     }
-    return text;
+    return read;
 }
+
+constexpr const char* kSitesListFile = "sites list file";
 
 int List(const Args& args)
 {
     if (args.size() != 1)
         return Fail("usage: sites list FILE");
-    if (!ReadWholeFile(args[0]))
-        return Fail("cannot read sites list file " + args[0]);
+    if (FileRead read = ReadRegularFile(args[0]); !read.bytes)
+        return FailToRead(kSitesListFile, args[0], read.error);
     CSitesList list;
     list.Load(args[0]);
     for (const auto& [id, site] : list.Sites())
         std::cout << id << '\t' << site.group << '\t' << site.title << '\t' << site.url << '\n';
+    if (const int leftOut = list.LeftOutAtLoad(); leftOut > 0)
+        std::cerr << "wayfendctl: " << args[0] << " holds " << list.LastLoadedId() + leftOut
+                  << " websites; the program reads only the first " << kMaxSiteId << "\n";
     return std::cout.flush() ? kExitSuccess : Fail("cannot write standard output");
 }
 
@@ -71,10 +80,10 @@ int Export(const Args& args)
 {
     if (args.size() != 1)
         return Fail("usage: sites export FILE");
-    std::optional<std::string> text = ReadDecoded(args[0]);
-    if (!text)
-        return Fail("cannot read sites list file " + args[0]);
-    ForEachLine(*text, [](std::string_view line) { std::cout << line << '\n'; });
+    FileRead text = ReadDecoded(args[0]);
+    if (!text.bytes)
+        return FailToRead(kSitesListFile, args[0], text.error);
+    ForEachLine(*text.bytes, [](std::string_view line) { std::cout << line << '\n'; });
     return std::cout.flush() ? kExitSuccess : Fail("cannot write standard output");
 }
 
@@ -82,24 +91,35 @@ int Import(const Args& args)
 {
     if (args.size() != 2)
         return Fail("usage: sites import PLAIN FILE");
-    std::optional<std::string> plain = ReadWholeFile(args[0]);
-    if (!plain)
-        return Fail("cannot read " + args[0]);
+    FileRead plain = ReadPlainInput(args[0]);
+    if (!plain.bytes)
+        return FailToRead("plain sites list", args[0], plain.error);
     CSitesList list;
-    LineNumbers numbers(*plain);
+    LineNumbers numbers(*plain.bytes);
     int taken = 0;
     int skipped = 0;
-    list.LoadDecodedText(*plain, [&](std::string_view line, SiteLine verdict) {
+    int overLimit = 0;
+    list.LoadDecodedText(*plain.bytes, [&](std::string_view line, SiteLine verdict) {
         const int number = numbers.Of(line);
         if (verdict == SiteLine::Taken) {
             ++taken;
             return;
         }
+        // Websites past the limit are counted, not listed: the whole import is refused for them.
+        if (verdict == SiteLine::ListFull) {
+            ++overLimit;
+            return;
+        }
         ++skipped;
         std::cerr << "wayfendctl: line " << number << " skipped: " << DescribeSiteLine(verdict) << "\n";
     });
+    if (overLimit > 0) {
+        std::cerr << "wayfendctl: " << args[0] << " holds " << taken + overLimit << " websites, more than the "
+                  << kMaxSiteId << " a sites list can hold; " << args[1] << " was not written\n";
+        return kExitNegative;
+    }
     if (list.Save(args[1], /*reload=*/false) != 1)
-        return Fail("cannot write " + args[1]);
+        return Fail("cannot write " + args[1] + ": " + g_strerror(errno));
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
     return kExitSuccess;
 }

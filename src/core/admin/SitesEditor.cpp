@@ -34,23 +34,50 @@ std::string DeleteGroupQuestion(std::string_view name, int count)
         + " websites.\r\n\r\nAre you sure you want to delete it?";
 }
 
+std::string ListTooLongToEditMessage(int websitesInFile)
+{
+    return "The sites list file holds " + std::to_string(websitesInFile) + " websites, more than the "
+        + std::to_string(kMaxSiteId)
+        + " that Wayfend can edit. No change was made, so that no website is lost.\r\n\r\nEdit the list "
+          "with wayfendctl: \"wayfendctl sites export\" gives its lines; shorten them to "
+        + std::to_string(kMaxSiteId) + " websites or fewer and load them with \"wayfendctl sites import\".";
+}
+
 CSitesEditor::CSitesEditor(CSitesList& list, ISitesEditHost& host)
     : m_list(list)
     , m_host(host)
 {
 }
 
+bool CSitesEditor::MayEdit()
+{
+    const int leftOut = m_list.LeftOutAtLoad();
+    if (leftOut == 0)
+        return true;
+    m_host.ShowMessage(ListTooLongToEditMessage(m_list.LastLoadedId() + leftOut));
+    return false;
+}
+
 int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
 {
     if (!InAdminMode())
         return 0;
+    if (!MayEdit())
+        return 1;
+    // A full list takes no more websites: said before the administrator fills in the dialog.
+    if (m_list.IsFull()) {
+        m_host.ShowMessage(kSitesListFull);
+        return 1;
+    }
     WebsiteDialogData data{.group = {}, .title = title, .url = url};
     if (m_host.RunWebsiteDialog(WebsiteDialogMode::Add, data) != DialogEnd::Ok)
         return 1;
     SiteRecord site{.id = 0, .group = data.group, .title = data.title, .url = data.url};
-    // A full list takes no more websites; there is nothing new to save then.
-    if (m_list.InsertSite(site))
-        SaveAndRebuild(data.title);
+    if (!m_list.InsertSite(site)) {
+        m_host.ShowMessage(kSitesListFull);
+        return 1;
+    }
+    SaveAndRebuild(data.title);
     return 1;
 }
 
@@ -59,6 +86,8 @@ int CSitesEditor::ChangeWebsite(int id)
     SiteRecord site;
     if (!InAdminMode() || m_list.GetSite(id, site) != id)
         return 0;
+    if (!MayEdit())
+        return 1;
     WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
     if (m_host.RunWebsiteDialog(WebsiteDialogMode::Change, data) != DialogEnd::Ok)
         return 1;
@@ -75,6 +104,8 @@ int CSitesEditor::DeleteWebsite(int id)
     SiteRecord site;
     if (!InAdminMode() || m_list.GetSite(id, site) != id)
         return 0;
+    if (!MayEdit())
+        return 1;
     WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
     if (m_host.RunWebsiteDialog(WebsiteDialogMode::Delete, data) != DialogEnd::Ok)
         return 1;
@@ -87,6 +118,8 @@ int CSitesEditor::RenameGroupCommand(const std::string& name)
 {
     if (!InAdminMode())
         return 0;
+    if (!MayEdit())
+        return 1;
     std::string renamed;
     const DialogEnd end = m_host.RunRenameGroupDialog(name, [&](const std::string& typed) {
         renamed = TrimWhiteSpace(typed);
@@ -118,6 +151,8 @@ int CSitesEditor::DeleteGroupCommand(const std::string& name)
 {
     if (!InAdminMode())
         return 0;
+    if (!MayEdit())
+        return 1;
     const int count = m_list.CountInGroup(name);
     if (m_host.AskYesNo(DeleteGroupQuestion(name, count)) == Reply::Yes) {
         m_list.DeleteGroup(name);
@@ -128,6 +163,8 @@ int CSitesEditor::DeleteGroupCommand(const std::string& name)
 
 int CSitesEditor::SaveAndRebuild(const std::string& name)
 {
+    if (!MayEdit())
+        return 0;
     m_host.WaitCursor(WaitCursorStep::Begin);
     const int saved = m_list.Save(AppSettings.sitesFilePath, /*reload=*/true);
     if (saved)

@@ -2,7 +2,8 @@
 // deleting a website, renaming and deleting a group. Every edit changes the list in memory,
 // saves the whole list to the sites list file and reads it back, then has the tree rebuilt;
 // a failed save shows the permission message and leaves the tree as it was. Every edit does
-// nothing unless administrator mode is on. The dialogs, questions and the tree are reached
+// nothing unless administrator mode is on, and none is made on a list that held more websites
+// than the program keeps. The dialogs, questions and the tree are reached
 // through ISitesEditHost.
 #pragma once
 
@@ -23,6 +24,12 @@ inline constexpr const char* kNoPermissionToSave =
     "sign on as an Administrator, you may want to share the Wayfend folder with write permissions to avoid this "
     "problem in the future.";
 inline constexpr const char* kGroupNamesNotChanged = "The group names could not be changed.";
+inline constexpr const char* kSitesListFull =
+    "The website was not added: the sites list is full. It holds 32767 websites, the most Wayfend can "
+    "keep.\r\n\r\nDelete a website before you add another.";
+
+// "The sites list file holds %d websites, more than ..." for a list that was cut at load.
+std::string ListTooLongToEditMessage(int websitesInFile);
 
 // "The group name '%s' already exists. Do you want to move the websites in '%s' to the group '%s'?"
 std::string MergeGroupsQuestion(std::string_view newName, std::string_view oldName);
@@ -57,7 +64,8 @@ public:
 
     // The page view's capture: the website dialog in add mode with no group and the page's
     // title (already cleaned) and url; on OK the website is added and the list saved.
-    // Each command returns 1 when its dialog or question was shown, 0 when it stopped before.
+    // Each command returns 1 when its dialog, question or refusal was shown, 0 when it stopped
+    // before.
     int AddWebsite(const std::string& title, const std::string& url);
     // Change Website (32789) and Delete Website (32788) on the website with this id.
     int ChangeWebsite(int id);
@@ -75,6 +83,10 @@ public:
     int SaveAndRebuild(const std::string& name);
 
 private:
+    // Every edit is refused, before any dialog, on a list that a load cut at the limit: the
+    // save would drop the websites left out. True when the edit may go on.
+    bool MayEdit();
+
     CSitesList& m_list;
     ISitesEditHost& m_host;
 };

@@ -33,6 +33,8 @@ int CSettingsStore::Load(const std::string& path)
     if (path.empty())
         return 0;
     m_strFilePath = path;
+    // What an interrupted save left beside the file goes before the file is read.
+    RemoveStaleSaveFiles(path);
     std::uint64_t size = GetFileLength(path);
     if (size == 0)
         return 0;

@@ -147,8 +147,11 @@ int CSitesList::Load(const std::string& path)
     Clear();
     loaded = 0;
     lastLoadedId = 0;
+    leftOutAtLoad = 0;
     if (path.empty())
         return 0;
+    // What an interrupted save left beside the file goes before the file is read.
+    RemoveStaleSaveFiles(path);
     const std::uint64_t size = GetFileLength(path);
     if (size == 0)
         return 0;
@@ -164,13 +167,16 @@ int CSitesList::LoadDecodedText(std::string_view text, const LineObserver& obser
     Clear();
     loaded = 0;
     lastLoadedId = 0;
+    leftOutAtLoad = 0;
     ForEachLine(text, [&](std::string_view line) {
         SiteRecord site;
         SiteLine verdict = ParseSiteLine(line, site);
         // Ids must stay within 15 bits, so website lines beyond the last usable id are left
         // out rather than numbered past it.
-        if (verdict == SiteLine::Taken && lastLoadedId >= kMaxSiteId)
+        if (verdict == SiteLine::Taken && lastLoadedId >= kMaxSiteId) {
             verdict = SiteLine::ListFull;
+            ++leftOutAtLoad;
+        }
         if (verdict == SiteLine::Taken) {
             site.id = ++lastLoadedId;
             InsertSite(site);
@@ -186,6 +192,10 @@ int CSitesList::LoadDecodedText(std::string_view text, const LineObserver& obser
 
 int CSitesList::Save(const std::string& path, bool reload)
 {
+    // The websites a load left out are in the file only; saving what memory holds would drop
+    // them for good.
+    if (leftOutAtLoad > 0)
+        return 0;
     std::string text;
     try {
         text.reserve(sites.size() * kLongestSavedLine);

@@ -100,6 +100,10 @@ public:
 
     int IsLoaded() const { return loaded; }
     int LastLoadedId() const { return lastLoadedId; }
+    // The website lines of the last load that were left out because the list was full. A list
+    // cut at load must not be saved: the save would drop them from the file.
+    int LeftOutAtLoad() const { return leftOutAtLoad; }
+    bool IsFull() const { return static_cast<int>(sites.size()) >= kMaxSiteId; }
     const std::map<int, SiteRecord>& Sites() const { return sites; }
     const std::set<std::string, std::less<>>& HostIndex() const { return hostIndex; }
 
@@ -109,6 +113,7 @@ private:
 
     int loaded = 0;
     int lastLoadedId = 0;
+    int leftOutAtLoad = 0;
     std::map<int, SiteRecord> sites;
     std::set<std::string, std::less<>> hostIndex;
 };

@@ -32,18 +32,46 @@ void ResetProgramFolders();
 
 // True when the file system knows the path (a folder counts too).
 bool FileExists(const std::string& path);
-// Size in bytes; 0 when the file cannot be opened.
+// True when the path names a regular file, a symbolic link followed. A folder, named pipe,
+// device or socket is not one. The file is not opened, so the test never blocks.
+bool IsRegularFile(const std::string& path);
+// Size in bytes; 0 when the file cannot be opened or is not a regular file.
 std::uint64_t GetFileLength(const std::string& path);
 // Everything up to and including the last "/", without that "/" when dropLast is set.
 std::string GetFolderOfPath(std::string_view path, bool dropLast);
 // Appends "/" to a folder text that is not empty, not too long and does not end with one.
 void AppendBackslash(std::string& folder);
 
+// Files are read only when they are regular files: a named pipe, device, socket or folder at
+// the path counts as an unreadable file, and is never opened in a way that could block.
+
 // Reads exactly `size` bytes of the file; nothing when it cannot be opened or fewer arrive.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::uint64_t size);
-// Replaces the file's content atomically: a temporary file in the same folder, flushed and
-// renamed over the old one. A failed write leaves the old file whole.
+
+// A whole file's bytes, or why it could not be read ("Permission denied", "a named pipe, not a
+// file").
+struct FileRead {
+    std::optional<std::string> bytes;
+    std::string error;
+};
+FileRead ReadRegularFile(const std::string& path);
+
+// Replaces the file's content and keeps what was set on the file:
+// - a file the user may not open for writing is not replaced (the save fails);
+// - a symbolic link is followed, and the file it names is replaced;
+// - the content is written to a temporary file in the same folder, flushed and renamed over the
+//   old file, which gets the old file's mode and, where the process may set them, its owner
+//   and group; a failed write leaves the old file whole;
+// - a file in a folder the user may not write, and a file with several hard links, is written
+//   in place and flushed (room for the new content is reserved first).
+// False on failure, with errno telling why.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+// Removes the temporary files that interrupted saves of `path` left beside it. A temporary file
+// that a save still writes is locked and stays.
+void RemoveStaleSaveFiles(const std::string& path);
+// The path with symbolic links followed, one after the other, to the name they end at (which
+// need not exist).
+std::string FollowSymbolicLinks(const std::string& path);
 
 // Fills `message` with the heading and every missing required file of section "RequiredFiles";
 // true when none is missing.
