@@ -278,6 +278,67 @@ TEST_F(SitesEditorTest, FailedSaveShowsThePermissionMessageAndLosesNothing)
     EXPECT_EQ(FileText(), before);
 }
 
+// The websites of a file in numbered lines.
+std::string NumberedSites(int count)
+{
+    std::string lines;
+    for (int n = 1; n <= count; ++n)
+        lines += "G" + std::to_string(n % 7) + "\tSite " + std::to_string(n) + "\thttp://s" + std::to_string(n)
+            + ".example/\r\n";
+    return lines;
+}
+
+// A file with more websites than the list keeps: every edit says so before any dialog, and the
+// file keeps every website.
+TEST_F(SitesEditorTest, ListCutAtLoadRefusesEveryEditAndKeepsTheFile)
+{
+    Start(NumberedSites(kMaxSiteId + 3));
+    ASSERT_EQ(m_list.LeftOutAtLoad(), 3);
+    const std::string before = FileText();
+    m_host.websiteAnswer = AnswerOk({.group = "G1", .title = "New", .url = "http://new.example/"});
+    m_host.typedNames = {"Renamed"};
+    m_host.replies = {Reply::Yes, Reply::Yes};
+    const std::pair<const char*, std::function<int()>> edits[] = {
+        {"add", [&] { return m_editor.AddWebsite("New", "http://new.example/"); }},
+        {"change", [&] { return m_editor.ChangeWebsite(1); }},
+        {"delete", [&] { return m_editor.DeleteWebsite(1); }},
+        {"rename group", [&] { return m_editor.RenameGroupCommand("G1"); }},
+        {"delete group", [&] { return m_editor.DeleteGroupCommand("G1"); }},
+        {"save", [&] { return m_editor.SaveAndRebuild("") == 0 ? 1 : 0; }},
+    };
+    const std::string refusal = ListTooLongToEditMessage(kMaxSiteId + 3);
+    for (const auto& [name, edit] : edits) {
+        m_host.messages.clear();
+        EXPECT_EQ(edit(), 1) << name;
+        EXPECT_EQ(m_host.messages, std::vector<std::string>{refusal}) << name;
+    }
+    EXPECT_NE(refusal.find("32770 websites"), std::string::npos);
+    EXPECT_NE(refusal.find("wayfendctl"), std::string::npos);
+    EXPECT_TRUE(m_host.websiteDialogs.empty());
+    EXPECT_TRUE(m_host.renameDialogs.empty());
+    EXPECT_TRUE(m_host.questions.empty());
+    EXPECT_TRUE(m_host.rebuilt.empty());
+    EXPECT_EQ(FileText(), before);
+}
+
+// A full list is said to be full before the administrator fills in the website dialog; the
+// other edits go on as usual.
+TEST_F(SitesEditorTest, FullListReportsTheWebsiteItCannotAdd)
+{
+    Start(NumberedSites(kMaxSiteId));
+    ASSERT_TRUE(m_list.IsFull());
+    m_host.websiteAnswer = AnswerOk({.group = "G1", .title = "New", .url = "http://new.example/"});
+    EXPECT_EQ(m_editor.AddWebsite("New", "http://new.example/"), 1);
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{kSitesListFull});
+    EXPECT_TRUE(m_host.websiteDialogs.empty());
+
+    m_host.messages.clear();
+    EXPECT_EQ(m_editor.DeleteWebsite(5), 1);
+    EXPECT_TRUE(m_host.messages.empty());
+    EXPECT_EQ(m_list.Sites().size(), static_cast<std::size_t>(kMaxSiteId) - 1);
+    EXPECT_EQ(m_host.rebuilt.size(), 1u);
+}
+
 // Outside administrator mode, and for a website that is gone, commands stop before any dialog.
 TEST_F(SitesEditorTest, CommandsThatStopEarly)
 {

@@ -253,7 +253,8 @@ TEST(SettingsStore, FailedWriteLeavesTheOldFileByteForByte)
     // Root writes into any folder whatever its mode, so the write runs as an unprivileged user.
     LoadedStore loaded("Setup\tName\tA\r\n");
     const std::string before = ReadBytes(loaded.path);
-    ASSERT_EQ(::chmod(loaded.path.c_str(), 0644), 0);
+    // Neither the file nor its folder may be written.
+    ASSERT_EQ(::chmod(loaded.path.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(loaded.dir.Path().c_str(), 0555), 0);
     EXPECT_EXIT(
         {

@@ -328,9 +328,30 @@ TEST(SitesListIds, LoadStopsTakingWebsitesAfterTheLastUsableId)
     EXPECT_EQ(verdicts[kMaxSiteId + 1], SiteLine::Comment);
 
     // A full list takes no more websites, and a fresh record keeps id 0.
+    EXPECT_TRUE(list.IsFull());
     SiteRecord extra = Site(0, "G", "extra", "http://extra.example/");
     EXPECT_EQ(list.InsertSite(extra), 0);
     EXPECT_EQ(extra.id, 0);
+}
+
+// A list cut at load is never written back: the save would drop the websites left out.
+TEST(SitesListIds, ListCutAtLoadIsNotSavedAndLosesNothing)
+{
+    std::string text;
+    for (int line = 1; line <= kMaxSiteId + 3; ++line)
+        text += "G\tSite " + std::to_string(line) + "\thttp://s" + std::to_string(line) + ".example/\r\n";
+    LoadedList loaded(text);
+    const std::string before = ReadBytes(loaded.path);
+    EXPECT_EQ(loaded.list.LeftOutAtLoad(), 3);
+    loaded.list.RemoveSite(1);
+    EXPECT_EQ(loaded.list.Save(loaded.path, /*reload=*/true), 0);
+    EXPECT_EQ(ReadBytes(loaded.path), before);
+
+    // A list within the limit loads whole and saves again.
+    LoadedList within(kThreeSites);
+    EXPECT_EQ(within.list.LeftOutAtLoad(), 0);
+    EXPECT_FALSE(within.list.IsFull());
+    EXPECT_EQ(within.list.Save(within.path, /*reload=*/true), 1);
 }
 
 TEST(SitesListIds, InsertNeverHandsOutAnIdAboveTheLimit)
@@ -534,12 +555,14 @@ TEST(SitesListGlobal, FirstListRegistersItselfAndUnregistersWhenDestroyed)
 // Exit codes of the child that tries the save.
 enum SaveOutcome { kRefusedAndIntact = 0, kReportedSuccess = 1, kFileChanged = 2, kCannotDropRoot = 3 };
 
-TEST(SitesListSave, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
+TEST(SitesListSave, SaveOfAReadOnlyFileInAReadOnlyFolderFailsAndKeepsTheOldFile)
 {
     LoadedList loaded(kThreeSites);
     const std::string before = ReadBytes(loaded.path);
     SiteRecord added = Site(0, "Art", "Louvre", "https://www.louvre.fr/");
     loaded.list.InsertSite(added);
+    // A file its user may write would be written in place; this one may not be written at all.
+    ASSERT_EQ(::chmod(loaded.path.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(loaded.dir.Path().c_str(), 0555), 0);
 
     // Root writes into any folder, so the child gives up root before it tries.

@@ -1,18 +1,34 @@
-// File and path utilities: folder texts, file tests, the required-files check and RunProgram.
+// File and path utilities: folder texts, file tests, the required-files check, RunProgram,
+// reads that take regular files only and never block, and saves that keep what was set on the
+// file they replace.
 #include "TempDir.h"
 #include "settings/Scrambler.h"
 #include "settings/SettingsAccess.h"
 #include "settings/SettingsStore.h"
+#include "sites/SitesList.h"
 #include "support/FileUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace wayfend {
 namespace {
 
+using test::ReadBytes;
 using test::TempDir;
 
 class ProgramFolders : public ::testing::Test {
@@ -180,6 +196,258 @@ TEST(FileUtils, RunProgramSplitsLikeAShellButRunsNoShell)
     ASSERT_EQ(longLine.size(), kMaxCommandLine);
     EXPECT_FALSE(RunProgram(longLine, WaitForExit::Yes));
     EXPECT_TRUE(RunProgram(longLine.substr(0, kMaxCommandLine - 1), WaitForExit::Yes));
+}
+
+// --- Files that are not regular files ---
+
+// A named pipe, a folder, a socket and a device are unreadable files: nothing opens them in a
+// way that could wait for a writer, and none is written. A fault here would hang the test, so
+// an alarm ends it instead.
+TEST(FileUtils, SpecialFilesAreUnreadableAndNeverBlock)
+{
+    ::alarm(20);
+    TempDir dir;
+    const std::string pipe = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const std::string folder = dir.File("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    const std::string socketPath = dir.File("socket");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        std::string path;
+        std::string reason;
+        bool mayWrite;  // false for the device: a bug here must not write into it
+    };
+    const Case cases[] = {
+        {pipe, "a named pipe, not a file", true},
+        {folder, "a folder, not a file", true},
+        {socketPath, "a socket, not a file", true},
+        {"/dev/null", "a device, not a file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(FileExists(c.path));
+        EXPECT_FALSE(IsRegularFile(c.path));
+        EXPECT_EQ(GetFileLength(c.path), 0u);
+        EXPECT_FALSE(ReadFileBytes(c.path, 1));
+        FileRead read = ReadRegularFile(c.path);
+        EXPECT_FALSE(read.bytes);
+        EXPECT_EQ(read.error, c.reason);
+        CSettingsStore store;
+        EXPECT_EQ(store.Load(c.path), 0);
+        CSitesList list;
+        EXPECT_EQ(list.Load(c.path), 0);
+        if (c.mayWrite) {
+            const auto type = std::filesystem::symlink_status(c.path).type();
+            EXPECT_FALSE(ReplaceFileContents(c.path, "bytes"));
+            EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), type);
+        }
+    }
+    ::close(sock);
+    ::alarm(0);
+
+    FileRead missing = ReadRegularFile(dir.File("missing"));
+    EXPECT_FALSE(missing.bytes);
+    EXPECT_EQ(missing.error, "No such file or directory");
+    EXPECT_TRUE(IsRegularFile(dir.Write("plain", "12345")));
+    EXPECT_EQ(ReadRegularFile(dir.File("plain")).bytes, "12345");
+}
+
+// --- Saves keep what was set on the file ---
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+// The names in a folder, hidden ones included.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileSave, NewContentKeepsTheOldFilesMode)
+{
+    for (mode_t mode : {0600, 0640, 0664, 0444}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const std::string path = dir.Write("Wayfend.ini", "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        // Root may write a read-only file, as opening it for writing would; others may not.
+        const bool writable = mode != 0444 || ::geteuid() == 0;
+        EXPECT_EQ(ReplaceFileContents(path, "new content"), writable);
+        EXPECT_EQ(ReadBytes(path), writable ? "new content" : "old");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+        EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"Wayfend.ini"});
+    }
+    // A new file is made as a plain open would make it.
+    TempDir dir;
+    const mode_t mask = ::umask(022);
+    EXPECT_TRUE(ReplaceFileContents(dir.File("fresh.wfd"), "x"));
+    ::umask(mask);
+    EXPECT_EQ(StatOf(dir.File("fresh.wfd")).st_mode & 07777, 0644u);
+}
+
+// A list reached through a link stays the shared list: the link is followed (relative links and
+// chains of them too), and the file it names is replaced; a hard-linked file stays one file.
+TEST(FileSave, LinksAreFollowedAndKept)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("shared"));
+    const std::string shared = dir.Write("shared/wayfend.wfd", "old");
+    std::filesystem::create_symlink("shared/wayfend.wfd", dir.File("link.wfd"));
+    std::filesystem::create_symlink(dir.File("link.wfd"), dir.File("chain.wfd"));
+    for (const char* name : {"link.wfd", "chain.wfd"}) {
+        SCOPED_TRACE(name);
+        const std::string content = std::string("through ") + name;
+        ASSERT_TRUE(ReplaceFileContents(dir.File(name), content));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File(name)));
+        EXPECT_EQ(ReadBytes(shared), content);
+    }
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"chain.wfd", "link.wfd", "shared"}));
+    EXPECT_EQ(NamesIn(dir.File("shared")), std::vector<std::string>{"wayfend.wfd"});
+
+    // A link to a file not there yet makes that file.
+    std::filesystem::create_symlink("made.wfd", dir.File("dangling.wfd"));
+    ASSERT_TRUE(ReplaceFileContents(dir.File("dangling.wfd"), "made"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("dangling.wfd")));
+    EXPECT_EQ(ReadBytes(dir.File("made.wfd")), "made");
+
+    const std::string first = dir.Write("first.wfd", "old old old");
+    std::filesystem::create_hard_link(first, dir.File("second.wfd"));
+    ASSERT_TRUE(ReplaceFileContents(first, "new"));
+    EXPECT_EQ(ReadBytes(dir.File("second.wfd")), "new");
+    EXPECT_EQ(StatOf(first).st_ino, StatOf(dir.File("second.wfd")).st_ino);
+}
+
+// What an interrupted save left beside the file goes at the next save or load of that file;
+// the temporary file of a save still running (it holds the lock) and other names stay.
+TEST(FileSave, StaleTemporaryFilesGoAtTheNextSaveOrLoad)
+{
+    const std::pair<const char*, std::function<void(const std::string&)>> uses[] = {
+        {"save", [](const std::string& path) { ReplaceFileContents(path, "saved"); }},
+        {"settings load", [](const std::string& path) { CSettingsStore().Load(path); }},
+        {"sites list load", [](const std::string& path) { CSitesList().Load(path); }},
+    };
+    for (const auto& [use, run] : uses) {
+        SCOPED_TRACE(use);
+        TempDir dir;
+        const std::string path = dir.Write("wayfend.wfd", "list");
+        dir.Write(".wayfend.wfd.saving-a1B2c3", "half a list");
+        dir.Write(".wayfend.wfd.saving-Zz9Yy8", "");
+        dir.Write(".wayfend.wfd.saving-long123", "not ours");
+        dir.Write(".Wayfend.ini.saving-a1B2c3", "another file's");
+        const std::string running = dir.Write(".wayfend.wfd.saving-run123", "being written");
+        const int held = ::open(running.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        run(path);
+        ::close(held);
+        EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{".Wayfend.ini.saving-a1B2c3",
+                                           ".wayfend.wfd.saving-long123", ".wayfend.wfd.saving-run123",
+                                           "wayfend.wfd"}));
+    }
+}
+
+// Root may write every file and folder, so the checks of permissions run in a child that gives
+// up root first: it becomes nobody, a member of `groups` as well. The child's exit code tells
+// what came of the save.
+enum ChildOutcome { kAsExpected = 0, kSaveResultWrong = 1, kFileWrong = 2, kCannotDropRoot = 3 };
+constexpr uid_t kNobody = 65534;
+
+void BecomeUnprivileged(std::vector<gid_t> groups = {})
+{
+    if (::geteuid() != 0)
+        return;
+    groups.push_back(kNobody);
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(kCannotDropRoot);
+}
+
+// A folder the unprivileged child may write.
+void OpenToAll(const TempDir& dir)
+{
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+}
+
+TEST(FileSave, ReadOnlyFileInAWritableFolderIsNotReplaced)
+{
+    TempDir dir;
+    OpenToAll(dir);
+    const std::string path = dir.Write("wayfend.wfd", "old");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged();
+            ::_exit(ReplaceFileContents(path, "new") ? kSaveResultWrong : kAsExpected);
+        },
+        ::testing::ExitedWithCode(kAsExpected), "");
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0444u);
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"wayfend.wfd"});
+}
+
+TEST(FileSave, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    TempDir dir;
+    const std::string path = dir.Write("wayfend.wfd", "an old list that is longer");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    const ino_t inode = StatOf(path).st_ino;
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged();
+            ::_exit(ReplaceFileContents(path, "new list") ? kAsExpected : kSaveResultWrong);
+        },
+        ::testing::ExitedWithCode(kAsExpected), "");
+    EXPECT_EQ(ReadBytes(path), "new list");
+    EXPECT_EQ(StatOf(path).st_ino, inode);
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"wayfend.wfd"});
+}
+
+// A list shared by the administrators' group stays writable for the group after any of them
+// saves it, and a settings file only its owner may read stays so.
+TEST(FileSave, GroupAndModeCarryOverToAnotherUsersSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another user and group";
+    const group* users = ::getgrnam("users");
+    ASSERT_NE(users, nullptr);
+    const gid_t shared = users->gr_gid;
+    TempDir dir;
+    OpenToAll(dir);
+    const std::string list = dir.Write("wayfend.wfd", "old");
+    ASSERT_EQ(::chown(list.c_str(), 0, shared), 0);
+    ASSERT_EQ(::chmod(list.c_str(), 0664), 0);
+    const std::string settings = dir.Write("Wayfend.ini", "old");
+    ASSERT_EQ(::chown(settings.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(settings.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged({shared});
+            ::_exit(ReplaceFileContents(list, "new") && ReplaceFileContents(settings, "new") ? kAsExpected
+                                                                                              : kSaveResultWrong);
+        },
+        ::testing::ExitedWithCode(kAsExpected), "");
+    EXPECT_EQ(ReadBytes(list), "new");
+    EXPECT_EQ(StatOf(list).st_gid, shared);
+    EXPECT_EQ(StatOf(list).st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadBytes(settings), "new");
+    EXPECT_EQ(StatOf(settings).st_uid, kNobody);
+    EXPECT_EQ(StatOf(settings).st_mode & 07777, 0600u);
 }
 
 }  // namespace
