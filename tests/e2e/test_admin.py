@@ -24,7 +24,8 @@ class AdministratorMode(unittest.TestCase):
         time.sleep(1.5)
 
     def magic(self):
-        return subprocess.run([WAYFENDCTL, "settings", "get", self.folder.settings_file(), "Setup", "Magic"],
+        return subprocess.run([WAYFENDCTL, "settings", "get", self.folder.settings_file(), "Setup", "Magic",
+                               "--default", ""],
                               capture_output=True, text=True, check=True).stdout.strip()
 
     def dialog(self, title):
