@@ -29,6 +29,13 @@ int FailToRead(const std::string& what, const std::string& path, const std::stri
     return Fail("cannot read " + what + " " + path + ": " + reason);
 }
 
+int FailToWrite(const std::string& path)
+{
+    const int error = errno;
+    const char* special = DescribeSpecialFile(path);
+    return Fail("cannot write " + path + ": " + (special ? special : g_strerror(error)));
+}
+
 FileRead ReadPlainInput(const std::string& path)
 {
     FileRead result;

@@ -28,6 +28,10 @@ int Fail(const std::string& text);
 // Prints "wayfendctl: cannot read <what> <path>: <reason>" and returns kExitUsage.
 int FailToRead(const std::string& what, const std::string& path, const std::string& reason);
 
+// Prints "wayfendctl: cannot write <path>: <reason>" for a save that just failed (the reason
+// from errno, or what the path is when it is no regular file) and returns kExitUsage.
+int FailToWrite(const std::string& path);
+
 // Reads a whole plain input as bytes: a file, or a pipe such as a shell's process substitution
 // (which is read to its end). A folder or an unreadable file gives nothing and the reason.
 FileRead ReadPlainInput(const std::string& path);

@@ -88,7 +88,7 @@ int Import(const Args& args)
     int skipped = 0;
     ForEachLine(*plain.bytes, [&](std::string_view line) { (store.ParseLine(line) ? taken : skipped)++; });
     if (store.Save(args[1], /*reload=*/false) != 1)
-        return Fail("cannot write " + args[1] + ": " + g_strerror(errno));
+        return FailToWrite(args[1]);
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
     return kExitSuccess;
 }

@@ -119,7 +119,7 @@ int Import(const Args& args)
         return kExitNegative;
     }
     if (list.Save(args[1], /*reload=*/false) != 1)
-        return Fail("cannot write " + args[1] + ": " + g_strerror(errno));
+        return FailToWrite(args[1]);
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
     return kExitSuccess;
 }

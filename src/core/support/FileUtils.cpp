@@ -152,9 +152,15 @@ bool WriteInPlace(int fd, std::string_view bytes)
 // owner would have cut, then the access control list.
 void CarryOverAttributes(int from, int to, const struct stat& old)
 {
-    if (::fchown(to, old.st_uid, old.st_gid) != 0)
-        (void)!::fchown(to, static_cast<uid_t>(-1), old.st_gid);
-    (void)!::fchmod(to, old.st_mode & 07777);
+    mode_t mode = old.st_mode & 07777;
+    if (::fchown(to, old.st_uid, old.st_gid) != 0) {
+        // The file now belongs to this user: no set-user-id bit of another user's file, and no
+        // set-group-id bit for a group it could not keep.
+        mode &= ~S_ISUID;
+        if (::fchown(to, static_cast<uid_t>(-1), old.st_gid) != 0)
+            mode &= ~S_ISGID;
+    }
+    (void)!::fchmod(to, mode);
     constexpr const char* kAccessAcl = "system.posix_acl_access";
     const ssize_t size = ::fgetxattr(from, kAccessAcl, nullptr, 0);
     if (size > 0) {
@@ -379,11 +385,17 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes)
 {
     const std::string target = FollowSymbolicLinks(path);
     RemoveStaleSaveFiles(target);
-    // The save may change the file only where opening it for writing is allowed; the open
-    // neither truncates nor blocks, and the same descriptor serves a write in place.
-    UniqueFd existing(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    // The save may change the file only where opening it for writing is allowed. The open goes
+    // through the path as given, so the system's own rules for following links (no link of
+    // another user in a sticky shared folder) hold as they would for any open; it neither
+    // truncates nor blocks, and the same descriptor serves a write in place. A link to a file
+    // not there yet makes the file through the same open.
+    struct stat linkInfo;
+    const bool isLink = ::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode);
+    const int createThroughLink = isLink ? O_CREAT : 0;
+    UniqueFd existing(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | createThroughLink, 0666));
     if (!existing) {
-        if (errno != ENOENT)
+        if (errno != ENOENT || isLink)
             return false;
         return WriteThroughTemporary(target, bytes, -1, nullptr) == TemporaryWrite::Done;
     }
@@ -392,6 +404,12 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes)
         return false;
     if (!S_ISREG(old.st_mode)) {
         errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    // The name the links led to must still be the file that was opened.
+    struct stat named;
+    if (::stat(target.c_str(), &named) != 0 || named.st_dev != old.st_dev || named.st_ino != old.st_ino) {
+        errno = EAGAIN;
         return false;
     }
     // A file that other names share stays the one file they all name.
@@ -406,6 +424,14 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes)
         break;
     }
     return false;
+}
+
+const char* DescribeSpecialFile(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return nullptr;
+    return DescribeNotRegular(info.st_mode);
 }
 
 bool CheckRequiredFiles(std::string& message)

@@ -58,7 +58,8 @@ FileRead ReadRegularFile(const std::string& path);
 
 // Replaces the file's content and keeps what was set on the file:
 // - a file the user may not open for writing is not replaced (the save fails);
-// - a symbolic link is followed, and the file it names is replaced;
+// - a symbolic link is followed, under the system's rules for following links, and the file it
+//   names is replaced (or made, for a link to a file not there yet);
 // - the content is written to a temporary file in the same folder, flushed and renamed over the
 //   old file, which gets the old file's mode and, where the process may set them, its owner
 //   and group; a failed write leaves the old file whole;
@@ -66,6 +67,9 @@ FileRead ReadRegularFile(const std::string& path);
 //   in place and flushed (room for the new content is reserved first).
 // False on failure, with errno telling why.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+// "a named pipe, not a file" and the like when the path names something other than a regular
+// file; nothing when it names a regular file or nothing at all.
+const char* DescribeSpecialFile(const std::string& path);
 // Removes the temporary files that interrupted saves of `path` left beside it. A temporary file
 // that a save still writes is locked and stays.
 void RemoveStaleSaveFiles(const std::string& path);

@@ -260,6 +260,8 @@ TEST(FileUtils, SpecialFilesAreUnreadableAndNeverBlock)
 
 // --- Saves keep what was set on the file ---
 
+constexpr uid_t kNobody = 65534;
+
 struct stat StatOf(const std::string& path)
 {
     struct stat info {};
@@ -331,6 +333,24 @@ TEST(FileSave, LinksAreFollowedAndKept)
     EXPECT_EQ(StatOf(first).st_ino, StatOf(dir.File("second.wfd")).st_ino);
 }
 
+// Following a link obeys the system's rule for links in a shared sticky folder: a link another
+// user planted there (to a file of the saver's) is not followed.
+TEST(FileSave, LinkOfAnotherUserInAStickySharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0 || ReadBytes("/proc/sys/fs/protected_symlinks").substr(0, 1) != "1")
+        GTEST_SKIP() << "needs root and the system's protection of links in sticky folders";
+    TempDir dir;
+    const std::string precious = dir.Write("precious", "keep me");
+    std::filesystem::create_directory(dir.File("shared"));
+    ASSERT_EQ(::chmod(dir.File("shared").c_str(), 01777), 0);
+    const std::string planted = dir.File("shared/wayfend.wfd");
+    std::filesystem::create_symlink(precious, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), kNobody, kNobody), 0);
+    EXPECT_FALSE(ReplaceFileContents(planted, "overwritten"));
+    EXPECT_EQ(ReadBytes(precious), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+}
+
 // What an interrupted save left beside the file goes at the next save or load of that file;
 // the temporary file of a save still running (it holds the lock) and other names stay.
 TEST(FileSave, StaleTemporaryFilesGoAtTheNextSaveOrLoad)
@@ -362,8 +382,7 @@ TEST(FileSave, StaleTemporaryFilesGoAtTheNextSaveOrLoad)
 // Root may write every file and folder, so the checks of permissions run in a child that gives
 // up root first: it becomes nobody, a member of `groups` as well. The child's exit code tells
 // what came of the save.
-enum ChildOutcome { kAsExpected = 0, kSaveResultWrong = 1, kFileWrong = 2, kCannotDropRoot = 3 };
-constexpr uid_t kNobody = 65534;
+enum ChildOutcome { kAsExpected = 0, kSaveResultWrong = 1, kCannotDropRoot = 3 };
 
 void BecomeUnprivileged(std::vector<gid_t> groups = {})
 {
