@@ -13,8 +13,8 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProgram, click_at,
-                         dismiss_message_box, find_windows, press_key, xdotool)
+from wayfend_e2e import (TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProcess, RunningProgram,
+                         click_at, dismiss_message_box, find_windows, press_key, xdotool)
 
 NOBODY = 65534
 ADMIN_PASSWORD = "files3"  # an older installation's plain password, accepted as it is
@@ -175,9 +175,22 @@ class SpecialFiles(unittest.TestCase):
         self.addCleanup(folder.remove)
         return folder
 
+    def unprivileged_program(self, folder):
+        """The program as an unprivileged user runs it from a root-owned program folder: its own
+        home, and the X display's cookie given to it."""
+        if os.geteuid() != 0:
+            return RunningProgram(folder)
+        os.chmod(folder.path, 0o755)
+        home = Folder(self)
+        cookie = home.file("Xauthority")
+        shutil.copy(os.environ["XAUTHORITY"], cookie)
+        os.chown(cookie, NOBODY, NOBODY)
+        return RunningProcess(as_unprivileged([folder.program()]),
+                              env=dict(os.environ, HOME=home.path, XAUTHORITY=cookie))
+
     def assert_program_stops_with(self, folder, expected):
         started = time.monotonic()
-        program = RunningProgram(folder)
+        program = self.unprivileged_program(folder)
         try:
             self.assertEqual(program.wait_for_message(timeout=15), expected)
             dismiss_message_box(program)
