@@ -235,6 +235,9 @@ class SpecialFiles(unittest.TestCase):
             (("sites", "import", folder.path, folder.file("x.wfd")),
              f"cannot read plain sites list {folder.path}: Is a directory"),
         ]
+        with open(folder.file("plain.tsv"), "w") as out:
+            out.write(plain_sites(1))
+        cases.append((("sites", "import", folder.file("plain.tsv"), pipe), f"cannot write {pipe}: a named pipe, not a file"))
         for args, message in cases:
             with self.subTest(args=args[:2]):
                 result = ctl(*args, timeout=10)
