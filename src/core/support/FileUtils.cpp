@@ -181,13 +181,17 @@ TemporaryWrite WriteThroughTemporary(const std::string& target, std::string_view
     std::string folder = GetFolderOfPath(target, /*dropLast=*/false);
     std::string name = target.substr(folder.size());
     std::string temporary = folder + SaveFilePrefix(name) + std::string(kSaveFileSuffix);
-    UniqueFd fd(g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, 0666));
+    // A file that replaces another is its user's alone until it is written, so nobody opens it
+    // while the old file's mode would still have kept them out; a new file is made as an open
+    // would make it.
+    UniqueFd fd(g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, old ? 0600 : 0666));
     if (!fd)
         return errno == EACCES || errno == EPERM ? TemporaryWrite::FolderRefused : TemporaryWrite::Failed;
     (void)!::flock(fd.get(), LOCK_EX | LOCK_NB);
-    if (old)
+    const bool written = WriteAll(fd.get(), bytes);
+    if (written && old)
         CarryOverAttributes(oldFd, fd.get(), *old);
-    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+    if (!written || ::fsync(fd.get()) != 0) {
         const int saved = errno;
         ::unlink(temporary.c_str());
         errno = saved;
