@@ -6,9 +6,6 @@
 #include "settings/SettingsStore.h"
 #include "support/FileUtils.h"
 
-#include <glib.h>
-
-#include <cerrno>
 #include <iostream>
 
 namespace wayfend::cli {

@@ -8,9 +8,6 @@
 #include "sites/SitesList.h"
 #include "support/FileUtils.h"
 
-#include <glib.h>
-
-#include <cerrno>
 #include <iostream>
 
 namespace wayfend::cli {
