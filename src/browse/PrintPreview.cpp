@@ -100,10 +100,15 @@ void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
 
 }  // namespace
 
+PrintTargets PrintTargetsNow()
+{
+    return g_bAdminMode == 1 ? PrintTargets::PrintersAndFiles : PrintTargets::Printers;
+}
+
 void PrintPage(CWebBrowser2& browser, Gtk::Window* parent)
 {
     WebKitPrintOperation* operation = webkit_print_operation_new(browser.View());
-    webkit_print_operation_run_dialog(operation, parent ? parent->gobj() : nullptr);
+    RunPrintDialog(operation, parent ? parent->gobj() : nullptr, PrintTargetsNow());
     g_object_unref(operation);
 }
 
@@ -124,6 +129,8 @@ void ShowPrintPreview(CWebBrowser2& browser)
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
+    // The preview prints to its temporary file without a dialog: the file backend is all it needs.
+    LimitPrintTargets(PrintTargets::FileOnly);
     WebKitPrintOperation* operation = webkit_print_operation_new(browser.View());
     webkit_print_operation_set_print_settings(operation, settings);
     g_object_unref(settings);

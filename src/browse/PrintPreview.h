@@ -10,6 +10,10 @@ namespace wayfend {
 
 inline constexpr const char* kPrintPreviewCaption = "Print Preview";
 
+// What the print dialog offers now: the administrator may print to a file, a user only to a
+// printer.
+PrintTargets PrintTargetsNow();
+// The print dialog for the page, with PrintTargetsNow().
 void PrintPage(CWebBrowser2& browser, Gtk::Window* parent);
 void ShowPrintPreview(CWebBrowser2& browser);
 

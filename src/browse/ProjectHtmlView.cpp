@@ -38,7 +38,7 @@ CProjectHtmlView::CProjectHtmlView()
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL)
     , m_guard(*this)
 {
-    pack_start(m_browser.Widget(), Gtk::PACK_EXPAND_WIDGET);
+    pack_start(m_browser.FramedWidget(), Gtk::PACK_EXPAND_WIDGET);
     m_browser.SetRegisterAsDropTarget(false);
     show_all_children();
     SetupCallbacks();
@@ -64,8 +64,10 @@ void CProjectHtmlView::SetupCallbacks()
     // This view opens no windows at all: a page's new window is simply not made.
     m_browser.NewWindow2.connect([]() -> CWebBrowser2* { return nullptr; });
     m_browser.PrintRequested.connect([this]() -> bool {
-        if (PrintAllowed())
+        if (PrintAllowed()) {
+            m_browser.SetPrintTargets(PrintTargetsNow());
             return false;
+        }
         PlayRejectSound();
         return true;
     });

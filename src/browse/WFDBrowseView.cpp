@@ -65,12 +65,15 @@ CWFDBrowseView::CWFDBrowseView(CWFDBrowseDoc* document)
     m_addressRow.pack_start(m_buttonEditAddress, Gtk::PACK_SHRINK);
     pack_start(m_addressRow, Gtk::PACK_SHRINK);
 
-    Gtk::Widget& page = m_guarded.Browser().Widget();
+    Gtk::Widget& page = m_guarded.Browser().FramedWidget();
     page.set_margin_end(kMargin);
     page.set_margin_bottom(kMargin);
     pack_start(page, Gtk::PACK_EXPAND_WIDGET);
 
     show_all_children();
+    // The view is made anew at every change of administrator mode: a page's own window.print()
+    // offers what the mode allows.
+    m_guarded.Browser().SetPrintTargets(PrintTargetsNow());
     UpdateAdminControls();
     SetupCallbacks();
     AddCommands();

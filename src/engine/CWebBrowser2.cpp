@@ -2,8 +2,13 @@
 
 #include "engine/ScriptLinkGate.h"
 #include "engine/WebContext.h"
+#include "toolkit/MessageBox.h"
 
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
 #include <libsoup/soup.h>
+
+#include <iostream>
 
 namespace wayfend {
 
@@ -14,6 +19,15 @@ constexpr const char* kGateHandler = "wayfendScriptLink";
 // ProgressChange reports progress in parts of this maximum.
 constexpr long kProgressMax = 10000;
 constexpr const char* kLinkPreconnectFeature = "LinkPreconnect";
+// HTTP statuses from here on are client and server errors.
+constexpr guint kFirstHttpErrorStatus = 400;
+
+constexpr const char* kMessageMemoryExceeded =
+    "This page took too much of the computer's memory and was closed.\n\nChoose another website from the list.";
+constexpr const char* kMessageCrashed =
+    "This page stopped working and was closed.\n\nChoose another website from the list.";
+constexpr const char* kEndedMessageStyle =
+    "label.wayfend-page-ended { background-color: #ffffff; color: #000000; font-size: 15px; padding: 32px; }";
 
 CWebBrowser2* Self(gpointer self)
 {
@@ -117,6 +131,7 @@ void CWebBrowser2::ConnectSignals()
     g_signal_connect(m_pView, "print", G_CALLBACK(OnPrint), this);
     g_signal_connect(m_pView, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(m_pView, "run-file-chooser", G_CALLBACK(OnRunFileChooser), this);
+    g_signal_connect(m_pView, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
     g_signal_connect(m_pView, "button-release-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
         Self(self)->QueryCanCopy();
         return FALSE;
@@ -138,6 +153,26 @@ void CWebBrowser2::InstallScriptLinkGate()
         WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kGateWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
+}
+
+Gtk::Widget& CWebBrowser2::FramedWidget()
+{
+    if (m_pFrame)
+        return *m_pFrame;
+    m_pFrame = std::make_unique<Gtk::Overlay>();
+    m_pFrame->add(*m_pWidget);
+    auto style = Gtk::CssProvider::create();
+    style->load_from_data(kEndedMessageStyle);
+    m_endedMessage.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    m_endedMessage.get_style_context()->add_class("wayfend-page-ended");
+    m_endedMessage.set_line_wrap(true);
+    m_endedMessage.set_justify(Gtk::JUSTIFY_CENTER);
+    m_pFrame->add_overlay(m_endedMessage);
+    m_pWidget->show();
+    m_pFrame->show();
+    m_endedMessage.set_no_show_all(true);
+    m_endedMessage.hide();
+    return *m_pFrame;
 }
 
 // --- Operations ---
@@ -236,7 +271,10 @@ gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
         return Self(self)->DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
     }
-    return FALSE;
+    // A kind of decision this program does not know is refused, never left to the engine's
+    // default, which would let it through.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
 }
 
 bool CWebBrowser2::DecideNavigation(WebKitNavigationPolicyDecision* decision)
@@ -258,6 +296,14 @@ bool CWebBrowser2::DecideNavigation(WebKitNavigationPolicyDecision* decision)
 bool CWebBrowser2::DecideResponse(WebKitResponsePolicyDecision* decision)
 {
     WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    // The engine shows a page's HTTP error status like any page; for the program it is a
+    // failed navigation all the same.
+    guint status = webkit_uri_response_get_status_code(response);
+    if (status >= kFirstHttpErrorStatus && webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
+        const gchar* uri = webkit_uri_response_get_uri(response);
+        bool cancel = false;
+        NavigateError.emit(uri ? uri : "", static_cast<int>(status), cancel);
+    }
     bool isDownload = !webkit_response_policy_decision_is_mime_type_supported(decision) || IsAttachment(response);
     if (!isDownload) {
         webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
@@ -286,6 +332,8 @@ GtkWidget* CWebBrowser2::OnCreate(WebKitWebView*, WebKitNavigationAction* action
 
 void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self)
 {
+    if (event == WEBKIT_LOAD_STARTED)
+        Self(self)->m_endedMessage.hide();
     if (event == WEBKIT_LOAD_COMMITTED)
         Self(self)->m_strCommittedURL = UriOf(view);
     if (event == WEBKIT_LOAD_FINISHED) {
@@ -296,8 +344,10 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 
 gboolean CWebBrowser2::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self)
 {
-    // A load ended by our own refusal, or stopped, is no navigation error.
-    if (error->domain == WEBKIT_POLICY_ERROR || g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+    // A load ended by our own refusal, or stopped, is no navigation error; the engine's own
+    // refusals (a restricted port, an address it cannot show) are.
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
     bool cancel = false;
     Self(self)->NavigateError.emit(uri ? uri : "", error->code, cancel);
@@ -348,9 +398,28 @@ void CWebBrowser2::OnBackForwardChanged(WebKitBackForwardList*, WebKitBackForwar
     }
 }
 
-gboolean CWebBrowser2::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self)
+gboolean CWebBrowser2::OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self)
 {
-    return Self(self)->PrintRequested.emit();
+    CWebBrowser2* browser = Self(self);
+    if (browser->PrintRequested.emit())
+        return TRUE;
+    // The engine's own dialog would offer every print backend; ours offers what this view may.
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    RunPrintDialog(operation, gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+        browser->m_printTargets);
+    return TRUE;
+}
+
+void CWebBrowser2::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self)
+{
+    CWebBrowser2* browser = Self(self);
+    const char* text = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? kMessageMemoryExceeded : kMessageCrashed;
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        return;
+    browser->m_endedMessage.set_text(text);
+    browser->m_endedMessage.show();
+    // As a message box's text, the message goes to standard error too, for logs and tests.
+    std::cerr << "view message: " << MessageAsOneLine(text) << std::endl;
 }
 
 gboolean CWebBrowser2::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self)

@@ -11,8 +11,15 @@
 //   - downloads: decide-policy RESPONSE -> FileDownload, and every download-started is refused
 //   - a page closing its window: close -> WindowClosing (the view is never closed by a page)
 //   - a page's file chooser: run-file-chooser -> FileChooser (refused unless a handler allows it)
+//   - printing: the print dialog comes only from RunPrintDialog (a page's window.print() too)
+// A web process that the engine ends (past its memory limit) or that crashes leaves a message
+// in the view until the next navigation starts.
 #pragma once
 
+#include "engine/PrintDialog.h"
+
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/widget.h>
 #include <sigc++/signal.h>
 #include <webkit2/webkit2.h>
@@ -37,6 +44,9 @@ public:
 
     // The view as a gtkmm widget, to be packed into a window.
     Gtk::Widget& Widget() { return *m_pWidget; }
+    // The view with room for the message of a page that was ended: what a window the user
+    // sees packs in place of Widget().
+    Gtk::Widget& FramedWidget();
     WebKitWebView* View() { return m_pView; }
 
     void GoBack();
@@ -55,6 +65,8 @@ public:
     bool GetRegisterAsBrowser() const { return m_bRegisterAsBrowser; }
     // False: the view accepts no dropped files or links.
     void SetRegisterAsDropTarget(bool accept);
+    // What the print dialog of a page's window.print() offers; printers only until set.
+    void SetPrintTargets(PrintTargets targets) { m_printTargets = targets; }
 
     // The document commands: "Copy" runs the engine's copy; availability is the last answer
     // the engine gave, as it answers asynchronously.
@@ -100,6 +112,7 @@ private:
     static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
     static gboolean OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest*, gpointer self);
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
     static gboolean OnScriptLink(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
 
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
@@ -113,6 +126,9 @@ private:
     bool m_bCanCopy = false;
     bool m_bCanGoBack = false;
     bool m_bCanGoForward = false;
+    PrintTargets m_printTargets = PrintTargets::Printers;
+    std::unique_ptr<Gtk::Overlay> m_pFrame;
+    Gtk::Label m_endedMessage;
     // Guards the asynchronous "can copy" answer against arriving after the view is gone.
     std::shared_ptr<CWebBrowser2*> m_pAlive;
 };

@@ -1,8 +1,23 @@
 #include "engine/WebContext.h"
 
+#include "support/MemoryLimit.h"
+
+#include <unistd.h>
+
 namespace wayfend {
 
 namespace {
+
+// Lowers the web process's memory limit, for a test that fills it quickly; it cannot raise it.
+constexpr const char* kMemoryLimitVariable = "WAYFEND_WEB_PROCESS_MEMORY_LIMIT_MIB";
+// The engine frees its caches from a third of the limit and urgently from half of it; a web
+// process that grows past the whole limit all the same is ended.
+constexpr double kConservativeThreshold = 0.33;
+constexpr double kStrictThreshold = 0.5;
+constexpr double kKillThreshold = 1.0;
+// Seconds between two looks at the process's memory: a page allocating in a loop grows by
+// hundreds of MiB a second.
+constexpr double kMemoryPollSeconds = 0.5;
 
 // Every download is refused here, whatever asked for it: the one chokepoint of downloads.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
@@ -10,19 +25,46 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
     webkit_download_cancel(download);
 }
 
+std::uint64_t PhysicalMemoryBytes()
+{
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+}
+
+WebKitMemoryPressureSettings* NewMemoryPressureSettings()
+{
+    const char* asked = g_getenv(kMemoryLimitVariable);
+    std::uint64_t limit = WebProcessMemoryLimitMiB(PhysicalMemoryBytes(),
+        asked ? std::optional<std::string_view>(asked) : std::nullopt);
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, static_cast<guint>(limit));
+    webkit_memory_pressure_settings_set_conservative_threshold(settings, kConservativeThreshold);
+    webkit_memory_pressure_settings_set_strict_threshold(settings, kStrictThreshold);
+    webkit_memory_pressure_settings_set_kill_threshold(settings, kKillThreshold);
+    webkit_memory_pressure_settings_set_poll_interval(settings, kMemoryPollSeconds);
+    return settings;
+}
+
 }  // namespace
 
 WebKitWebContext* GetWebContext()
 {
     static WebKitWebContext* context = [] {
-        WebKitWebContext* created = webkit_web_context_new();
+        // Nothing of one user's browsing is kept for the next: cookies, storage, the cache and
+        // the HSTS store live in memory only and go with the program.
+        WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+        WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings();
+        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+            "memory-pressure-settings", memory, nullptr));
+        webkit_memory_pressure_settings_free(memory);
         // Pages run in a bubblewrap sandbox: a hostile page that breaks the web process still
         // cannot read the program folder's files or the user's home.
         webkit_web_context_set_sandbox_enabled(created, TRUE);
         webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         // A certificate error fails the load; no exception is ever offered.
-        webkit_website_data_manager_set_tls_errors_policy(webkit_web_context_get_website_data_manager(created),
-            WEBKIT_TLS_ERRORS_POLICY_FAIL);
+        webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+        g_object_unref(data);
         g_signal_connect(created, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
         return created;
     }();

@@ -1,5 +1,5 @@
-// The one WebKit web context of the program, set up once: the web process sandbox on,
-// developer extras off.
+// The one WebKit web context of the program, set up once: the web process sandbox on, no
+// browsing data kept on disk, a memory limit for each web process.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -6,14 +6,43 @@
 
 namespace wayfend {
 
+namespace {
+
+constexpr std::string_view kSchemeLessWebPrefix = "www.";
+constexpr const char* kSchemeForWwwNames = "http://";
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+        g_ascii_strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// The scheme of an address in lower case ("http" for "HTTP://x"), empty when the name has none.
+std::string SchemeOf(std::string_view name)
+{
+    std::string text(name);
+    const char* scheme = g_uri_peek_scheme(text.c_str());
+    return scheme ? scheme : "";
+}
+
+}  // namespace
+
 PageTarget ResolvePageTarget(std::string_view name)
 {
     PageTarget page;
-    page.isWebAddress = name.find("www.") != std::string_view::npos || name.find("http:") != std::string_view::npos;
-    if (page.isWebAddress || !GetFolderOfPath(name, /*dropLast=*/false).empty())
+    std::string scheme = SchemeOf(name);
+    if (scheme == "http" || scheme == "https") {
+        page.isWebAddress = true;
         page.target.assign(name);
-    else
+    } else if (scheme.empty() && StartsWithIgnoringCase(name, kSchemeLessWebPrefix)) {
+        // A host name typed without its scheme, as a user writes a website's name.
+        page.isWebAddress = true;
+        page.target = kSchemeForWwwNames + std::string(name);
+    } else if (!GetFolderOfPath(name, /*dropLast=*/false).empty()) {
+        page.target.assign(name);
+    } else {
         page.target = GetResourcePath("html/") + std::string(name);
+    }
     return page;
 }
 

@@ -1,0 +1,195 @@
+"""What the engine may not do on its own, on the real program under Xvfb with pages served on
+loopback: a start page that fails in any way (an HTTP error, the engine's own refusal, a
+certificate no one trusts) ends the program with its message; an HTTP error of a website is a
+navigation error of the log; nothing of one run's browsing reaches the next; a user's print
+dialog offers no file (and says so where there is no printer); a page that fills the memory is
+ended while the program goes on."""
+
+import os
+import shutil
+import tempfile
+import time
+import unittest
+
+from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
+                        ProgramTestCase, page)
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, TlsLoopbackSite, click_at,
+                         dismiss_message_box, find_windows, press_key, request_close, write_sites_list, xdotool)
+
+NOT_CONNECTED = ("Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
+                 "After your internet connection is restored, restart Wayfend.")
+NO_PRINTER = "No printer is set up on this computer.\\n\\nAsk your administrator to set one up."
+MEMORY_EXCEEDED = ("This page took too much of the computer's memory and was closed.\\n\\n"
+                   "Choose another website from the list.")
+DEBUG_MODE = ("Setup", "DebugView", "5813")
+# A port the engine refuses to contact (SMTP): it never connects.
+RESTRICTED_PORT = 25
+SECOND_WEBSITE_ROW_Y = WEBSITE_ROW_Y + 22
+
+
+class FailingStartPage(ProgramTestCase):
+    def test_a_start_page_that_fails_ends_the_program(self):
+        secure = TlsLoopbackSite("127.0.0.1")
+        self.addCleanup(secure.close)
+        self.listed.page("/gone", "<title>gone</title>not here", status=404)
+        self.listed.page("/broken", "<title>broken</title>the server failed", status=500)
+        cases = [
+            ("404", self.listed.url("/gone")),
+            ("500", self.listed.url("/broken")),
+            ("a port the engine refuses", f"http://127.0.0.1:{RESTRICTED_PORT}/"),
+            # An https start page is a web address: its load is tried, and fails on the
+            # certificate.
+            ("https with a certificate no one trusts", secure.url("/start")),
+        ]
+        for name, url in cases:
+            with self.subTest(start_page=name):
+                self.start(settings=[("Setup", "Welcome", url)])
+                self.assertEqual(self.program.wait_for_message(), NOT_CONNECTED)
+                dismiss_message_box(self.program)
+                self.assertEqual(self.program.wait(), 0)
+        self.assertEqual(secure.requests, [])
+
+
+class WebsiteHttpError(ProgramTestCase):
+    def test_an_http_error_of_a_website_is_a_navigation_error(self):
+        self.listed.page("/start", page("start", link="/broken"))
+        self.listed.page("/broken", "<title>broken</title>the server failed", status=500)
+        self.start(settings=[DEBUG_MODE])
+        self.open_website()
+        click_at(self.window, *LINK_POINT)
+        # The server's own page is shown; the program goes on.
+        self.assert_caption("Wayfend: broken")
+        self.close_program()
+        with open(os.path.join(self.folder.path, "Temp", os.listdir(os.path.join(self.folder.path, "Temp"))[0]),
+                  encoding="utf-8", errors="replace") as log:
+            text = log.read()
+        self.assertIn("Navigate error, attempted url:\r\n\t" + self.listed.url("/broken"), text)
+        self.assertNotIn(self.listed.url("/start"), text.split("Navigate error")[-1].splitlines()[1])
+
+
+# The page shows what it finds of an earlier visit (a cookie, local storage, session storage),
+# then leaves its own marks.
+REMEMBERING_PAGE = """<!DOCTYPE html><html><head><title>-</title></head><body><script>
+document.title = "cookie=[" + document.cookie + "] storage=[" + (localStorage.getItem("pupil") || "") + "]";
+document.cookie = "pupil=1; max-age=86400; path=/";
+localStorage.setItem("pupil", "1");
+</script></body></html>"""
+NOTHING_REMEMBERED = "Wayfend: cookie=[] storage=[]"
+
+
+class NothingKeptBetweenRuns(unittest.TestCase):
+    def setUp(self):
+        self.site = LoopbackSite("127.0.0.1")
+        self.addCleanup(self.site.close)
+        # Served from the cache it would show the first visit's title again.
+        self.site.page("/remember", REMEMBERING_PAGE, headers={"Cache-Control": "max-age=86400"})
+        self.home = tempfile.mkdtemp(prefix="wayfend-home-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
+        self.addCleanup(self.folder.remove)
+        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
+                         [("Test", "Remember", self.site.url("/remember"))])
+        self.env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+                        XDG_CONFIG_HOME=os.path.join(self.home, "config"))
+
+    def run_program(self, captions):
+        program = RunningProgram(self.folder, env=self.env)
+        self.addCleanup(program.stop)
+        windows = find_windows("^Wayfend$", pid=program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        time.sleep(1.5)
+        for expected in captions:
+            click_at(windows[0], TREE_X, WEBSITE_ROW_Y)
+            deadline = time.monotonic() + 15
+            while time.monotonic() < deadline and xdotool("getwindowname", windows[0]).strip() != expected:
+                time.sleep(0.2)
+            self.assertEqual(xdotool("getwindowname", windows[0]).strip(), expected)
+        request_close(windows[0])
+        self.assertEqual(program.wait(), 0)
+
+    def test_a_second_run_finds_nothing_of_the_first(self):
+        # Within a run the page finds its marks: the test would see them kept.
+        self.run_program([NOTHING_REMEMBERED, "Wayfend: cookie=[pupil=1] storage=[1]"])
+        self.run_program([NOTHING_REMEMBERED])
+        self.assertEqual(self.site.requests.count("/remember"), 3, "a page came from a cache")
+        # Nothing of the browsing is written under the user's folders (the graphics driver's
+        # shader cache is no browsing data).
+        written = sorted(os.path.relpath(os.path.join(folder, name), self.home)
+                         for folder, _, names in os.walk(self.home) for name in names)
+        self.assertEqual([path for path in written if not path.startswith("cache/mesa")], [])
+
+
+class PrintDialog(ProgramTestCase):
+    def print_dialogs(self):
+        return find_windows("^Print$", pid=self.program.process.pid, timeout=2)
+
+    def test_a_user_gets_no_file_to_print_to_and_the_administrator_does(self):
+        self.listed.page("/start", page("start", button="window.print()"))
+        self.start(settings=[("Setup", "AllowPrint", "1"), ("Setup", "Magic", ADMIN_PASSWORD)])
+        self.open_website()
+        # The test machine has no printer: a user's dialog would offer nothing but a file.
+        for name, attempt in (("File > Print", lambda: self.choose(FILE_MENU, FILE_PRINT)),
+                              ("window.print()", lambda: click_at(self.window, *BUTTON_POINT))):
+            with self.subTest(attempt=name):
+                attempt()
+                self.assertEqual(self.program.wait_for_message(timeout=10), NO_PRINTER)
+                self.assertEqual(self.print_dialogs(), [], "a print dialog opened")
+                dismiss_message_box(self.program)
+                time.sleep(0.5)
+
+        with self.subTest("the administrator's print dialog, with Print to File"):
+            press_key(self.window, "ctrl+shift+t")
+            login = find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=10)
+            self.assertTrue(login, "no password dialog")
+            xdotool("windowfocus", "--sync", login[-1])
+            xdotool("type", "--delay", "20", ADMIN_PASSWORD)
+            xdotool("key", "Return")
+            time.sleep(1.5)
+            self.open_website()
+            self.choose(FILE_MENU, FILE_PRINT)
+            dialogs = find_windows("^Print$", pid=self.program.process.pid, timeout=10)
+            self.assertTrue(dialogs, "no print dialog for the administrator")
+            press_key(dialogs[-1], "Escape")
+            time.sleep(0.5)
+        self.close_program()
+
+
+# Fills the memory as fast as it can: blocks of 16 MiB, written so that they are really taken.
+HUNGRY_PAGE = """<!DOCTYPE html><html><head><title>hungry</title></head><body><script>
+const kept = [];
+function grow() {
+  for (let i = 0; i < 8; ++i) { const block = new Uint8Array(16 << 20); block.fill(7); kept.push(block); }
+  setTimeout(grow, 0);
+}
+grow();
+</script></body></html>"""
+TEST_MEMORY_LIMIT_MIB = "256"
+
+
+class MemoryHungryPage(ProgramTestCase):
+    def test_the_page_is_ended_and_the_user_goes_on(self):
+        self.listed.page("/hungry", HUNGRY_PAGE)
+        self.listed.page("/start", page("start"))
+        folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
+        self.addCleanup(folder.remove)
+        write_sites_list(os.path.join(folder.resources, "wayfend.wfd"),
+                         [("Test", "A hungry page", self.listed.url("/hungry")),
+                          ("Test", "Listed", self.listed.url("/start"))])
+        self.program = RunningProgram(folder, env=dict(os.environ, HOME=folder.path,
+                                                       WAYFEND_WEB_PROCESS_MEMORY_LIMIT_MIB=TEST_MEMORY_LIMIT_MIB))
+        self.addCleanup(self.program.stop)
+        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+        time.sleep(1.5)
+        click_at(self.window, TREE_X, WEBSITE_ROW_Y)
+        self.assertEqual(self.program.wait_for_line("view message: ", timeout=60), "view message: " + MEMORY_EXCEEDED)
+        self.assertIsNone(self.program.process.poll(), "the program ended")
+        click_at(self.window, TREE_X, SECOND_WEBSITE_ROW_Y)
+        self.assert_caption("Wayfend: start")
+        self.close_program()
+
+
+if __name__ == "__main__":
+    unittest.main()
