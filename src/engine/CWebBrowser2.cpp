@@ -21,6 +21,7 @@ constexpr long kProgressMax = 10000;
 constexpr const char* kLinkPreconnectFeature = "LinkPreconnect";
 // HTTP statuses from here on are client and server errors.
 constexpr guint kFirstHttpErrorStatus = 400;
+constexpr const char* kBlankPage = "about:blank";
 
 constexpr const char* kMessageMemoryExceeded =
     "This page took too much of the computer's memory and was closed.\n\nChoose another website from the list.";
@@ -332,13 +333,24 @@ GtkWidget* CWebBrowser2::OnCreate(WebKitWebView*, WebKitNavigationAction* action
 
 void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self)
 {
+    CWebBrowser2* browser = Self(self);
     if (event == WEBKIT_LOAD_STARTED)
-        Self(self)->m_endedMessage.hide();
-    if (event == WEBKIT_LOAD_COMMITTED)
-        Self(self)->m_strCommittedURL = UriOf(view);
+        browser->m_endedMessage.hide();
+    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)
+        browser->m_strRequestedURL = UriOf(view);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        browser->m_strCommittedURL = UriOf(view);
+        // The engine refuses some addresses (a restricted port) by showing a blank page in
+        // their place, with no error: for the program that address failed.
+        if (browser->m_strCommittedURL == kBlankPage && !browser->m_strRequestedURL.empty() &&
+            browser->m_strRequestedURL != kBlankPage) {
+            bool cancel = false;
+            browser->NavigateError.emit(browser->m_strRequestedURL, 0, cancel);
+        }
+    }
     if (event == WEBKIT_LOAD_FINISHED) {
-        Self(self)->QueryCanCopy();
-        Self(self)->DocumentComplete.emit(UriOf(view));
+        browser->QueryCanCopy();
+        browser->DocumentComplete.emit(UriOf(view));
     }
 }
 

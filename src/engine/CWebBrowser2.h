@@ -122,6 +122,8 @@ private:
     WebKitWebView* m_pView = nullptr;  // our own reference; the packing container holds another
     Gtk::Widget* m_pWidget = nullptr;
     std::string m_strCommittedURL;
+    // The address the current load asked for, after its redirects.
+    std::string m_strRequestedURL;
     bool m_bRegisterAsBrowser = false;
     bool m_bCanCopy = false;
     bool m_bCanGoBack = false;

@@ -24,7 +24,8 @@ MEMORY_EXCEEDED = ("This page took too much of the computer's memory and was clo
 DEBUG_MODE = ("Setup", "DebugView", "5813")
 # A port the engine refuses to contact (SMTP): it never connects.
 RESTRICTED_PORT = 25
-SECOND_WEBSITE_ROW_Y = WEBSITE_ROW_Y + 22
+WEBSITE_ROW_PITCH = 22
+SECOND_WEBSITE_ROW_Y = WEBSITE_ROW_Y + WEBSITE_ROW_PITCH
 
 
 class FailingStartPage(ProgramTestCase):
@@ -60,11 +61,11 @@ class WebsiteHttpError(ProgramTestCase):
         # The server's own page is shown; the program goes on.
         self.assert_caption("Wayfend: broken")
         self.close_program()
-        with open(os.path.join(self.folder.path, "Temp", os.listdir(os.path.join(self.folder.path, "Temp"))[0]),
-                  encoding="utf-8", errors="replace") as log:
+        logs = os.path.join(self.folder.path, "Temp")
+        with open(os.path.join(logs, os.listdir(logs)[0]), encoding="utf-8", errors="replace", newline="") as log:
             text = log.read()
         self.assertIn("Navigate error, attempted url:\r\n\t" + self.listed.url("/broken"), text)
-        self.assertNotIn(self.listed.url("/start"), text.split("Navigate error")[-1].splitlines()[1])
+        self.assertEqual(text.count("Navigate error"), 1, text)
 
 
 # The page shows what it finds of an earlier visit (a cookie, local storage, session storage),
@@ -82,13 +83,16 @@ class NothingKeptBetweenRuns(unittest.TestCase):
         self.site = LoopbackSite("127.0.0.1")
         self.addCleanup(self.site.close)
         # Served from the cache it would show the first visit's title again.
-        self.site.page("/remember", REMEMBERING_PAGE, headers={"Cache-Control": "max-age=86400"})
+        for path in ("/remember", "/again"):
+            self.site.page(path, REMEMBERING_PAGE, headers={"Cache-Control": "max-age=86400"})
         self.home = tempfile.mkdtemp(prefix="wayfend-home-")
         self.addCleanup(shutil.rmtree, self.home, True)
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
         self.addCleanup(self.folder.remove)
+        # Two websites of one site, so that a second visit within a run is a load of its own.
         write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
-                         [("Test", "Remember", self.site.url("/remember"))])
+                         [("Test", "Remember", self.site.url("/remember")),
+                          ("Test", "Remember again", self.site.url("/again"))])
         self.env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "data"),
                         XDG_CACHE_HOME=os.path.join(self.home, "cache"),
                         XDG_CONFIG_HOME=os.path.join(self.home, "config"))
@@ -99,8 +103,8 @@ class NothingKeptBetweenRuns(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         time.sleep(1.5)
-        for expected in captions:
-            click_at(windows[0], TREE_X, WEBSITE_ROW_Y)
+        for row, expected in enumerate(captions):
+            click_at(windows[0], TREE_X, WEBSITE_ROW_Y + row * WEBSITE_ROW_PITCH)
             deadline = time.monotonic() + 15
             while time.monotonic() < deadline and xdotool("getwindowname", windows[0]).strip() != expected:
                 time.sleep(0.2)
@@ -112,12 +116,14 @@ class NothingKeptBetweenRuns(unittest.TestCase):
         # Within a run the page finds its marks: the test would see them kept.
         self.run_program([NOTHING_REMEMBERED, "Wayfend: cookie=[pupil=1] storage=[1]"])
         self.run_program([NOTHING_REMEMBERED])
-        self.assertEqual(self.site.requests.count("/remember"), 3, "a page came from a cache")
-        # Nothing of the browsing is written under the user's folders (the graphics driver's
-        # shader cache is no browsing data).
+        self.assertEqual(self.site.requests.count("/remember"), 2, "a page came from a cache")
+        # Nothing of the browsing is written under the user's folders. The graphics driver's
+        # shader cache, the desktop settings' and the sandbox's notes of its processes are no
+        # browsing data.
         written = sorted(os.path.relpath(os.path.join(folder, name), self.home)
                          for folder, _, names in os.walk(self.home) for name in names)
-        self.assertEqual([path for path in written if not path.startswith("cache/mesa")], [])
+        not_browsing = ("cache/mesa_shader_cache/", "cache/dconf/", "cache/.flatpak/")
+        self.assertEqual([path for path in written if not path.startswith(not_browsing)], [])
 
 
 class PrintDialog(ProgramTestCase):
