@@ -5,31 +5,12 @@
 #include "toolkit/WaitCursor.h"
 
 #include <glibmm/main.h>
-#include <gtkmm/adjustment.h>
-#include <gtkmm/scrollbar.h>
 
 namespace wayfend {
 
 namespace {
 
 constexpr const char* kCatcherCaption = "Webbrowser Temp";
-
-// The scroll bars of a page, read once from the toolkit's own scroll bar.
-ScrollBarMetrics ReadScrollBarMetrics()
-{
-    static const ScrollBarMetrics metrics = [] {
-        Gtk::Scrollbar vertical(Glib::RefPtr<Gtk::Adjustment>(), Gtk::ORIENTATION_VERTICAL);
-        Gtk::Scrollbar horizontal(Glib::RefPtr<Gtk::Adjustment>(), Gtk::ORIENTATION_HORIZONTAL);
-        int minimum = 0, natural = 0;
-        ScrollBarMetrics bars;
-        vertical.get_preferred_width(minimum, natural);
-        bars.verticalWidth = natural;
-        horizontal.get_preferred_height(minimum, natural);
-        bars.horizontalHeight = natural;
-        return bars;
-    }();
-    return metrics;
-}
 
 MouseKind KindOf(const GdkEventButton* event)
 {
@@ -58,7 +39,6 @@ CGuardedBrowser::CGuardedBrowser()
     : m_guard(*this)
     , m_catchers(*this, m_guard)
 {
-    m_guard.SetScrollBarMetrics(ReadScrollBarMetrics());
     m_browser.SetRegisterAsDropTarget(false);
     SetupCallbacks();
 }
@@ -127,6 +107,7 @@ bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)
     input.position = {static_cast<int>(event->x), static_cast<int>(event->y)};
     Gtk::Allocation area = m_browser.Widget().get_allocation();
     input.control = {0, 0, area.get_width(), area.get_height()};
+    m_guard.SetScrollBarMetrics(m_browser.GetScrollBarMetrics());  // the page's own, as the engine draws them
     return m_guard.OnMouseInput(input) == InputVerdict::Swallow;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/CWebBrowser2.h"
 
 #include "engine/ScriptLinkGate.h"
+#include "engine/ScrollBarReport.h"
 #include "engine/WebContext.h"
 #include "toolkit/MessageBox.h"
 
@@ -8,6 +9,8 @@
 #include <gtkmm/stylecontext.h>
 #include <libsoup/soup.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 namespace wayfend {
@@ -16,6 +19,10 @@ namespace {
 
 constexpr const char* kGateWorld = "wayfend-gate";
 constexpr const char* kGateHandler = "wayfendScriptLink";
+constexpr const char* kScrollBarHandler = "wayfendScrollBars";
+// The engine draws its scroll bars 21 pixels wide; a page may style them wider, but no press
+// further from the edge than this counts as one on a scroll bar.
+constexpr int kMaxScrollBarThickness = 32;
 // ProgressChange reports progress in parts of this maximum.
 constexpr long kProgressMax = 10000;
 constexpr const char* kLinkPreconnectFeature = "LinkPreconnect";
@@ -154,6 +161,14 @@ void CWebBrowser2::InstallScriptLinkGate()
         WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kGateWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
+
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, kScrollBarHandler, kGateWorld);
+    g_signal_connect(manager, (std::string("script-message-received::") + kScrollBarHandler).c_str(),
+        G_CALLBACK(OnScrollBarReport), this);
+    WebKitUserScript* report = webkit_user_script_new_for_world(kScrollBarReportSource,
+        WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, kGateWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, report);
+    webkit_user_script_unref(report);
 }
 
 Gtk::Widget& CWebBrowser2::FramedWidget()
@@ -340,6 +355,9 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         browser->m_strRequestedURL = UriOf(view);
     if (event == WEBKIT_LOAD_COMMITTED) {
         browser->m_strCommittedURL = UriOf(view);
+        // A new document: its scroll bars are unknown until it reports them, and until then
+        // every press counts as one on the page.
+        browser->m_scrollBars = {};
         // The engine refuses some addresses (a restricted port) by showing a blank page in
         // their place, with no error: for the program that address failed.
         if (browser->m_strCommittedURL == kBlankPage && !browser->m_strRequestedURL.empty() &&
@@ -448,6 +466,21 @@ gboolean CWebBrowser2::OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest
         return FALSE;
     webkit_file_chooser_request_cancel(request);
     return TRUE;
+}
+
+void CWebBrowser2::OnScrollBarReport(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)
+{
+    // "vertical width,horizontal height" in pixels; anything else leaves no scroll bars.
+    gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    int width = 0, height = 0;
+    char end = 0;
+    ScrollBarMetrics bars;
+    if (text && std::sscanf(text, "%d,%d%c", &width, &height, &end) == 2) {
+        bars.verticalWidth = std::clamp(width, 0, kMaxScrollBarThickness);
+        bars.horizontalHeight = std::clamp(height, 0, kMaxScrollBarThickness);
+    }
+    g_free(text);
+    Self(self)->m_scrollBars = bars;
 }
 
 gboolean CWebBrowser2::OnScriptLink(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "engine/PrintDialog.h"
+#include "guard/InputRules.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -65,6 +66,9 @@ public:
     bool GetRegisterAsBrowser() const { return m_bRegisterAsBrowser; }
     // False: the view accepts no dropped files or links.
     void SetRegisterAsDropTarget(bool accept);
+    // The scroll bars of the page on screen, as the engine draws them: 0 where the page has
+    // none, and none known until the page has said so.
+    ScrollBarMetrics GetScrollBarMetrics() const { return m_scrollBars; }
     // What the print dialog of a page's window.print() offers; printers only until set.
     void SetPrintTargets(PrintTargets targets) { m_printTargets = targets; }
 
@@ -113,6 +117,7 @@ private:
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
     static gboolean OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest*, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+    static void OnScrollBarReport(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
     static gboolean OnScriptLink(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
 
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
@@ -129,6 +134,7 @@ private:
     bool m_bCanGoBack = false;
     bool m_bCanGoForward = false;
     PrintTargets m_printTargets = PrintTargets::Printers;
+    ScrollBarMetrics m_scrollBars;
     std::unique_ptr<Gtk::Overlay> m_pFrame;
     Gtk::Label m_endedMessage;
     // Guards the asynchronous "can copy" answer against arriving after the view is gone.

@@ -58,6 +58,9 @@ WebKitWebContext* GetWebContext()
         auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
             "memory-pressure-settings", memory, nullptr));
         webkit_memory_pressure_settings_free(memory);
+        // Pages draw classic scroll bars, always there while a page scrolls and never over its
+        // content: a press on one is told from a press on the page by where it falls.
+        g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
         // Pages run in a bubblewrap sandbox: a hostile page that breaks the web process still
         // cannot read the program folder's files or the user's home.
         webkit_web_context_set_sandbox_enabled(created, TRUE);

@@ -14,7 +14,8 @@ import unittest
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, TlsLoopbackSite, click_at,
-                         dismiss_message_box, find_windows, press_key, request_close, write_sites_list, xdotool)
+                         dismiss_message_box, find_windows, press_key, request_close, window_geometry,
+                         write_sites_list, xdotool)
 
 NOT_CONNECTED = ("Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
                  "After your internet connection is restored, restart Wayfend.")
@@ -158,6 +159,40 @@ class PrintDialog(ProgramTestCase):
             self.assertTrue(dialogs, "no print dialog for the administrator")
             press_key(dialogs[-1], "Escape")
             time.sleep(0.5)
+        self.close_program()
+
+
+# A page taller than the window that tries, again and again, to go off the list: each try is
+# refused, with the reject sound only when it is the first navigation since the user's last
+# click on the page. Scrolling shows in its title.
+TRYING_PAGE = """<!DOCTYPE html><html><head><title>tall</title></head>
+<body style="margin:0">
+<div style="height:4000px;background:linear-gradient(#ddd, #888)"></div><script>
+onscroll = () => { document.title = "scrolled"; };
+setInterval(() => { location.href = "%s"; }, 700);
+</script></body></html>"""
+PAGE_RIGHT_MARGIN = 3
+
+
+class ScrollBarPress(ProgramTestCase):
+    def test_a_press_on_the_page_scroll_bar_is_no_click_in_the_page(self):
+        self.listed.page("/start", TRYING_PAGE % self.unlisted.url("/x"))
+        self.start()
+        self.open_website("tall")
+        time.sleep(2)
+        _, _, width, _ = window_geometry(self.window)
+        with self.subTest("a press on the page resets the count: the next try sounds"):
+            click_at(self.window, 400, 500)
+            self.assertIsNotNone(self.program.wait_for_line("sound: 155", timeout=5))
+            time.sleep(2)  # later tries are silent
+        with self.subTest("a press on the vertical scroll bar scrolls the page and resets nothing"):
+            sounds = sum(1 for line in self.program.lines if line.startswith("sound: "))
+            click_at(self.window, width - PAGE_RIGHT_MARGIN - 8, 700)
+            self.assert_caption("Wayfend: scrolled")
+            time.sleep(3)
+            self.assertEqual(sum(1 for line in self.program.lines if line.startswith("sound: ")), sounds,
+                             "the press on the scroll bar reset the count")
+        self.assertEqual(self.unlisted.requests, [])
         self.close_program()
 
 
