@@ -442,10 +442,11 @@ gboolean CWebBrowser2::OnPrint(WebKitWebView* view, WebKitPrintOperation* operat
 
 void CWebBrowser2::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self)
 {
-    CWebBrowser2* browser = Self(self);
-    const char* text = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? kMessageMemoryExceeded : kMessageCrashed;
+    // The program never ends a web process itself; the engine ends one past its memory limit.
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
         return;
+    CWebBrowser2* browser = Self(self);
+    const char* text = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? kMessageMemoryExceeded : kMessageCrashed;
     browser->m_endedMessage.set_text(text);
     browser->m_endedMessage.show();
     // As a message box's text, the message goes to standard error too, for logs and tests.
