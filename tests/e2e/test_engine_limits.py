@@ -2,18 +2,22 @@
 loopback: a start page that fails in any way (an HTTP error, the engine's own refusal, a
 certificate no one trusts) ends the program with its message; an HTTP error of a website is a
 navigation error of the log; nothing of one run's browsing reaches the next; a user's print
-dialog offers no file (and says so where there is no printer); a page that fills the memory is
-ended while the program goes on."""
+dialog offers the printers of a loopback print server and no file (and a message says so where
+there is no printer); a press on a page's real scroll bar is no click in the page; a page that
+fills the memory is ended while the program goes on."""
 
 import os
 import shutil
+import socket
+import struct
 import tempfile
+import threading
 import time
 import unittest
 
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, TlsLoopbackSite, click_at,
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, TlsLoopbackSite, click_at,
                          dismiss_message_box, find_windows, press_key, request_close, window_geometry,
                          write_sites_list, xdotool)
 
@@ -127,25 +131,131 @@ class NothingKeptBetweenRuns(unittest.TestCase):
         self.assertEqual([path for path in written if not path.startswith(not_browsing)], [])
 
 
-class PrintDialog(ProgramTestCase):
-    def print_dialogs(self):
-        return find_windows("^Print$", pid=self.program.process.pid, timeout=2)
+def ipp_attribute(tag, name, value):
+    """One attribute of an IPP message: its value tag, name and value."""
+    if isinstance(value, bool):
+        data = b"\x01" if value else b"\x00"
+    elif isinstance(value, int):
+        data = struct.pack(">i", value)
+    else:
+        data = value.encode()
+    return bytes([tag]) + struct.pack(">H", len(name)) + name.encode() + struct.pack(">H", len(data)) + data
 
-    def test_a_user_gets_no_file_to_print_to_and_the_administrator_does(self):
+
+class LoopbackPrintServer:
+    """A print server on loopback that speaks just enough IPP for GTK's CUPS backend to list
+    one idle printer; the program finds it through CUPS_SERVER. Nothing is ever printed."""
+
+    PRINTER = "Classroom"
+
+    def __init__(self):
+        import http.server
+
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def do_POST(self):
+                request = self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                version, operation, request_id = struct.unpack(">HHI", request[:8])
+                answer = struct.pack(">HHI", version, 0, request_id) + b"\x01"
+                answer += ipp_attribute(0x47, "attributes-charset", "utf-8")
+                answer += ipp_attribute(0x48, "attributes-natural-language", "en")
+                if operation in (IPP_GET_PRINTERS, IPP_GET_DEFAULT, IPP_GET_PRINTER_ATTRIBUTES):
+                    answer += b"\x04" + b"".join(ipp_attribute(*row) for row in server.printer_attributes())
+                answer += b"\x03"
+                self.send_response(200)
+                self.send_header("Content-Type", "application/ipp")
+                self.send_header("Content-Length", str(len(answer)))
+                self.end_headers()
+                self.wfile.write(answer)
+
+            def do_GET(self):
+                self.send_response(404)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def printer_attributes(self):
+        return [(0x42, "printer-name", self.PRINTER),
+                (0x45, "printer-uri-supported", f"ipp://127.0.0.1:{self.port}/printers/{self.PRINTER}"),
+                (0x23, "printer-state", 3),  # idle
+                (0x22, "printer-is-accepting-jobs", True),
+                (0x41, "printer-info", self.PRINTER),
+                (0x44, "printer-state-reasons", "none"),
+                (0x21, "queued-job-count", 0)]
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+IPP_GET_PRINTER_ATTRIBUTES, IPP_GET_DEFAULT, IPP_GET_PRINTERS = 0x000B, 0x4001, 0x4002
+# The print dialog's list of printers, in the dialog's co-ordinates: one row of text a printer.
+PRINTER_LIST = (40, 76, 300, 220)
+
+
+class PrintDialog(ProgramTestCase):
+    def use_print_server(self, address):
+        previous = os.environ.get("CUPS_SERVER")
+        os.environ["CUPS_SERVER"] = address
+        self.addCleanup(lambda: os.environ.pop("CUPS_SERVER") if previous is None
+                        else os.environ.__setitem__("CUPS_SERVER", previous))
+
+    def start_user_on_printing_page(self):
         self.listed.page("/start", page("start", button="window.print()"))
         self.start(settings=[("Setup", "AllowPrint", "1"), ("Setup", "Magic", ADMIN_PASSWORD)])
         self.open_website()
-        # The test machine has no printer: a user's dialog would offer nothing but a file.
-        for name, attempt in (("File > Print", lambda: self.choose(FILE_MENU, FILE_PRINT)),
-                              ("window.print()", lambda: click_at(self.window, *BUTTON_POINT))):
+
+    def print_attempts(self):
+        return (("File > Print", lambda: self.choose(FILE_MENU, FILE_PRINT)),
+                ("window.print()", lambda: click_at(self.window, *BUTTON_POINT)))
+
+    def printers_listed(self):
+        """The number of printers the open print dialog lists; the dialog is closed after."""
+        dialogs = find_windows("^Print$", pid=self.program.process.pid, timeout=10)
+        self.assertTrue(dialogs, "no print dialog")
+        time.sleep(1.5)  # the backends have listed their printers
+        x, y, _, _ = window_geometry(dialogs[-1])
+        left, top, width, height = PRINTER_LIST
+        rows = len(ScreenImage(x + left, y + top, width, height).ink_rows())
+        press_key(dialogs[-1], "Escape")
+        time.sleep(0.8)
+        return rows
+
+    def test_where_there_is_no_printer_a_user_is_told_so(self):
+        with socket.socket() as closed:
+            closed.bind(("127.0.0.1", 0))
+            self.use_print_server(f"127.0.0.1:{closed.getsockname()[1]}")
+        self.start_user_on_printing_page()
+        for name, attempt in self.print_attempts():
             with self.subTest(attempt=name):
                 attempt()
                 self.assertEqual(self.program.wait_for_message(timeout=10), NO_PRINTER)
-                self.assertEqual(self.print_dialogs(), [], "a print dialog opened")
+                self.assertEqual(find_windows("^Print$", pid=self.program.process.pid, timeout=2), [],
+                                 "a print dialog opened")
                 dismiss_message_box(self.program)
                 time.sleep(0.5)
+        self.close_program()
 
-        with self.subTest("the administrator's print dialog, with Print to File"):
+    def test_a_user_gets_the_printers_alone_and_the_administrator_a_file_too(self):
+        printers = LoopbackPrintServer()
+        self.addCleanup(printers.close)
+        self.use_print_server(f"127.0.0.1:{printers.port}")
+        self.start_user_on_printing_page()
+        for name, attempt in self.print_attempts():
+            with self.subTest(attempt=name):
+                attempt()
+                self.assertEqual(self.printers_listed(), 1, "the user's dialog lists more than the printer")
+        with self.subTest("the administrator's dialog, with Print to File"):
             press_key(self.window, "ctrl+shift+t")
             login = find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=10)
             self.assertTrue(login, "no password dialog")
@@ -155,10 +265,7 @@ class PrintDialog(ProgramTestCase):
             time.sleep(1.5)
             self.open_website()
             self.choose(FILE_MENU, FILE_PRINT)
-            dialogs = find_windows("^Print$", pid=self.program.process.pid, timeout=10)
-            self.assertTrue(dialogs, "no print dialog for the administrator")
-            press_key(dialogs[-1], "Escape")
-            time.sleep(0.5)
+            self.assertEqual(self.printers_listed(), 2)
         self.close_program()
 
 
