@@ -39,6 +39,7 @@ public:
         if (GetAdminHooks().reloadSitesList)
             GetAdminHooks().reloadSitesList();
     }
+    void ShowMessage(const std::string& text) override { ShowMessageBox(text); }
 };
 
 // The edits' dialogs, questions and tree.

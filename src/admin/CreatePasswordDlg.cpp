@@ -71,8 +71,9 @@ int CCreatePasswordDlg::DoModal()
     for (;;) {
         if (run() != kCreateResponse)
             return Gtk::RESPONSE_CANCEL;
-        if (on_create_clicked() == DialogEnd::Ok)
-            return Gtk::RESPONSE_OK;
+        const DialogEnd end = on_create_clicked();
+        if (end != DialogEnd::StayOpen)
+            return end == DialogEnd::Ok ? Gtk::RESPONSE_OK : Gtk::RESPONSE_CANCEL;
     }
 }
 

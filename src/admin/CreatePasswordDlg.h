@@ -17,7 +17,8 @@ class CCreatePasswordDlg : public Gtk::Dialog {
 public:
     CCreatePasswordDlg();
 
-    // Shows the dialog modally: OK once the password is stored, cancel after Escape.
+    // Shows the dialog modally: OK once the password is stored; cancel after Escape or when the
+    // settings file could not be written.
     int DoModal();
 
 private:

@@ -19,10 +19,10 @@ DialogEnd ApplyPasswordStep(const PasswordStep& step, const PasswordEntries& ent
         entries.newPassword.grab_focus();
 
     if (step.store) {
-        if (StoreAdminPassword(newPassword) == 1)
-            return DialogEnd::Ok;
-        ShowMessageBox(kPasswordNotStored);
-        return DialogEnd::StayOpen;
+        const PasswordWriteStep written = AfterPasswordWrite(StoreAdminPassword(newPassword));
+        if (!written.message.empty())
+            ShowMessageBox(written.message);
+        return written.end;
     }
     ShowMessageBox(step.message);
     return step.end;

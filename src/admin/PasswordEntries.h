@@ -15,8 +15,8 @@ struct PasswordEntries {
 };
 
 // Carries out the step and says how the dialog ends. The new password is the one read before
-// the step emptied anything; when no hash can be made for it, kPasswordNotStored is shown and
-// the dialog stays open.
+// the step emptied anything; when it cannot be stored, the message of AfterPasswordWrite is
+// shown and the dialog stays open or ends with cancel as that says.
 DialogEnd ApplyPasswordStep(const PasswordStep& step, const PasswordEntries& entries, const std::string& newPassword);
 
 }  // namespace wayfend

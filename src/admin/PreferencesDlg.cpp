@@ -156,8 +156,17 @@ void CPreferencesDlg::OnBrowse()
     if (FileExists(m_strPath))
         chooser.set_filename(m_strPath);
 
-    if (chooser.run() == Gtk::RESPONSE_ACCEPT)
-        ShowPath(chooser.get_filename());
+    if (chooser.run() != Gtk::RESPONSE_ACCEPT)
+        return;
+    // A file name may hold any byte but "/"; the settings file's line may not. Such a path is
+    // refused as soon as it is chosen, and the box keeps the path it had.
+    const std::string chosen = chooser.get_filename();
+    chooser.hide();
+    if (HoldsTabOrLineBreak(chosen)) {
+        ShowMessageBox(kSitesFilePathHoldsLineBreak);
+        return;
+    }
+    ShowPath(chosen);
 }
 
 bool CPreferencesDlg::OnOK()

@@ -61,6 +61,7 @@ struct Command {
 int RunScramble(Args args);
 int RunUnscramble(Args args);
 int RunSettings(Args args);
+int RunPassword(Args args);
 int RunSites(Args args);
 int RunCheck(Args args);
 int RunKey(Args args);

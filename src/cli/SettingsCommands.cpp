@@ -2,6 +2,7 @@
 // the settings store itself, so the tool reads and refuses exactly what the program would.
 #include "CliCommon.h"
 
+#include "admin/AdminPassword.h"
 #include "settings/Scrambler.h"
 #include "settings/SettingsStore.h"
 #include "support/FileUtils.h"
@@ -63,13 +64,23 @@ int Set(const Args& args)
 {
     if (args.size() != 4)
         return Fail("usage: settings set FILE SECTION KEY VALUE");
+    const std::string& value = args[3];
+    // The administrator password is kept as its hash only; a hash made elsewhere may be copied
+    // in, and an empty value removes the password.
+    if (CSettingsStore::MakeKey(args[1], args[2]) == CSettingsStore::MakeKey("Setup", "Magic") && !value.empty()
+        && !IsPasswordHash(value))
+        return Fail("the administrator password is never stored in the clear; \"wayfendctl password " + args[0]
+            + "\" asks for it and stores its hash");
     CSettingsStore store;
     if (!LoadExisting(store, args[0]))
         return kExitUsage;
-    if (store.PutString(args[1], args[2], args[3]) == 1)
+    if (store.PutString(args[1], args[2], value) == 1)
         return kExitSuccess;
-    std::cerr << "wayfendctl: the settings store refused the write"
-              << (store.IsLoaded() ? " (the file could not be written)" : " (the file holds no valid setting)") << "\n";
+    std::cerr << "wayfendctl: the settings store refused the write";
+    if (HoldsTabOrLineBreak(args[1]) || HoldsTabOrLineBreak(args[2]) || HoldsTabOrLineBreak(value))
+        std::cerr << " (a setting cannot contain a tab or a line break)\n";
+    else
+        std::cerr << (store.IsLoaded() ? " (the file could not be written)\n" : " (the file holds no valid setting)\n");
     return kExitNegative;
 }
 

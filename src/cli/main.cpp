@@ -17,6 +17,9 @@ const Command kCommands[] = {
                  "  settings set FILE SECTION KEY VALUE\n"
                  "  settings import PLAIN FILE          a new settings file from plain tab-separated text",
         RunSettings},
+    {"password", "password FILE                       set the administrator password: asked for without echo\n"
+                 "                                      (or read from standard input), stored as its hash",
+        RunPassword},
     {"sites", "sites list FILE                     every website: id, group, title, url (tab-separated)\n"
               "  sites export FILE                   the file's lines, plain, one per line\n"
               "  sites import PLAIN FILE             a new sites list file from plain group-tab-title-tab-url text",

@@ -2,6 +2,7 @@
 
 #include "admin/AdminPassword.h"
 #include "settings/AppSettings.h"
+#include "support/FileUtils.h"
 
 #include <glib.h>
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kAdminModeOn = 1;
 constexpr int kAdminModeOff = 0;
+constexpr const char* kSettingsFileName = "Wayfend.ini";
 
 bool LongEnough(std::string_view entry)
 {
@@ -24,11 +26,62 @@ std::size_t EntryLength(std::string_view entry)
     return static_cast<std::size_t>(g_utf8_strlen(entry.data(), static_cast<gssize>(entry.size())));
 }
 
+std::string AdminSettingsFile()
+{
+    return GetResourcePath(kSettingsFileName);
+}
+
+bool IsUnreadableFile(const std::string& path)
+{
+    if (!FileExists(path))
+        return false;
+    gchar* contents = nullptr;
+    const gboolean read = g_file_get_contents(path.c_str(), &contents, nullptr, nullptr);
+    g_free(contents);
+    return !read;
+}
+
+std::string SettingsUnreadableMessage(const std::string& settingsFile)
+{
+    return "Administrator mode is not available: you do not have permission to read the Wayfend settings file "
+        + settingsFile
+        + ", which holds the administrator password.\r\n\r\nTo use Administrator mode, sign on to this computer "
+          "as a user who may read that file, or ask the computer's administrator to make it readable.";
+}
+
+std::string PasswordNotWrittenMessage(const std::string& settingsFile)
+{
+    return "Unfortunately, the new password could not be stored in the Wayfend settings file " + settingsFile
+        + ", so Administrator mode stays as it was. To change the file, you will need to sign on to this computer "
+          "with Administrator (or similar) permissions, or have such a user run \"wayfendctl password "
+        + settingsFile + "\".";
+}
+
+std::optional<std::string> NewPasswordProblem(std::string_view password)
+{
+    if (!g_utf8_validate(password.data(), static_cast<gssize>(password.size()), nullptr))
+        return std::string("the password is not UTF-8 text");
+    const std::size_t length = EntryLength(password);
+    if (length < kMinPasswordEntry || length > static_cast<std::size_t>(kMaxPasswordEntry))
+        return "the password needs " + std::to_string(kMinPasswordEntry) + " to " + std::to_string(kMaxPasswordEntry)
+            + " characters";
+    // A password entry takes no control character, so such a password could never be typed
+    // into the password dialog.
+    for (const char c : password) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return std::string("the password holds a control character (such as a tab)");
+    }
+    return std::nullopt;
+}
+
 void ToggleAdminMode(IAdminModeHost& host)
 {
     const int before = g_bAdminMode;
     if (before == kAdminModeOn)
         g_bAdminMode = kAdminModeOff;  // leaving needs no password
+    else if (const std::string settingsFile = AdminSettingsFile(); IsUnreadableFile(settingsFile))
+        host.ShowMessage(SettingsUnreadableMessage(settingsFile));
     else if (!IsAdminPasswordSet())
         host.RunCreatePasswordDialog();  // the mode stays off; the next toggle asks for it
     else
@@ -43,7 +96,10 @@ void ToggleAdminMode(IAdminModeHost& host)
 
 int AdminModeForPassword(std::string_view entered)
 {
-    return IsAdminPassword(entered) ? kAdminModeOn : kAdminModeOff;
+    if (!IsAdminPassword(entered))
+        return kAdminModeOff;
+    UpgradePlainPassword(entered);
+    return kAdminModeOn;
 }
 
 bool IsChangePasswordEnabled(std::string_view current, std::string_view newPassword, std::string_view confirmation)
@@ -92,6 +148,24 @@ PasswordStep CreatePasswordStep(std::string_view newPassword, std::string_view c
     }
     step.store = true;
     step.end = DialogEnd::Ok;
+    return step;
+}
+
+PasswordWriteStep AfterPasswordWrite(PasswordWrite write)
+{
+    PasswordWriteStep step;
+    switch (write) {
+    case PasswordWrite::Stored:
+        step.end = DialogEnd::Ok;
+        break;
+    case PasswordWrite::NoHash:
+        step.message = kPasswordNotStored;
+        break;
+    case PasswordWrite::NotWritten:
+        step.message = PasswordNotWrittenMessage(AdminSettingsFile());
+        step.end = DialogEnd::Cancel;
+        break;
+    }
     return step;
 }
 

@@ -3,6 +3,9 @@
 // the windows that show them. The toggle reaches the windows through IAdminModeHost.
 #pragma once
 
+#include "admin/AdminPassword.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,21 @@ inline constexpr const char* kNewPasswordsDiffer = "The new passwords do not mat
 inline constexpr const char* kNewPasswordEntriesDiffer = "The new password entries do not match, please re-enter.";
 // Shown when no hash of a new password could be made (memory exhausted); nothing is stored.
 inline constexpr const char* kPasswordNotStored = "The new password could not be stored.";
+
+// The settings file that holds the password: "Wayfend.ini" of the resource folder.
+std::string AdminSettingsFile();
+// Whether the file exists but this user cannot read it (no permission, or not a file).
+bool IsUnreadableFile(const std::string& path);
+// Shown instead of any password dialog while the settings file cannot be read: the password
+// it holds is unknown, and a new one could not be stored over it.
+std::string SettingsUnreadableMessage(const std::string& settingsFile);
+// Shown when a new password could not be written to the settings file.
+std::string PasswordNotWrittenMessage(const std::string& settingsFile);
+
+// Why a new password given outside the dialogs (wayfendctl) cannot be taken: not UTF-8, fewer
+// than 2 or more than 12 characters, or a control character that no entry can take. Nothing
+// when it can.
+std::optional<std::string> NewPasswordProblem(std::string_view password);
 
 // How a dialog ends, or that it stays open.
 enum class DialogEnd { StayOpen, Ok, Cancel };
@@ -43,14 +61,18 @@ public:
     virtual void MarkBrowserViewForRecreation() = 0;
     // Reads the list again, rebuilds the tree and selects its root.
     virtual void ReloadSitesList() = 0;
+    // Shows the text in a message box.
+    virtual void ShowMessage(const std::string& text) = 0;
 };
 
 // Command 32774: leaves administrator mode at once, or asks for the password (or for a first
 // password when none is set); every change of mode refreshes the indicator, marks the browser
-// view for re-creation and reloads the list.
+// view for re-creation and reloads the list. While the settings file exists but cannot be read
+// it offers no dialog at all and says why.
 void ToggleAdminMode(IAdminModeHost& host);
 
-// The administrator password dialog's OK: the mode the entered text gives.
+// The administrator password dialog's OK: the mode the entered text gives. The right password
+// replaces an older plain "Magic" with its hash.
 int AdminModeForPassword(std::string_view entered);
 
 // Change Password: enabled while each of the three entries holds at least 2 characters.
@@ -77,5 +99,14 @@ PasswordStep ChangePasswordStep(bool currentValid, std::string_view newPassword,
 
 // The Create Password button.
 PasswordStep CreatePasswordStep(std::string_view newPassword, std::string_view confirmation);
+
+// After a step's store: how the dialog ends and the message it shows first (none once stored).
+// Without a hash it stays open; when the settings file was not written it closes with cancel,
+// as trying again cannot help, and administrator mode stays as it was.
+struct PasswordWriteStep {
+    std::string message;
+    DialogEnd end = DialogEnd::StayOpen;
+};
+PasswordWriteStep AfterPasswordWrite(PasswordWrite write);
 
 }  // namespace wayfend

@@ -74,14 +74,26 @@ bool IsAdminPassword(std::string_view entered)
     return AdminPasswordMatches(AppSettings.adminPassword, entered);
 }
 
-int StoreAdminPassword(std::string_view password)
+PasswordWrite StoreAdminPassword(std::string_view password)
 {
     std::optional<std::string> hash = HashAdminPassword(password);
     if (!hash)
-        return 0;
+        return PasswordWrite::NoHash;
+    // The password in memory changes only with the file: a password that is not on disk would
+    // still open administrator mode until the program ends, to whoever typed it.
+    if (PutSettingString("Setup", "Magic", *hash) != 1)
+        return PasswordWrite::NotWritten;
     AppSettings.adminPassword = *hash;
-    PutSettingString("Setup", "Magic", *hash);
-    return 1;
+    return PasswordWrite::Stored;
+}
+
+void UpgradePlainPassword(std::string_view entered)
+{
+    if (IsPasswordHash(AppSettings.adminPassword) || !IsAdminPassword(entered))
+        return;
+    // A settings file this user may not write keeps the plain password; the next entry tries
+    // again. The entry itself does not depend on it: the password was right.
+    StoreAdminPassword(entered);
 }
 
 }  // namespace wayfend

@@ -1,7 +1,7 @@
 // The administrator password as the program keeps it: a salted, slow Argon2id hash in the
 // settings value "Magic" and in AppSettings.adminPassword, never the password itself. An older
 // installation's "Magic" may still hold a plain password of 1 to 12 characters; it keeps
-// working until the next password write replaces it with a hash.
+// working, and the first entry into administrator mode with it replaces it with its hash.
 //
 // No function here logs or shows a password, plain or hashed.
 #pragma once
@@ -38,10 +38,21 @@ bool IsAdminPasswordSet();
 // Whether the entered text is the administrator password of AppSettings.
 bool IsAdminPassword(std::string_view entered);
 
-// Sets the administrator password: its hash goes into AppSettings.adminPassword and into
-// "Magic" of section "Setup". Returns 1, or 0 when no hash could be made (nothing changes
-// then). Whether the settings file could be written is not examined: the in-memory value is
-// set all the same, as for every other setting.
-int StoreAdminPassword(std::string_view password);
+// What became of a password write.
+enum class PasswordWrite {
+    Stored,      // the hash is in the settings file and in AppSettings
+    NoHash,      // no hash could be made; nothing changed
+    NotWritten,  // the settings file was not written (not writable, or holds no setting); nothing changed
+};
+
+// Sets the administrator password: its hash goes into "Magic" of section "Setup" and, once the
+// settings file holds it, into AppSettings.adminPassword. When the file was not written the
+// password in memory stays as it was: a password that could not be stored turns nothing on.
+PasswordWrite StoreAdminPassword(std::string_view password);
+
+// After a right password: an older plain password in "Magic" is replaced by the hash of the
+// entered text. Where the settings file cannot be written the plain password stays, and the
+// next entry tries again.
+void UpgradePlainPassword(std::string_view entered);
 
 }  // namespace wayfend

@@ -33,6 +33,8 @@ std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileCh
         return kSitesFilePathTooLong;
     if (path.empty())
         return kSitesFileNameEmpty;
+    if (HoldsTabOrLineBreak(path))
+        return kSitesFilePathHoldsLineBreak;
 
     if (path != AppSettings.sitesFilePath) {
         ++sitesFileChanged;

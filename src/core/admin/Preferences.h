@@ -18,6 +18,10 @@ inline constexpr int kPreferencesHelpContext = 182;
 
 inline constexpr const char* kSitesFilePathTooLong = "The sites file path and name is too long.";
 inline constexpr const char* kSitesFileNameEmpty = "The sites file name is empty.";
+// A tab or a line break in the path would split the settings file's "SitesFile" line.
+inline constexpr const char* kSitesFilePathHoldsLineBreak =
+    "The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, or choose "
+    "another file.";
 
 struct PreferencesChoices {
     std::string sitesFilePath;
@@ -30,8 +34,8 @@ struct PreferencesChoices {
 // The choices as AppSettings holds them (any non-zero flag is a ticked box).
 PreferencesChoices CurrentPreferences();
 
-// OK: the path is trimmed at both ends and refused when empty or too long (the message is
-// returned and nothing is stored). Otherwise a path different from sitesFilePath (letter case
+// OK: the path is trimmed at both ends and refused when empty, too long, or holding a tab or a
+// line break (the message is returned and nothing is stored). Otherwise a path different from sitesFilePath (letter case
 // counting) is stored in AppSettings and written to "SitesFile", raising `sitesFileChanged`;
 // the four flags are stored as 1 or 0 and written. Returns the message, or empty when stored.
 std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged);

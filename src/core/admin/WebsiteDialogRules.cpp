@@ -3,6 +3,7 @@
 #include "sites/SitesList.h"
 
 #include "settings/Scrambler.h"
+#include "settings/SettingsStore.h"
 
 #include <glib.h>
 
@@ -98,9 +99,7 @@ std::string CutToByteLimit(std::string_view text, std::size_t maxBytes)
 
 std::string EntryFieldText(std::string_view typed, std::size_t maxBytes)
 {
-    std::string text(typed);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return CutToByteLimit(text, maxBytes);
+    return CutToByteLimit(typed, maxBytes);
 }
 
 bool IsWebsiteOkEnabled(bool groupSelected, std::string_view title, std::string_view url)
@@ -120,6 +119,17 @@ WebsiteOkStep WebsiteDialogOk(WebsiteDialogMode mode, WebsiteDialogData& data, s
     data.url = EntryFieldText(urlEntry, kMaxUrlEntry);
     if (data.group.empty())
         data.group = std::string(selectedGroup);
+    // A tab or a line end would split the website's line of the sites list file: the rest of
+    // the text would be read as further fields or as a website of its own. The text is refused
+    // as it stands, never changed behind the administrator's back.
+    if (HoldsTabOrLineBreak(data.group)) {
+        step.message = kGroupHoldsLineBreak;
+        return step;
+    }
+    if (HoldsTabOrLineBreak(data.url)) {
+        step.message = kUrlHoldsLineBreak;
+        return step;
+    }
     // A field of blanks only would be empty once the list is read back, and the website lost.
     const std::string title = SanitizeTitle(data.title);
     if (EmptyInFile(data.group) || EmptyInFile(title) || EmptyInFile(data.url)) {
@@ -147,7 +157,8 @@ bool IsNewGroupOkEnabled(std::string_view name)
 
 bool IsRenameGroupOkEnabled(std::string_view name)
 {
-    return EntryLength(name) >= kMinRenamedGroupName && !TrimWhiteSpace(name).empty() && IsStorableGroupName(name);
+    return EntryLength(name) >= kMinRenamedGroupName && !TrimWhiteSpace(name).empty() && IsStorableGroupName(name)
+        && !HoldsTabOrLineBreak(name);
 }
 
 std::string TrimWhiteSpace(std::string_view text)

@@ -23,6 +23,10 @@ inline constexpr std::size_t kMinNewGroupName = 2;
 inline constexpr std::size_t kMinRenamedGroupName = 3;
 
 inline constexpr const char* kCompleteTheData = "Complete the data before choosing OK.";
+inline constexpr const char* kGroupHoldsLineBreak =
+    "The group name cannot contain a tab or a line break. Choose another group, or add one with a name on one line.";
+inline constexpr const char* kUrlHoldsLineBreak =
+    "The website address cannot contain a tab or a line break. Correct the address before choosing OK.";
 
 enum class WebsiteDialogMode { Add, Change, Delete };
 
@@ -42,8 +46,8 @@ const char* WebsiteDialogCaption(WebsiteDialogMode mode);
 // a control character or not ASCII (below 32 or above 126) becomes a space.
 std::string SanitizeTitle(std::string_view title);
 
-// A group name or url as typed: tabs and line ends, which would break a line of the sites
-// list file, become spaces; the text is cut to `maxBytes` bytes without splitting a character.
+// A group name or url as typed, cut to `maxBytes` bytes without splitting a character. Tabs and
+// line ends stay, for OK to refuse them.
 std::string EntryFieldText(std::string_view typed, std::size_t maxBytes);
 
 // The text cut to at most `maxBytes` bytes; a UTF-8 text is cut before a character that does
@@ -55,9 +59,11 @@ std::string CutToByteLimit(std::string_view text, std::size_t maxBytes);
 bool IsWebsiteOkEnabled(bool groupSelected, std::string_view title, std::string_view url);
 
 // OK of the website dialog in add and change mode: fills the data from the entries (and the
-// group from the list's selection when it is empty). It stays open with kCompleteTheData when a
-// field would be empty in the file (fields read back without trailing blanks); otherwise
-// the title is cleaned and the dialog closes with OK. In delete mode it closes at once.
+// group from the list's selection when it is empty). It stays open with kGroupHoldsLineBreak or
+// kUrlHoldsLineBreak when the group or the url holds a tab or a line end, and with
+// kCompleteTheData when a field would be empty in the file (fields read back without trailing
+// blanks); otherwise the title is cleaned and the dialog closes with OK. In delete mode it
+// closes at once.
 struct WebsiteOkStep {
     DialogEnd end = DialogEnd::StayOpen;
     std::string message;
@@ -69,8 +75,8 @@ WebsiteOkStep WebsiteDialogOk(WebsiteDialogMode mode, WebsiteDialogData& data, s
 // begins with the sites list's comment mark ";" (the file would read its websites as comments).
 bool IsNewGroupOkEnabled(std::string_view name);
 // The Rename a Website Group dialog's OK: enabled from 3 characters, and never for a name of
-// white space only, which would be empty once trimmed (an empty group cannot be stored), nor
-// for a name that begins with ";".
+// white space only, which would be empty once trimmed (an empty group cannot be stored), for
+// a name that begins with ";", nor for one that holds a tab or a line end.
 bool IsRenameGroupOkEnabled(std::string_view name);
 
 // The text without white space at either end.

@@ -162,13 +162,37 @@ std::string CSettingsStore::GetString(std::string_view section, std::string_view
 
 int CSettingsStore::PutString(std::string_view section, std::string_view key, std::string_view text)
 {
+    // A tab, CR or LF would end the field or the line in the file: the rest of the text would
+    // be read back as further fields or as settings lines of its own.
+    if (HoldsTabOrLineBreak(section) || HoldsTabOrLineBreak(key) || HoldsTabOrLineBreak(text))
+        return 0;
     // A record holds at most 199 characters of value; a longer one is cut as the file's own
     // field copy cuts it, so what is stored is what a later load would read.
     SettingRecord record;
     record.section.assign(section);
     record.key.assign(key);
     record.value = text.size() < kSettingValueSize ? std::string(text) : CopyField(text, kSettingValueSize);
-    return Put(std::move(record)) != 0 ? 1 : 0;
+
+    // A write that did not reach the file leaves the table as it was, so a later write of
+    // another setting cannot carry a refused value (a password the user was told was not
+    // stored) into the file after all.
+    const std::string composite = MakeKey(section, key);
+    std::optional<SettingRecord> previous;
+    if (auto it = m_table.find(composite); it != m_table.end())
+        previous = it->second;
+    if (Put(std::move(record)) != 0)
+        return 1;
+    if (m_bLoaded) {
+        m_table.erase(composite);
+        if (previous)
+            m_table.emplace(composite, std::move(*previous));
+    }
+    return 0;
+}
+
+bool HoldsTabOrLineBreak(std::string_view text)
+{
+    return text.find_first_of("\t\r\n") != std::string_view::npos;
 }
 
 int ParseSettingInt(std::string_view text)

@@ -39,6 +39,9 @@ public:
     int PutInt(std::string_view section, std::string_view key, int number);
     std::string GetString(std::string_view section, std::string_view key,
         std::optional<std::string_view> defaultValue = std::nullopt) const;
+    // 1 when the text was stored and the file written. 0, with the table as it was, when the
+    // write failed or when the section, key or text holds a tab, CR or LF, which the file's
+    // lines cannot hold.
     int PutString(std::string_view section, std::string_view key, std::string_view text);
 
     void Clear();
@@ -61,6 +64,10 @@ private:
     // std::string orders by unsigned bytes, a prefix first: the file's order.
     std::map<std::string, SettingRecord> m_table;
 };
+
+// Whether the text holds a tab, CR or LF: no field of the settings file or the sites list can
+// hold one, as they separate the fields and the lines.
+bool HoldsTabOrLineBreak(std::string_view text);
 
 // Reads a decimal integer as the store does: leading white space, an optional sign, digits up
 // to the first non-digit; no digits give 0.

@@ -1,11 +1,14 @@
 // Administrator mode: the toggle and what follows every change of mode, and the rules of the
 // password dialogs (enable rules, the Change Password button's steps and failure count, the
 // Create Password button).
+#include "TempDir.h"
 #include "admin/AdminMode.h"
 #include "settings/AppSettings.h"
+#include "support/FileUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,20 +31,30 @@ public:
     void RefreshModeIndicator() override { calls.push_back("indicator"); }
     void MarkBrowserViewForRecreation() override { calls.push_back("recreate"); }
     void ReloadSitesList() override { calls.push_back("reload"); }
+    void ShowMessage(const std::string& text) override
+    {
+        calls.push_back("message");
+        messages.push_back(text);
+    }
 
     std::vector<std::string> calls;
+    std::vector<std::string> messages;
 
 private:
     int m_modeAfterPasswordDialog;
 };
 
+// The resource folder is a fresh folder of the test's own, with no settings file in it.
 class AdminModeTest : public ::testing::Test {
 protected:
+    void SetUp() override { SetResourceFolder(m_resources.Path()); }
     void TearDown() override
     {
         g_bAdminMode = 0;
         AppSettings = CAppSettings{};
+        ResetProgramFolders();
     }
+    test::TempDir m_resources;
 };
 
 using Calls = std::vector<std::string>;
@@ -72,6 +85,7 @@ TEST_F(AdminModeTest, Toggle)
         {"wrong or cancelled", 0, "Secret", 0, 0, {"password"}},
         {"any value but 1 counts as off", 7, "Secret", 1, 1, Then({"password"}, kAfterChange)},
     };
+    m_resources.Write("Wayfend.ini", "readable");
     for (const Case& c : cases) {
         g_bAdminMode = c.modeBefore;
         AppSettings.adminPassword = c.password;
@@ -80,6 +94,72 @@ TEST_F(AdminModeTest, Toggle)
         EXPECT_EQ(g_bAdminMode, c.modeAfter) << c.name;
         EXPECT_EQ(host.calls, c.calls) << c.name;
     }
+}
+
+// A settings file that exists but cannot be read hides the password it holds: no dialog is
+// offered, neither for the password nor for a new one, and a message says why. Leaving the
+// mode still needs nothing. (A folder in the file's place cannot be read even by root.)
+TEST_F(AdminModeTest, UnreadableSettingsFileOffersNoDialog)
+{
+    const std::string settingsFile = m_resources.File("Wayfend.ini");
+    std::filesystem::create_directory(settingsFile);
+    ASSERT_EQ(AdminSettingsFile(), settingsFile);
+    ASSERT_TRUE(IsUnreadableFile(settingsFile));
+    for (const std::string password : {"", "Secret"}) {
+        AppSettings.adminPassword = password;
+        FakeAdminHost host(1);
+        ToggleAdminMode(host);
+        EXPECT_EQ(g_bAdminMode, 0) << password;
+        EXPECT_EQ(host.calls, Calls{"message"}) << password;
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(settingsFile), std::string::npos) << host.messages[0];
+    }
+    g_bAdminMode = 1;
+    FakeAdminHost host(1);
+    ToggleAdminMode(host);
+    EXPECT_EQ(g_bAdminMode, 0);
+    EXPECT_EQ(host.calls, kAfterChange);
+
+    // A missing file is no reason to refuse: the program then runs on its defaults.
+    std::filesystem::remove(settingsFile);
+    EXPECT_FALSE(IsUnreadableFile(settingsFile));
+}
+
+// After a password button's store: OK once stored; without a hash the dialog stays open; a
+// settings file that was not written ends the dialog with cancel and a message naming it.
+TEST_F(AdminModeTest, AfterPasswordWrite)
+{
+    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::Stored).end, DialogEnd::Ok);
+    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::Stored).message, "");
+    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::NoHash).end, DialogEnd::StayOpen);
+    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::NoHash).message, kPasswordNotStored);
+    const PasswordWriteStep notWritten = AfterPasswordWrite(PasswordWrite::NotWritten);
+    EXPECT_EQ(notWritten.end, DialogEnd::Cancel);
+    EXPECT_NE(notWritten.message.find(m_resources.File("Wayfend.ini")), std::string::npos) << notWritten.message;
+}
+
+// A password given to wayfendctl must be one the password dialog can take.
+TEST_F(AdminModeTest, NewPasswordProblem)
+{
+    struct Case {
+        std::string password;
+        bool acceptable;
+    };
+    const Case cases[] = {
+        {"ab", true},
+        {"a", false},
+        {"", false},
+        {"123456789012", true},
+        {"1234567890123", false},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", true},  // 12 characters, 24 bytes
+        {"caf\xe9", false},  // not UTF-8
+        {"tab\there", false},
+        {"end\r", false},
+        {std::string("nul\0x", 5), false},
+        {"with space", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!NewPasswordProblem(c.password).has_value(), c.acceptable) << c.password;
 }
 
 // The password dialog's OK compares exactly, letter case counting, and shows nothing.

@@ -2,6 +2,7 @@
 // passwords still accepted, and every password write storing a hash that the settings file
 // holds whole.
 #include "TempDir.h"
+#include "admin/AdminMode.h"
 #include "admin/AdminPassword.h"
 #include "settings/AppSettings.h"
 #include "settings/Scrambler.h"
@@ -10,6 +11,8 @@
 #include "support/FileUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace wayfend {
 namespace {
@@ -127,7 +130,7 @@ TEST_F(StoredPassword, NewPasswordIsStoredAsAHashAndWorksAfterARestart)
 {
     Load("Setup\tName\tKids\r\n");
     EXPECT_FALSE(IsAdminPasswordSet());
-    ASSERT_EQ(StoreAdminPassword("Kids2026"), 1);
+    ASSERT_EQ(StoreAdminPassword("Kids2026"), PasswordWrite::Stored);
     EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
     EXPECT_EQ(FileText().find("Kids2026"), std::string::npos);
 
@@ -142,7 +145,7 @@ TEST_F(StoredPassword, OlderPlainPasswordWorksUntilTheNextWriteReplacesIt)
     Load("Setup\tMagic\tOldPass\r\n");
     EXPECT_TRUE(IsAdminPassword("OldPass"));
 
-    ASSERT_EQ(StoreAdminPassword("NewPass"), 1);
+    ASSERT_EQ(StoreAdminPassword("NewPass"), PasswordWrite::Stored);
     EXPECT_FALSE(IsAdminPassword("OldPass"));
     EXPECT_TRUE(IsAdminPassword("NewPass"));
     const std::string text = FileText();
@@ -151,6 +154,60 @@ TEST_F(StoredPassword, OlderPlainPasswordWorksUntilTheNextWriteReplacesIt)
 
     Restart();
     EXPECT_TRUE(IsAdminPassword("NewPass"));
+}
+
+// A password that did not reach the settings file is not set in memory either: the next
+// toggle would otherwise ask for it, and whoever typed it would become administrator.
+TEST_F(StoredPassword, PasswordThatCannotBeWrittenChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string plain;  // the settings file's text
+        bool removeFolder;  // nothing can be written where the folder has gone
+        std::string passwordBefore;
+    };
+    const Case cases[] = {
+        {"no password yet, folder gone", "Setup\tName\tKids\r\n", true, ""},
+        {"older plain password, folder gone", "Setup\tMagic\tOldPass\r\n", true, "OldPass"},
+        {"file without a valid setting", "no tab here\r\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        Load(c.plain);
+        if (c.removeFolder)
+            std::filesystem::remove_all(m_dir.Path());
+        EXPECT_EQ(StoreAdminPassword("Intruder1"), PasswordWrite::NotWritten) << c.name;
+        EXPECT_EQ(AppSettings.adminPassword, c.passwordBefore) << c.name;
+        EXPECT_FALSE(IsAdminPassword("Intruder1")) << c.name;
+        EXPECT_EQ(m_store.GetString("Setup", "Magic", ""), c.passwordBefore) << c.name;
+        std::filesystem::create_directories(m_dir.Path());
+    }
+}
+
+// The first entry with an older plain password replaces it by its hash; a wrong password, or a
+// settings file that cannot be written, leaves it, and the right password still enters.
+TEST_F(StoredPassword, FirstEntryReplacesAPlainPasswordByItsHash)
+{
+    Load("Setup\tMagic\tOldPass\r\nSetup\tName\tKids\r\n");
+    EXPECT_EQ(AdminModeForPassword("oldpass"), 0);
+    EXPECT_EQ(AppSettings.adminPassword, "OldPass");
+    EXPECT_NE(FileText().find("OldPass"), std::string::npos);
+
+    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
+    EXPECT_EQ(FileText().find("OldPass"), std::string::npos);
+    Restart();
+    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
+    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+
+    // A hash stays as it is: entering again writes nothing.
+    const std::string hash = AppSettings.adminPassword;
+    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+    EXPECT_EQ(m_store.GetString("Setup", "Magic"), hash);
+
+    Load("Setup\tMagic\tOldPass\r\n");
+    std::filesystem::remove_all(m_dir.Path());
+    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+    EXPECT_EQ(AppSettings.adminPassword, "OldPass");
 }
 
 }  // namespace

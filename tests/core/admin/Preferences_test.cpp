@@ -38,7 +38,7 @@ protected:
     CSettingsStore m_store;
 };
 
-// Paths: trimmed; empty or too long refused with nothing stored; only a different one counts.
+// Paths: trimmed; empty, too long or split by a tab or line break refused with nothing stored; only a different one counts.
 TEST_F(PreferencesTest, SitesFilePath)
 {
     const std::string current = AppSettings.sitesFilePath;
@@ -58,6 +58,11 @@ TEST_F(PreferencesTest, SitesFilePath)
         {"longest a setting holds", "/" + std::string(kMaxSitesFilePath - 2, 'p'), "", 1,
             "/" + std::string(kMaxSitesFilePath - 2, 'p')},
         {"too long", "/" + std::string(kMaxSitesFilePath - 1, 'p'), kSitesFilePathTooLong, 0, "absent"},
+        // A file name may hold a line break, the settings file's line may not: the rest of the
+        // name would be read as a setting of its own.
+        {"line break in the name", "/tmp/x\r\nSetup\tWelcome\thttp://evil.example/",
+            kSitesFilePathHoldsLineBreak, 0, "absent"},
+        {"tab in the name", "/tmp/a\tb.wfd", kSitesFilePathHoldsLineBreak, 0, "absent"},
     };
     for (const Case& c : cases) {
         TearDown();

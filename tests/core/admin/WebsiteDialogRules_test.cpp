@@ -33,8 +33,8 @@ TEST(WebsiteDialogRules, SanitizeTitle)
         EXPECT_EQ(SanitizeTitle(c.title), c.expected) << c.title;
 }
 
-// Entries are cut by bytes without splitting a UTF-8 character; tabs and line ends in a group
-// or url become spaces.
+// Entries are cut by bytes without splitting a UTF-8 character; tabs and line ends stay for OK
+// to refuse.
 TEST(WebsiteDialogRules, EntryFieldText)
 {
     struct Case {
@@ -44,7 +44,7 @@ TEST(WebsiteDialogRules, EntryFieldText)
     };
     const Case cases[] = {
         {"News", 29, "News"},
-        {"a\tb\rc\nd", 29, "a b c d"},
+        {"a\tb\rc\nd", 29, "a\tb\rc\nd"},
         {"abcdef", 4, "abcd"},
         {"ab\xc3\xa9", 3, "ab"},             // "é" does not fit whole
         {"ab\xc3\xa9", 4, "ab\xc3\xa9"},
@@ -107,8 +107,37 @@ TEST(WebsiteDialogRules, WebsiteOk)
     }
 }
 
+// A tab or line end in the group or the url would split the website's line of the sites list
+// file (a second website could ride on it): OK refuses it with a message and keeps the dialog
+// open, changing nothing of what was typed. A title is cleaned instead (tab to space).
+TEST(WebsiteDialogRules, WebsiteOkRefusesTabsAndLineEnds)
+{
+    struct Case {
+        const char* name;
+        std::string group, urlEntry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tab in the url", "News", "http://news.example/\tEvil\thttp://evil.example/", kUrlHoldsLineBreak},
+        {"line end in the url", "News", "http://news.example/\r\nEvil\tEvil\thttp://evil.example/",
+            kUrlHoldsLineBreak},
+        {"lone line feed in the url", "News", "http://news.example/\n", kUrlHoldsLineBreak},
+        {"tab in a new group", "News\tEvil", "http://news.example/", kGroupHoldsLineBreak},
+        {"line end in a new group", "News\rEvil", "http://news.example/", kGroupHoldsLineBreak},
+    };
+    for (const Case& c : cases) {
+        WebsiteDialogData data{c.group, "", ""};
+        const WebsiteOkStep step = WebsiteDialogOk(WebsiteDialogMode::Add, data, "Daily\tNews", c.urlEntry, "News");
+        EXPECT_EQ(step.end, DialogEnd::StayOpen) << c.name;
+        EXPECT_EQ(step.message, c.message) << c.name;
+        EXPECT_EQ(data.group, c.group) << c.name;
+        EXPECT_EQ(data.url, c.urlEntry) << c.name;
+    }
+}
+
 // A new group needs 2 characters, a renamed one 3 and something besides white space; neither
-// may begin with the comment mark, which would turn its websites' lines into comments.
+// may begin with the comment mark, which would turn its websites' lines into comments, and a
+// renamed one may hold no tab or line end.
 TEST(WebsiteDialogRules, GroupDialogsOkEnabled)
 {
     struct Case {
@@ -125,6 +154,9 @@ TEST(WebsiteDialogRules, GroupDialogsOkEnabled)
         {";News", false, false},
         {"  ;News", false, false},
         {"News;", true, true},
+        // The website dialog refuses a new group with a tab or line end, with its message.
+        {"News\tEvil", true, false},
+        {"News\nEvil", true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsNewGroupOkEnabled(c.name), c.newGroup) << c.name;

@@ -225,7 +225,6 @@ TEST(SettingsStore, WrittenValuesReadBackAsTheFileHoldsThem)
         std::string readBack;
     };
     const Case cases[] = {
-        {"with\ttab", "with"},
         {"trailing   ", "trailing"},
         {std::string(250, 'v'), std::string(196, 'v') + "..."},
         {"X", ""},
@@ -239,6 +238,54 @@ TEST(SettingsStore, WrittenValuesReadBackAsTheFileHoldsThem)
         fresh.Load(loaded.path);
         EXPECT_EQ(fresh.GetString("Setup", "Value"), c.readBack);
     }
+}
+
+// A tab or a line end would end the field or the line in the file, and the rest would be read as
+// settings of its own: the write is refused, and neither the file nor the table changes.
+TEST(SettingsStore, PutStringRefusesTabsAndLineEnds)
+{
+    struct Case {
+        std::string section, key, value;
+    };
+    const Case cases[] = {
+        {"Setup", "Welcome", "http://start.example/\tSetup\tMagic\tx"},
+        {"Setup", "SitesFile", "/tmp/a\r\nSetup\tWelcome\thttp://evil.example/"},
+        {"Setup", "SitesFile", "/tmp/lf\nonly"},
+        {"Setup", "SitesFile", "/tmp/cr\ronly"},
+        {"Setup", "Name\tEvil", "x"},
+        {"Setup\nEvil", "Name", "x"},
+    };
+    for (const Case& c : cases) {
+        LoadedStore loaded("Setup\tName\tA\r\nSetup\tWelcome\thttp://start.example/\r\n");
+        const std::string before = ReadBytes(loaded.path);
+        EXPECT_EQ(loaded.store.PutString(c.section, c.key, c.value), 0) << c.value;
+        EXPECT_EQ(ReadBytes(loaded.path), before) << c.value;
+        EXPECT_EQ(loaded.store.Table().size(), 2u) << c.value;
+        EXPECT_EQ(loaded.store.GetString("Setup", "Welcome"), "http://start.example/") << c.value;
+    }
+    EXPECT_TRUE(HoldsTabOrLineBreak("a\tb"));
+    EXPECT_FALSE(HoldsTabOrLineBreak("a b\v\f"));
+}
+
+// A write that does not reach the file leaves the table as it was: a later write of another
+// setting does not carry the refused value into the file.
+TEST(SettingsStore, FailedWriteLeavesTheTableAsItWas)
+{
+    LoadedStore loaded("Setup\tName\tA\r\n");
+    const std::string path = loaded.path;
+    // Nothing can be written where the folder has gone, whoever runs the test.
+    std::filesystem::remove_all(loaded.dir.Path());
+    EXPECT_EQ(loaded.store.PutString("Setup", "Name", "Changed"), 0);
+    EXPECT_EQ(loaded.store.PutString("Setup", "Magic", "refused"), 0);
+    EXPECT_EQ(loaded.store.GetString("Setup", "Name"), "A");
+    EXPECT_EQ(loaded.store.GetString("Setup", "Magic", "none"), "none");
+
+    std::filesystem::create_directories(loaded.dir.Path());
+    ASSERT_EQ(loaded.store.PutString("Setup", "Other", "1"), 1);
+    CSettingsStore fresh;
+    fresh.Load(path);
+    EXPECT_EQ(fresh.GetString("Setup", "Name"), "A");
+    EXPECT_EQ(fresh.GetString("Setup", "Magic", "none"), "none");
 }
 
 TEST(SettingsStore, PutIntWritesDecimalText)
