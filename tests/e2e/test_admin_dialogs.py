@@ -1,0 +1,120 @@
+"""The administrator's dialogs take only text that the files' lines can hold, in the real
+program: a sites list file whose name holds a tab and a line break is refused by Preferences'
+Browse with a message (such a name once set Welcome to an unlisted start page), and the website
+dialog refuses an address holding a tab or a line break with a message instead of changing it;
+neither the settings file nor the sites list changes."""
+
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, click_at, dismiss_message_box, find_windows,
+                         open_menu, press_key, window_geometry, write_clipboard, write_sites_list, xdotool)
+
+PASSWORD = "kiosk7"  # an older installation's plain password
+EDIT_MENU = (60, 12)
+EDIT_PREFERENCES = 1
+TREE_X, WEBSITE_ROW_Y = 80, 125
+LISTED_URL = "http://127.0.0.1:9/start"
+# Preferences' OK button, as a fraction of the dialog's width and height.
+PREFERENCES_OK = (0.765, 0.885)
+# The website dialog's address entry, as a fraction of the dialog's width and height.
+URL_ENTRY = (0.56, 0.61)
+PATH_MESSAGE = ("The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, "
+                "or choose another file.")
+URL_MESSAGE = "The website address cannot contain a tab or a line break. Correct the address before choosing OK."
+
+
+class AdministratorDialogs(unittest.TestCase):
+    def setUp(self):
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), ("Setup", "Magic", PASSWORD)])
+        self.addCleanup(self.folder.remove)
+        self.sites_file = os.path.join(self.folder.resources, "wayfend.wfd")
+        write_sites_list(self.sites_file, [("Test", "Listed", LISTED_URL)])
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        self.addCleanup(self.program.stop)
+        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+        time.sleep(1.5)
+        press_key(self.window, "ctrl+shift+t")
+        login = self.dialog("Wayfend Administrator")
+        xdotool("windowfocus", "--sync", login)
+        xdotool("type", "--delay", "20", PASSWORD)
+        xdotool("key", "Return")
+        time.sleep(1.5)
+
+    def dialog(self, title, timeout=10):
+        windows = find_windows(f"^{title}$", pid=self.program.process.pid, timeout=timeout)
+        self.assertTrue(windows, f"no window {title!r}")
+        return windows[-1]
+
+    def settings(self):
+        dump = subprocess.run([WAYFENDCTL, "settings", "dump", self.folder.settings_file()], capture_output=True,
+                              text=True, check=True).stdout
+        return {tuple(line.split("\t")[:2]): line.split("\t", 2)[2] for line in dump.splitlines()}
+
+    def assert_message(self, expected):
+        self.assertEqual(self.program.wait_for_message(timeout=10), expected)
+        dismiss_message_box(self.program)
+        time.sleep(0.5)
+
+    def test_preferences_refuse_a_sites_file_name_with_a_tab_or_line_break(self):
+        crafted = os.path.join(self.folder.resources, "a\nSetup\tWelcome\thttp:x.wfd")
+        shutil.copy(self.sites_file, crafted)
+        before = self.settings()
+
+        entries = open_menu(self.program, self.window, EDIT_MENU)
+        self.assertIsNotNone(entries, "the Edit menu did not open")
+        xdotool("mousemove", *map(str, entries[EDIT_PREFERENCES].centre))
+        time.sleep(0.2)
+        xdotool("click", "1")
+        preferences = self.dialog("Preferences")
+        xdotool("windowfocus", "--sync", preferences)
+        xdotool("key", "Tab", "space")  # from the path box to Browse...
+        chooser = self.dialog("Open")
+        # The chooser opens on the current file; the crafted name sorts first in its folder.
+        xdotool("windowfocus", "--sync", chooser)
+        xdotool("key", "Home", "Return")
+        self.assert_message(PATH_MESSAGE)
+
+        # The box kept the old path: OK stores nothing for it and posts no reload.
+        preferences = self.dialog("Preferences")
+        _, _, width, height = window_geometry(preferences)
+        click_at(preferences, int(width * PREFERENCES_OK[0]), int(height * PREFERENCES_OK[1]))
+        self.assertEqual(find_windows("^Preferences$", pid=self.program.process.pid, timeout=2), [])
+        after = self.settings()
+        self.assertNotIn(("Setup", "SitesFile"), after)
+        self.assertNotIn(("Setup", "Welcome"), after)
+        self.assertEqual({key: value for key, value in after.items() if key in before}, before)
+
+    def test_website_dialog_refuses_an_address_with_a_tab_or_line_break(self):
+        with open(self.sites_file, "rb") as sites:
+            sites_before = sites.read()
+        click_at(self.window, TREE_X, WEBSITE_ROW_Y, button=3)
+        time.sleep(1)
+        xdotool("key", "Down", "Return")  # "Change Website..."
+        dialog = self.dialog("Change Website Information")
+        time.sleep(0.5)
+        _, _, width, height = window_geometry(dialog)
+        click_at(dialog, int(width * URL_ENTRY[0]), int(height * URL_ENTRY[1]))
+        for pasted in (f"{LISTED_URL}\tEvil\thttp://127.0.0.2/", f"{LISTED_URL}\r\nEvil\tEvil\thttp://127.0.0.2/",
+                       f"{LISTED_URL}\nx"):
+            with self.subTest(pasted=pasted):
+                write_clipboard(pasted)
+                xdotool("windowfocus", "--sync", dialog)
+                xdotool("key", "ctrl+a", "ctrl+v", "Return")
+                self.assert_message(URL_MESSAGE)
+                # The dialog stays open with the text as it was typed.
+                self.assertTrue(find_windows("^Change Website Information$", pid=self.program.process.pid,
+                                             timeout=2))
+        press_key(dialog, "Escape")
+        self.assertEqual(find_windows("^Change Website Information$", pid=self.program.process.pid, timeout=2), [])
+        with open(self.sites_file, "rb") as sites:
+            self.assertEqual(sites.read(), sites_before)
+
+
+if __name__ == "__main__":
+    unittest.main()
