@@ -10,12 +10,10 @@ import subprocess
 import time
 import unittest
 
-from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, click_at, dismiss_message_box, find_windows,
-                         open_menu, press_key, window_geometry, write_clipboard, write_sites_list, xdotool)
+from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManager, answer_message_box, click_at,
+                         find_windows, press_key, window_geometry, write_clipboard, write_sites_list, xdotool)
 
 PASSWORD = "kiosk7"  # an older installation's plain password
-EDIT_MENU = (60, 12)
-EDIT_PREFERENCES = 1
 TREE_X, WEBSITE_ROW_Y = 80, 125
 LISTED_URL = "http://127.0.0.1:9/start"
 # Preferences' OK button, as a fraction of the dialog's width and height.
@@ -28,12 +26,26 @@ URL_MESSAGE = "The website address cannot contain a tab or a line break. Correct
 
 
 class AdministratorDialogs(unittest.TestCase):
+    window_manager = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.manager = WindowManager.for_test_class() if cls.window_manager else None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.manager:
+            cls.manager.stop()
+
     def setUp(self):
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), ("Setup", "Magic", PASSWORD)])
         self.addCleanup(self.folder.remove)
         self.sites_file = os.path.join(self.folder.resources, "wayfend.wfd")
         write_sites_list(self.sites_file, [("Test", "Listed", LISTED_URL)])
-        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        # The file chooser saves its state through GSettings; with dconf out of reach GLib warns
+        # from another thread, which can split the program's message line on standard error.
+        self.program = RunningProgram(self.folder,
+                                      env=dict(os.environ, HOME=self.folder.path, GSETTINGS_BACKEND="memory"))
         self.addCleanup(self.program.stop)
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
@@ -58,7 +70,7 @@ class AdministratorDialogs(unittest.TestCase):
 
     def assert_message(self, expected):
         self.assertEqual(self.program.wait_for_message(timeout=10), expected)
-        dismiss_message_box(self.program)
+        answer_message_box(self.program, self.window)
         time.sleep(0.5)
 
     def test_preferences_refuse_a_sites_file_name_with_a_tab_or_line_break(self):
@@ -66,11 +78,10 @@ class AdministratorDialogs(unittest.TestCase):
         shutil.copy(self.sites_file, crafted)
         before = self.settings()
 
-        entries = open_menu(self.program, self.window, EDIT_MENU)
-        self.assertIsNotNone(entries, "the Edit menu did not open")
-        xdotool("mousemove", *map(str, entries[EDIT_PREFERENCES].centre))
-        time.sleep(0.2)
-        xdotool("click", "1")
+        # Edit by its mnemonic; "Preferences..." is its last entry, one up from the first.
+        press_key(self.window, "alt+e")
+        time.sleep(0.5)
+        xdotool("key", "Up", "Return")
         preferences = self.dialog("Preferences")
         xdotool("windowfocus", "--sync", preferences)
         xdotool("key", "Tab", "space")  # from the path box to Browse...
@@ -114,6 +125,10 @@ class AdministratorDialogs(unittest.TestCase):
         self.assertEqual(find_windows("^Change Website Information$", pid=self.program.process.pid, timeout=2), [])
         with open(self.sites_file, "rb") as sites:
             self.assertEqual(sites.read(), sites_before)
+
+
+class AdministratorDialogsUnderOpenbox(AdministratorDialogs):
+    window_manager = True
 
 
 if __name__ == "__main__":

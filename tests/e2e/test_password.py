@@ -12,8 +12,8 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (HELPER_PYTHON, WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box,
-                         find_windows, press_key, xdotool)
+from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManager,
+                         answer_message_box, find_windows, press_key, xdotool)
 
 NOBODY_UID = NOBODY_GID = 65534
 OLD_PASSWORD = "Old-pass-1"
@@ -48,51 +48,22 @@ def type_text(window, text):
     xdotool("type", "--delay", "20", text)
 
 
-# Prints the name of the window manager that manages the screen ("unknown" for none).
-WM_NAME_SCRIPT = """
-import gi
-gi.require_version("Gdk", "3.0")
-gi.require_version("GdkX11", "3.0")
-from gi.repository import Gdk, GdkX11
-print(GdkX11.X11Screen.get_window_manager_name(Gdk.Screen.get_default()))
-"""
-
-
-class WindowManager:
-    """openbox on the test's display, for the runs that want one."""
-
-    def __init__(self):
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while self.manager_name() != "Openbox":
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                self.stop()
-                raise AssertionError("openbox did not start")
-            time.sleep(0.2)
-
-    @staticmethod
-    def manager_name():
-        return subprocess.run([HELPER_PYTHON, "-c", WM_NAME_SCRIPT], capture_output=True, text=True).stdout.strip()
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(10)
-
-
 @unittest.skipUnless(os.geteuid() == 0, "needs root to lay out a root-owned program folder and run as nobody")
 class InstalledAsRoot(unittest.TestCase):
     """A program folder that only root may write, and the program run as nobody in it."""
 
     window_manager = False
 
+    @classmethod
+    def setUpClass(cls):
+        cls.manager = WindowManager.for_test_class() if cls.window_manager else None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.manager:
+            cls.manager.stop()
+
     def setUp(self):
-        if self.window_manager:
-            if not shutil.which("openbox"):
-                self.skipTest("openbox is not installed")
-            manager = WindowManager()
-            self.addCleanup(manager.stop)
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
         self.addCleanup(self.folder.remove)
         # The user's own folders: a home, a runtime folder and the X display's cookie.
@@ -137,7 +108,7 @@ class InstalledAsRoot(unittest.TestCase):
         self.assertIsNotNone(message, "no message box")
         self.assertTrue(message.startswith(beginning), message)
         self.assertIn(self.folder.settings_file(), message)
-        dismiss_message_box(self.program)
+        answer_message_box(self.program, self.window)
 
     def assert_settings_untouched(self):
         with open(self.folder.settings_file(), "rb") as settings:

@@ -145,6 +145,24 @@ def dismiss_message_box(program, title="Wayfend"):
     press_key(windows[-1], "Return")
 
 
+def answer_message_box(program, main_window, timeout=10):
+    """Answers the program's message box with its default button and waits until it has gone.
+    The box carries the main window's caption, so the main window is told apart by its id."""
+    deadline = time.monotonic() + timeout
+    boxes = []
+    while not boxes and time.monotonic() < deadline:
+        boxes = [window for window in find_windows("^Wayfend$", pid=program.process.pid, timeout=1)
+                 if window != main_window]
+    if not boxes:
+        raise AssertionError("no message box window appeared")
+    press_key(boxes[0], "Return")
+    while time.monotonic() < deadline:
+        if boxes[0] not in find_windows("^Wayfend$", pid=program.process.pid, timeout=1):
+            return
+        time.sleep(0.1)
+    raise AssertionError("the message box stayed open")
+
+
 class _XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -589,6 +607,56 @@ def drag(from_window, from_point, to_window, to_point, steps=12):
     time.sleep(0.4)
     xdotool("mouseup", "1")
     time.sleep(0.3)
+
+
+# Prints the name of the window manager that manages the screen ("unknown" for none).
+WM_NAME_SCRIPT = """
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("GdkX11", "3.0")
+from gi.repository import Gdk, GdkX11
+print(GdkX11.X11Screen.get_window_manager_name(Gdk.Screen.get_default()))
+"""
+
+
+class WindowManager:
+    """openbox on the test's display, for tests that must hold where a window manager places,
+    stacks and focuses the windows as well as where none does."""
+
+    def __init__(self):
+        # Its messages go to a file: a pipe nobody reads could fill and stop it.
+        self.messages = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen(["openbox", "--sm-disable", "--replace"], stdout=subprocess.DEVNULL,
+                                        stderr=self.messages)
+        deadline = time.monotonic() + 20
+        while self.manager_name() != "Openbox":
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                messages = self.read_messages()
+                self.stop()
+                raise AssertionError(f"openbox did not start: {messages}")
+            time.sleep(0.2)
+
+    @classmethod
+    def for_test_class(cls):
+        """openbox for a test class; the class is skipped where openbox is not installed."""
+        if not shutil.which("openbox"):
+            raise unittest.SkipTest("openbox is not installed")
+        return cls()
+
+    @staticmethod
+    def manager_name():
+        return subprocess.run([HELPER_PYTHON, "-c", WM_NAME_SCRIPT], capture_output=True, text=True).stdout.strip()
+
+    def read_messages(self):
+        """What openbox wrote to its standard error."""
+        self.messages.seek(0)
+        return self.messages.read()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+        self.messages.close()
 
 
 # The desktop helper: a small GTK window of another program, for what a page cannot do by
