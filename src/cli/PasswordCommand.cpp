@@ -121,8 +121,8 @@ int RunPassword(Args args)
         return Fail("usage: password FILE");
     const std::string& path = args[0];
     // The file is checked before the password is asked for, so nobody types it in vain.
-    if (!FileExists(path) || IsUnreadableFile(path))
-        return Fail("cannot read settings file " + path);
+    if (FileRead read = ReadRegularFile(path); !read.bytes)
+        return FailToRead("settings file", path, read.error);
     CSettingsStore store;
     if (store.Load(path) != 1) {
         std::cerr << "wayfendctl: " << path << " holds no valid setting; nothing was written\n";
@@ -142,8 +142,9 @@ int RunPassword(Args args)
         std::cerr << "wayfendctl: the password could not be hashed; nothing was written\n";
         return kExitNegative;
     }
+    // A write the store refused is a negative answer, as for settings set.
     if (store.PutString("Setup", "Magic", *hash) != 1) {
-        std::cerr << "wayfendctl: the settings store refused the write (the file could not be written)\n";
+        FailToWrite(path);
         return kExitNegative;
     }
     std::cerr << "wayfendctl: the administrator password of " << path << " is set\n";

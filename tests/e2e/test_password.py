@@ -28,7 +28,8 @@ def ctl(*args, stdin=None):
 
 
 def magic(folder):
-    result = ctl("settings", "get", folder.settings_file(), "Setup", "Magic")
+    # No password: the key is absent or empty.
+    result = ctl("settings", "get", folder.settings_file(), "Setup", "Magic", "--default", "")
     assert result.returncode == 0, result.stderr
     return result.stdout.rstrip("\n")
 

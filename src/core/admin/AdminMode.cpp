@@ -33,12 +33,7 @@ std::string AdminSettingsFile()
 
 bool IsUnreadableFile(const std::string& path)
 {
-    if (!FileExists(path))
-        return false;
-    gchar* contents = nullptr;
-    const gboolean read = g_file_get_contents(path.c_str(), &contents, nullptr, nullptr);
-    g_free(contents);
-    return !read;
+    return FileExists(path) && !ReadRegularFile(path).bytes;
 }
 
 std::string SettingsUnreadableMessage(const std::string& settingsFile)

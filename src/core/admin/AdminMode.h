@@ -26,7 +26,7 @@ inline constexpr const char* kPasswordNotStored = "The new password could not be
 
 // The settings file that holds the password: "Wayfend.ini" of the resource folder.
 std::string AdminSettingsFile();
-// Whether the file exists but this user cannot read it (no permission, or not a file).
+// Whether the file exists but this user cannot read it (no permission, or not a regular file).
 bool IsUnreadableFile(const std::string& path);
 // Shown instead of any password dialog while the settings file cannot be read: the password
 // it holds is unknown, and a new one could not be stored over it.
