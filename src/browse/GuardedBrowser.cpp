@@ -38,6 +38,7 @@ CGuardedBrowser::CatcherWindow::CatcherWindow(CWebBrowser2& related)
 CGuardedBrowser::CGuardedBrowser()
     : m_guard(*this)
     , m_catchers(*this, m_guard)
+    , m_leaving(*this)
 {
     m_browser.SetRegisterAsDropTarget(false);
     SetupCallbacks();
@@ -54,6 +55,7 @@ void CGuardedBrowser::SetupCallbacks()
     b.BeforeNavigate2.connect([this](const std::string& url, bool& cancel) {
         NavigationDecision decision = m_guard.OnBeforeNavigate2(url, cancel);
         NavigationJudged.emit(url, decision);
+        m_leaving.OnNavigationJudged(url, decision.cancelled);
     });
     // A new window whose first page a catcher would refuse is not made at all.
     b.NewWindow3.connect([this](const std::string& url, bool& cancel) {
@@ -65,8 +67,9 @@ void CGuardedBrowser::SetupCallbacks()
         auto it = m_catcherWindows.find(id);
         return it == m_catcherWindows.end() ? nullptr : &it->second->browser;
     });
+    // The leaving hears of the page first: when it is off the list the guard leaves it again.
     b.DocumentComplete.connect([this](const std::string&) {
-        m_bGoingBack = false;
+        m_leaving.OnDocumentComplete(GetLocationURL());
         m_guard.OnDocumentComplete();
     });
     b.NavigateError.connect([this](const std::string& url, int, bool&) { m_guard.OnNavigateError(url); });
@@ -126,13 +129,9 @@ void CGuardedBrowser::Navigate(const std::string& url)
 
 void CGuardedBrowser::GoBack()
 {
-    // The guard goes back to leave a page that is off the list. When the page before it is off
-    // the list too, that going back is refused in turn and would go back again, for ever: one
-    // going back at a time, until a page has been shown.
-    if (m_bGoingBack)
-        return;
-    m_bGoingBack = true;
-    m_browser.GoBack();
+    // The guard goes back only to leave a page that is off the list: to the nearest admitted
+    // page of the history, which is not always the page before.
+    m_leaving.Leave();
 }
 
 void CGuardedBrowser::ShowAddress(const std::string& url)
@@ -215,6 +214,28 @@ std::string CGuardedBrowser::GetMainLocationURL()
 void CGuardedBrowser::DoWaitCursor(WaitCursorStep step)
 {
     wayfend::DoWaitCursor(step);
+}
+
+// --- IPageLeavingHost ---
+
+ViewHistory CGuardedBrowser::GetHistory()
+{
+    return {m_browser.GetHistory(-1), m_browser.GetHistory(1)};
+}
+
+void CGuardedBrowser::GoToHistory(int offset)
+{
+    m_browser.GoToHistory(offset);
+}
+
+void CGuardedBrowser::ShowBlankPage()
+{
+    m_browser.Navigate("about:blank");
+}
+
+bool CGuardedBrowser::IsPageAdmitted(std::string_view url)
+{
+    return !url.empty() && IsUrlAllowed(url, /*soundFlag=*/0) == 1;
 }
 
 }  // namespace wayfend

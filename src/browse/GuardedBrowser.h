@@ -7,6 +7,7 @@
 #include "engine/CWebBrowser2.h"
 #include "guard/CatcherLogic.h"
 #include "guard/NavigationGuard.h"
+#include "guard/PageLeaving.h"
 
 #include <gtkmm/window.h>
 #include <sigc++/trackable.h>
@@ -17,7 +18,10 @@
 
 namespace wayfend {
 
-class CGuardedBrowser : public CEngineGuardHost, public ICatcherHost, public sigc::trackable {
+class CGuardedBrowser : public CEngineGuardHost,
+                        public ICatcherHost,
+                        public IPageLeavingHost,
+                        public sigc::trackable {
 public:
     CGuardedBrowser();
     ~CGuardedBrowser() override;
@@ -49,6 +53,12 @@ public:
     std::string GetMainLocationURL() override;
     void DoWaitCursor(WaitCursorStep step) override;
 
+    // IPageLeavingHost
+    ViewHistory GetHistory() override;
+    void GoToHistory(int offset) override;
+    void ShowBlankPage() override;
+    bool IsPageAdmitted(std::string_view url) override;
+
 private:
     // A catcher: a hidden window that is never shown, with a control related to the view's.
     struct CatcherWindow {
@@ -66,8 +76,8 @@ private:
     CNavigationGuard m_guard;
     CCatcherLogic m_catchers;
     std::map<CatcherId, std::unique_ptr<CatcherWindow>> m_catcherWindows;
-    // The guard's going back waits for its page.
-    bool m_bGoingBack = false;
+    // Where the view goes when the guard leaves a page off the list.
+    CPageLeaving m_leaving;
 };
 
 }  // namespace wayfend

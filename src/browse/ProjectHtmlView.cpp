@@ -135,7 +135,8 @@ void CProjectHtmlView::on_navigate_error(const std::string& url)
 
 std::string CProjectHtmlView::GetLocationURL()
 {
-    return m_browser.GetLocationURL();
+    // The guard judges the page on screen, not the one a load is still fetching.
+    return m_browser.GetCommittedURL();
 }
 
 void CProjectHtmlView::Navigate(const std::string& url)

@@ -1,9 +1,12 @@
-// wayfendctl explain: runs the navigation guard of the browser view on one URL, with the real
-// admission of a program folder's sites list (or of one sites list file), and prints what it
-// decided and everything it asked of the view, one fact a line. No sound is played and no
-// control navigates: the requests are recorded and printed instead.
+// wayfendctl explain: runs the navigation guard of the browser view (or, with --html-view, the
+// reduced guard of the view that shows the welcome page) on one URL, with the real admission of
+// a program folder's sites list (or of one sites list file), and prints what it decided and
+// everything it asked of the view, one fact a line: every question put to admission with the
+// URL exactly as asked, too. No sound is played and no control navigates: the requests are
+// recorded and printed instead.
 #include "CliCommon.h"
 
+#include "guard/HtmlViewGuard.h"
 #include "guard/NavigationGuard.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsAccess.h"
@@ -14,6 +17,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <vector>
 
 namespace wayfend::cli {
 
@@ -21,7 +25,7 @@ namespace {
 
 constexpr const char* kExplainUsage =
     "usage: explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N] "
-    "[--allow-mailto] [--no-print] URL";
+    "[--allow-mailto] [--no-print] [--html-view [--home URL]] URL";
 constexpr int kNoSound = 0;
 
 // A view for the guard that shows the location it was given, asks the real admission without
@@ -37,12 +41,24 @@ public:
     void Navigate(const std::string&) override {}
     void GoBack() override {}
     void ShowAddress(const std::string&) override {}
-    int IsUrlAllowed(std::string_view url, int) override { return wayfend::IsUrlAllowed(url, kNoSound); }
+    int IsUrlAllowed(std::string_view url, int) override
+    {
+        int allowed = wayfend::IsUrlAllowed(url, kNoSound);
+        m_admissions.push_back({std::string(url), allowed == 1});
+        return allowed;
+    }
     void PlayRejectSound() override {}
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 
+    struct Admission {
+        std::string url;
+        bool allowed;
+    };
+    const std::vector<Admission>& Admissions() const { return m_admissions; }
+
 private:
     std::string m_location;
+    std::vector<Admission> m_admissions;
 };
 
 // One value on one line: line breaks, tabs and backslashes written as C escapes.
@@ -70,8 +86,11 @@ std::optional<std::int32_t> ParseCount(const std::string& text)
     return count;
 }
 
-void PrintDecision(const NavigationDecision& decision)
+void PrintDecision(const NavigationDecision& decision, const CRecordingHost& host)
 {
+    for (const CRecordingHost::Admission& admission : host.Admissions())
+        std::cout << "admission\t" << (admission.allowed ? "allowed" : "refused") << '\t' << Escaped(admission.url)
+                  << '\n';
     std::cout << "decision\t" << (decision.cancelled ? "cancelled" : "allowed") << '\n';
     std::cout << "rule\t" << RuleWord(decision.rule) << '\n';
     if (decision.address)
@@ -96,7 +115,9 @@ int RunExplain(Args args)
     const bool admin = TakeFlag(args, "--admin");
     const bool allowMailTo = TakeFlag(args, "--allow-mailto");
     const bool noPrint = TakeFlag(args, "--no-print");
-    if (missing || (programFolder && sitesFile) || args.size() != 1 || args[0].starts_with("--"))
+    const bool htmlView = TakeFlag(args, "--html-view");
+    std::optional<std::string> home = TakeOption(args, "--home", missing);
+    if (missing || (programFolder && sitesFile) || (home && !htmlView) || args.size() != 1 || args[0].starts_with("--"))
         return Fail(kExplainUsage);
     std::optional<std::int32_t> count = ParseCount(countText.value_or("0"));
     if (!count)
@@ -115,11 +136,19 @@ int RunExplain(Args args)
         AppSettings.allowPrint = 0;
 
     CRecordingHost host(location.value_or(""));
-    CNavigationGuard guard(host);
-    guard.SetNavCount(*count);
     bool cancel = false;
-    NavigationDecision decision = guard.OnBeforeNavigate2(args[0], cancel);
-    PrintDecision(decision);
+    NavigationDecision decision;
+    if (htmlView) {
+        g_strHomePage = home.value_or("");
+        CHtmlViewGuard guard(host);
+        guard.SetNavCount(*count);
+        decision = guard.OnBeforeNavigate2(args[0], cancel);
+    } else {
+        CNavigationGuard guard(host);
+        guard.SetNavCount(*count);
+        decision = guard.OnBeforeNavigate2(args[0], cancel);
+    }
+    PrintDecision(decision, host);
     SetSettingsStore(nullptr);
     return cancel ? kExitNegative : kExitSuccess;
 }

@@ -203,6 +203,28 @@ void CWebBrowser2::GoForward()
     webkit_web_view_go_forward(m_pView);
 }
 
+std::vector<std::string> CWebBrowser2::GetHistory(int direction) const
+{
+    std::vector<std::string> pages;
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(m_pView);
+    const int step = direction < 0 ? -1 : 1;
+    for (int offset = step;; offset += step) {
+        WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, offset);
+        if (!item)
+            break;
+        const gchar* uri = webkit_back_forward_list_item_get_uri(item);
+        pages.emplace_back(uri ? uri : "");
+    }
+    return pages;
+}
+
+void CWebBrowser2::GoToHistory(int offset)
+{
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(m_pView);
+    if (WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, offset))
+        webkit_web_view_go_to_back_forward_list_item(m_pView, item);
+}
+
 void CWebBrowser2::Navigate(const std::string& url)
 {
     webkit_web_view_load_uri(m_pView, url.c_str());

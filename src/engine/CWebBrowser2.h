@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wayfend {
 
@@ -52,6 +53,10 @@ public:
 
     void GoBack();
     void GoForward();
+    // The addresses of the history's pages before the page on screen (offset < 0) or after it
+    // (offset > 0), nearest first; and going to the page `offset` steps away (-1: back).
+    std::vector<std::string> GetHistory(int direction) const;
+    void GoToHistory(int offset);
     void Navigate(const std::string& url);
     void Refresh();
     void Stop();

@@ -7,6 +7,7 @@ std::string_view RuleWord(GuardRule rule)
     switch (rule) {
     case GuardRule::AboutBlank: return "about-blank";
     case GuardRule::HomePage: return "home-page";
+    case GuardRule::OwnFrame: return "own-frame";
     case GuardRule::NavCancel: return "navcancl";
     case GuardRule::Download: return "download";
     case GuardRule::MailTo: return "mailto";

@@ -15,6 +15,7 @@ namespace wayfend {
 enum class GuardRule {
     AboutBlank,      // the blank page: allowed without any test
     HomePage,        // the HTML view's own home page: allowed without any test
+    OwnFrame,        // a frame the page writes itself (about:srcdoc): judged as the page on screen
     NavCancel,       // the engine's own page for a cancelled navigation
     Download,        // "exe" or "zip" in the URL's last suffix
     MailTo,          // an e-mail link while e-mail links are not allowed

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 namespace wayfend::guard {
 
 std::string ToLowerAscii(std::string_view text)
@@ -23,6 +25,90 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 
+namespace {
+
+bool IsTabOrLineBreak(char c)
+{
+    return c == '\t' || c == '\n' || c == '\r';
+}
+
+// The URL without the blanks and control characters before it, which the engine's parser drops.
+std::string_view WithoutLeadingBlanks(std::string_view url)
+{
+    std::size_t start = 0;
+    while (start < url.size() && static_cast<unsigned char>(url[start]) <= ' ')
+        ++start;
+    return url.substr(start);
+}
+
+// The length of the URL's scheme and its ":" when the scheme is the one given (in any case,
+// tabs and line breaks inside passed over, as the parser drops them), else 0.
+std::size_t SchemeLength(std::string_view url, std::string_view scheme)
+{
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        if (IsTabOrLineBreak(url[i]))
+            continue;
+        if (matched == scheme.size())
+            return url[i] == ':' ? i + 1 : 0;
+        if (g_ascii_tolower(url[i]) != scheme[matched])
+            return 0;
+        ++matched;
+    }
+    return 0;
+}
+
+// The scheme and the authority of a URL: up to its ":", and on past a "//" and the host, port
+// and user that follow up to the next "/", "\", "?" or "#". Empty for a text without a scheme.
+std::string_view SchemeAndAuthority(std::string_view url)
+{
+    std::size_t colon = 0;
+    while (colon < url.size() && (g_ascii_isalnum(url[colon]) || url[colon] == '+' || url[colon] == '-' || url[colon] == '.'))
+        ++colon;
+    if (colon == 0 || colon == url.size() || url[colon] != ':' || !g_ascii_isalpha(url[0]))
+        return {};
+    std::size_t end = colon + 1;
+    if (url.substr(end, 2) == "//")
+        end = std::min(url.find_first_of("/\\?#", end + 2), url.size());
+    return url.substr(0, end);
+}
+
+}  // namespace
+
+bool IsSameUrl(std::string_view a, std::string_view b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::string_view prefixA = SchemeAndAuthority(a);
+    std::string_view prefixB = SchemeAndAuthority(b);
+    return EqualsIgnoreCase(prefixA, prefixB) && a.substr(prefixA.size()) == b.substr(prefixB.size());
+}
+
+bool IsScriptLink(std::string_view url)
+{
+    return SchemeLength(WithoutLeadingBlanks(url), kJavaScriptScheme) != 0;
+}
+
+bool IsPageWrittenDocument(std::string_view url)
+{
+    url = WithoutLeadingBlanks(url);
+    std::size_t scheme = SchemeLength(url, "about");
+    if (scheme == 0)
+        return false;
+    std::string_view rest = url.substr(scheme);
+    for (std::string_view path : {std::string_view("blank"), std::string_view("srcdoc")}) {
+        if (!rest.starts_with(path))
+            continue;
+        std::string_view after = rest.substr(path.size());
+        // The plain about:blank is the blank page, allowed on its own; with a query or a fragment
+        // it is still the empty document a script fills.
+        if (path == "blank" ? !after.empty() && (after[0] == '?' || after[0] == '#')
+                            : after.empty() || after[0] == '?' || after[0] == '#')
+            return true;
+    }
+    return false;
+}
+
 int CountDownloadWords(std::string_view url)
 {
     std::size_t lastDot = url.rfind('.');
@@ -36,7 +122,7 @@ int CountDownloadWords(std::string_view url)
 ScriptTarget FindScriptTarget(std::string_view url, ApostropheCut cut)
 {
     ScriptTarget found;
-    std::size_t webAddress = url.find(kHttp);
+    std::size_t webAddress = ToLowerAscii(url).find(kHttp);
     if (webAddress == std::string_view::npos || webAddress == 0)
         return found;
     std::size_t lastApostrophe = url.rfind(kApostrophe);

@@ -4,7 +4,13 @@
 //
 // The words are matched as substrings of the lower-cased URL, wherever they stand. They are
 // blunt on purpose: a URL that merely mentions "java" or "google" is refused with the real
-// thing, which keeps the rules simple enough to predict from the URL alone.
+// thing, which keeps the rules simple enough to predict from the URL alone. What a URL is
+// (a script link, a frame the page writes) is told by its scheme alone, as the engine tells it:
+// a word elsewhere in the URL must never lift a URL past admission.
+//
+// The guard matches its words without regard to case, but admission, the navigations it starts,
+// the address box and the log get the URL as it came: the folders of local files keep their
+// letter case, and /home/Pupil is not /home/pupil.
 #pragma once
 
 #include <string>
@@ -19,7 +25,8 @@ inline constexpr std::string_view kNavCancel = "navcancl";
 inline constexpr std::string_view kExeWord = "exe";
 inline constexpr std::string_view kZipWord = "zip";
 inline constexpr std::string_view kMailTo = "mailto";
-inline constexpr std::string_view kJavaScript = "javascript:";
+// The scheme of script links.
+inline constexpr std::string_view kJavaScriptScheme = "javascript";
 // Scripts that mail or message the page to somebody.
 inline constexpr std::string_view kMailThis = "emthis";
 inline constexpr std::string_view kMessageThis = "imthis";
@@ -39,10 +46,25 @@ inline constexpr char kApostrophe = '\'';
 // ASCII lower case; other bytes (UTF-8 sequences among them) stay as they are.
 std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Whether two URLs name the same page: the scheme and the authority (host, port, user) are
+// compared without regard to case, as the engine reads them; the path and everything after it
+// with case, as the server or the file system reads it. An empty URL names no page.
+bool IsSameUrl(std::string_view a, std::string_view b);
 inline bool Contains(std::string_view text, std::string_view word)
 {
     return text.find(word) != std::string_view::npos;
 }
+
+// Whether the engine would run the URL as a script: its scheme is javascript, in any letter
+// case, once the blanks and control characters before it and the tabs and line breaks in it
+// are taken away, as the engine's URL parser takes them away.
+bool IsScriptLink(std::string_view url);
+
+// Whether the URL names a document that the page writes itself rather than one loaded from
+// anywhere: an about:srcdoc frame, or an about:blank one with a query or fragment (which a
+// script fills, as it fills a plain about:blank frame). Such a frame shows what the page it
+// belongs to put there.
+bool IsPageWrittenDocument(std::string_view url);
 
 // How many of "exe" and "zip" the suffix from the URL's last "." on holds (0, 1 or 2),
 // matched with case; 0 when there is no "." or it stands first.
@@ -60,10 +82,11 @@ enum class ScriptTargetKind {
 
 struct ScriptTarget {
     ScriptTargetKind kind = ScriptTargetKind::NoWebAddress;
-    std::string url;  // when found: from the first "http:" up to the last apostrophe
+    std::string url;  // when found: from the first "http:" up to the last apostrophe, as written
 };
 
 // The web address of a script link such as javascript:openwin('http://example.com/a.htm','w').
+// "http:" is found in any letter case; the address keeps the letter case of the link.
 ScriptTarget FindScriptTarget(std::string_view url, ApostropheCut cut);
 
 // "Popup blocked on page:\r\n\t%s\r\nAttempted url:\r\n\t%s" with the page and the URL.

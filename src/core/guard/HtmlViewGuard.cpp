@@ -20,8 +20,9 @@ enum class Finish { Count, DoNotCount };
 
 // The working values of one OnBeforeNavigate2 call of the HTML view.
 struct CHtmlViewGuard::Call {
-    IGuardHost& host;  // the view's host, wrapped in the call's decision recorder
-    std::string url;   // lower-cased
+    IGuardHost& host;   // the view's host, wrapped in the call's decision recorder
+    std::string url;    // as it came: for admission, navigation and the log
+    std::string lower;  // lower-cased: for the words
     // A script link without "http:" after its start: it runs without further tests.
     bool noWebAddress = false;
     bool cancel = false;
@@ -48,12 +49,18 @@ NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url, bool&
         decision.rule = GuardRule::AboutBlank;
         return decision;
     }
-    if (EqualsIgnoreCase(url, g_strHomePage)) {
+    // The home page in the letter case it was set in: the folder of a local page keeps its case.
+    if (IsSameUrl(url, g_strHomePage)) {
         decision.rule = GuardRule::HomePage;
         return decision;
     }
     CDecisionRecorder recorder(m_host, decision);
-    Call call{recorder, ToLowerAscii(url)};
+    // A frame the welcome page writes itself loads with it, uncounted.
+    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(recorder)) {
+        decision.rule = GuardRule::OwnFrame;
+        return decision;
+    }
+    Call call{recorder, std::string(url), ToLowerAscii(url)};
     Judge(call);
     if (call.finish == Finish::Count)
         RaiseNavCount(m_nNavCount);
@@ -67,9 +74,13 @@ NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url, bool&
 void CHtmlViewGuard::Judge(Call& call)
 {
     const std::string& url = call.url;
-    if (IsBlockedDownload(url, call.host) != 0)
+    const std::string& lower = call.lower;
+    if (IsPageWrittenDocument(url))
+        return call.Refuse(GuardRule::OwnFrame);
+    if (IsBlockedDownload(lower, call.host) != 0)
         return call.Refuse(GuardRule::Download);
-    if (Contains(url, kJavaScript)) {
+    // Only a URL the engine would run as a script is a script link; any other is judged below.
+    if (IsScriptLink(url)) {
         // The welcome page's script links keep everything up to the last apostrophe.
         ScriptTarget target = FindScriptTarget(url, ApostropheCut::None);
         if (target.kind == ScriptTargetKind::NoWebAddress)
@@ -77,7 +88,7 @@ void CHtmlViewGuard::Judge(Call& call)
         if (target.kind == ScriptTargetKind::Found)
             return FollowScriptTarget(call, target.url);
     }
-    if (!call.noWebAddress && Contains(url, kJava)) {
+    if (!call.noWebAddress && Contains(lower, kJava)) {
         call.Refuse(GuardRule::Popup);
         std::string location = call.host.GetLocationURL();
         LogBox box = debugLevel > 0 ? LogBox::Show : LogBox::None;
@@ -88,10 +99,19 @@ void CHtmlViewGuard::Judge(Call& call)
         return;
     if (!call.noWebAddress && call.host.IsUrlAllowed(url, NavSoundFlag()) == 0)
         return call.Refuse(GuardRule::NotListed);
-    if (Contains(url, kGoogle)) {
+    if (Contains(lower, kGoogle)) {
         call.Refuse(GuardRule::SearchEngine);
         call.finish = Finish::DoNotCount;
     }
+}
+
+// The page on screen is the welcome page, which passes untested, or a page admission admits.
+bool CHtmlViewGuard::IsPageOnScreenAdmitted(IGuardHost& host) const
+{
+    std::string location = host.GetLocationURL();
+    if (IsSameUrl(location, g_strHomePage))
+        return true;
+    return !location.empty() && host.IsUrlAllowed(location, /*soundFlag=*/0) == 1;
 }
 
 // The script does not run; its web address is followed instead, in administrator mode always,

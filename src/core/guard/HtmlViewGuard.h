@@ -41,6 +41,7 @@ private:
     struct Call;
 
     void Judge(Call& call);
+    bool IsPageOnScreenAdmitted(IGuardHost& host) const;
     void FollowScriptTarget(Call& call, const std::string& target);
 
     IGuardHost& m_host;

@@ -19,8 +19,9 @@ enum class Counted { No, Yes };
 // The working values of one OnBeforeNavigate2 call. A nested call has its own, so whatever it
 // decides leaves the outer call's URL, counts and cancel flag alone.
 struct CNavigationGuard::Call {
-    IGuardHost& host;  // the view's host, wrapped in the call's decision recorder
-    std::string url;   // lower-cased
+    IGuardHost& host;   // the view's host, wrapped in the call's decision recorder
+    std::string url;    // as it came: for admission, navigation, the address box and the log
+    std::string lower;  // lower-cased: for the words
     int refusalCount = 0;
     int scriptPageVerdict = 0;
     bool cancel = false;
@@ -59,7 +60,13 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url, boo
         return decision;
     }
     CDecisionRecorder recorder(m_host, decision);
-    Call call{recorder, ToLowerAscii(url)};
+    // A frame the page writes itself is part of the page on screen, which was judged when it
+    // came: it loads with it and is not counted (nor announced by the sound) as a navigation.
+    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(recorder)) {
+        decision.rule = GuardRule::OwnFrame;
+        return decision;
+    }
+    Call call{recorder, std::string(url), ToLowerAscii(url)};
     Judge(call);
     Close(call);
     decision.cancelled = call.cancel;
@@ -77,27 +84,39 @@ int CNavigationGuard::IsBlockedDownload(std::string_view url)
 // The rules in their order; the first that decides ends the judging.
 void CNavigationGuard::Judge(Call& call)
 {
-    const std::string& url = call.url;
-    if (Contains(url, kNavCancel))
+    const std::string& lower = call.lower;
+    // Reached only when the page on screen is not admitted: its own frames are refused with it.
+    if (IsPageWrittenDocument(call.url))
+        return call.Refuse(GuardRule::OwnFrame, Counted::No);
+    if (Contains(lower, kNavCancel))
         return call.Refuse(GuardRule::NavCancel, Counted::No);
     // The download test has requested the sound already; the closing steps request it again,
     // which restarts the same sound.
-    if (wayfend::IsBlockedDownload(url, call.host) != 0)
+    if (wayfend::IsBlockedDownload(lower, call.host) != 0)
         return call.Refuse(GuardRule::Download, Counted::Yes);
-    if (AppSettings.allowMailTo == 0 && !IsAdminMode() && Contains(url, kMailTo))
+    if (AppSettings.allowMailTo == 0 && !IsAdminMode() && Contains(lower, kMailTo))
         return call.Refuse(GuardRule::MailTo, Counted::Yes);
-    if (Contains(url, kJavaScript) && JudgeScriptLink(call) == ScriptStep::Finish)
+    // Only a URL the engine would run as a script meets the script rules: one that merely
+    // mentions "javascript:" (http://other.org/?javascript:) is a web address like any other.
+    if (IsScriptLink(call.url) && JudgeScriptLink(call) == ScriptStep::Finish)
         return;
-    if (call.scriptPageVerdict == 0 && Contains(url, kJava))
+    if (call.scriptPageVerdict == 0 && Contains(lower, kJava))
         return BlockPopup(call);
     if (!IsAdminMode()) {
         // A refusal by the admission test has played the sound itself when it was due.
-        if (call.scriptPageVerdict == 0 && call.host.IsUrlAllowed(url, NavSoundFlag()) == 0)
+        if (call.scriptPageVerdict == 0 && call.host.IsUrlAllowed(call.url, NavSoundFlag()) == 0)
             return call.Refuse(GuardRule::NotListed, Counted::No);
-        if (Contains(url, kGoogle))
+        if (Contains(lower, kGoogle))
             return call.Refuse(GuardRule::SearchEngine, Counted::Yes);
     }
     Allow(call);
+}
+
+bool CNavigationGuard::IsPageOnScreenAdmitted(IGuardHost& host) const
+{
+    // A location that cannot be read is empty text, which is never admitted.
+    std::string location = host.GetLocationURL();
+    return !location.empty() && host.IsUrlAllowed(location, /*soundFlag=*/0) == 1;
 }
 
 // A script link never runs when it mails, bookmarks or (unless allowed) prints the page. When it
@@ -105,20 +124,20 @@ void CNavigationGuard::Judge(Call& call)
 // runs only on a page that is itself admitted.
 CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
 {
-    const std::string& url = call.url;
-    if (Contains(url, kMailThis) || Contains(url, kMessageThis)) {
+    const std::string& lower = call.lower;
+    if (Contains(lower, kMailThis) || Contains(lower, kMessageThis)) {
         call.Refuse(GuardRule::ScriptMail, Counted::Yes);
         return ScriptStep::Finish;
     }
-    if (Contains(url, kBookmark)) {
+    if (Contains(lower, kBookmark)) {
         call.Refuse(GuardRule::ScriptBookmark, Counted::Yes);
         return ScriptStep::Finish;
     }
-    if (AppSettings.allowPrint == 0 && Contains(url, kPrint)) {
+    if (AppSettings.allowPrint == 0 && Contains(lower, kPrint)) {
         call.Refuse(GuardRule::ScriptPrint, Counted::Yes);
         return ScriptStep::Finish;
     }
-    ScriptTarget target = FindScriptTarget(url, ApostropheCut::AtFirst);
+    ScriptTarget target = FindScriptTarget(call.url, ApostropheCut::AtFirst);
     switch (target.kind) {
     case ScriptTargetKind::NoWebAddress: {
         // A location that cannot be read is empty text, which is never admitted.
@@ -144,7 +163,7 @@ CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
 bool CNavigationGuard::FollowsScriptTarget(Call& call, const std::string& target)
 {
     if (IsAdminMode())
-        return !Contains(call.url, kDocumentWriteHtml) && !Contains(call.url, kWindowOpen);
+        return !Contains(call.lower, kDocumentWriteHtml) && !Contains(call.lower, kWindowOpen);
     return call.host.IsUrlAllowed(target, NavSoundFlag()) == 1;
 }
 

@@ -79,6 +79,7 @@ private:
     enum class ScriptStep { Continue, Finish };
 
     void Judge(Call& call);
+    bool IsPageOnScreenAdmitted(IGuardHost& host) const;
     ScriptStep JudgeScriptLink(Call& call);
     bool FollowsScriptTarget(Call& call, const std::string& target);
     void BlockPopup(Call& call);

@@ -47,6 +47,8 @@ public:
     int backs = 0;
     int rejectSounds = 0;
     int admissionCalls = 0;
+    // Every URL admission was asked about, as it was asked.
+    std::vector<std::string> asked;
     int admissionsWithSound = 0;
     int soundedRefusals = 0;
 
@@ -64,6 +66,7 @@ public:
     int IsUrlAllowed(std::string_view url, int soundFlag) override
     {
         ++admissionCalls;
+        asked.emplace_back(url);
         int allowed = Admits(url) ? 1 : 0;
         if (soundFlag != 0) {
             ++admissionsWithSound;

@@ -51,11 +51,25 @@ TEST_F(HtmlViewGuardTest, ReducedRules)
     const HtmlCase cases[] = {
         // The blank page and the home page pass untested and uncounted.
         {.url = "About:Blank", .rule = "about-blank", .counted = false},
-        {.url = "HTTP://welcome.other.org/Start.htm", .location = kOtherPage, .rule = "home-page", .counted = false},
+        {.url = "HTTP://Welcome.Other.org/start.htm", .location = kOtherPage, .rule = "home-page", .counted = false},
+        // The path keeps its letter case: another path is another page.
+        {.url = "http://welcome.other.org/Start.htm", .cancelled = true, .rule = "not-listed", .heard = 1},
+        // Frames the page writes itself are part of the page on screen: the home page passes
+        // untested, a listed page is admitted, a page off the list is not.
+        {.url = "about:srcdoc", .location = "http://welcome.other.org/start.htm", .rule = "own-frame", .counted = false},
+        {.url = "about:blank#x", .rule = "own-frame", .counted = false},
+        {.url = "about:srcdoc", .location = kOtherPage, .cancelled = true, .rule = "own-frame"},
+        // Only a URL the engine runs as a script is a script link.
+        {.url = "http://other.org/?javascript:", .location = "http://welcome.other.org/start.htm", .cancelled = true,
+            .rule = "popup",
+            .log = "Popup blocked on page:\r\n\thttp://welcome.other.org/start.htm\r\nAttempted url:\r\n\thttp://other.org/?javascript:"},
+        {.url = " JavaScript:void(0)", .location = kOtherPage},
         {.url = "http://example.com/setup.exe", .cancelled = true, .rule = "download", .rejectSounds = 1, .heard = 1},
         // The target runs up to the last apostrophe.
         {.url = "javascript:openwin('http://example.com/a.htm','w')", .cancelled = true, .rule = "script-target",
             .navigated = "http://example.com/a.htm','w"},
+        {.url = "javascript:openwin('HTTP://Example.com/A.htm')", .cancelled = true, .rule = "script-target",
+            .navigated = "HTTP://Example.com/A.htm"},
         {.url = "javascript:openwin('http://other.org/a.htm')", .cancelled = true, .rule = "script-target", .heard = 1},
         {.url = "javascript:openwin('http://other.org/a.htm')", .navCount = 1, .cancelled = true, .rule = "script-target"},
         {.url = "javascript:window.open('http://other.org/a.htm')", .mode = Mode::Admin, .cancelled = true,

@@ -89,8 +89,10 @@ protected:
                 EXPECT_EQ(host.logs[0].box, LogBox::None);
             }
             EXPECT_EQ(host.backs, c.back ? 1 : 0);
-            bool blank = std::string(c.rule) == "about-blank";
-            EXPECT_EQ(guard.NavCount(), blank ? c.navCount : c.navCount + 1);
+            // The blank page and the page's own frames load uncounted.
+            const std::string rule = c.rule;
+            bool uncounted = rule == "about-blank" || (rule == "own-frame" && !c.cancelled);
+            EXPECT_EQ(guard.NavCount(), uncounted ? c.navCount : c.navCount + 1);
 
             // The record tells what the host was asked.
             EXPECT_EQ(decision.navigated.has_value(), c.navigated != nullptr);
@@ -111,11 +113,31 @@ TEST_F(NavigationGuardTest, BlankPageAndCancelPage)
         // Allowed whatever its case, and not counted as a navigation.
         {.url = "ABOUT:BLANK", .navCount = 3, .rule = "about-blank"},
         {.url = "about:blank", .location = kOtherPage, .rule = "about-blank"},
-        // With a fragment it is no longer the blank page and meets every rule.
-        {.url = "about:blank#x", .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
         // Cancelled silently, in administrator mode too.
         {.url = "res://ieframe.dll/navcancl.htm#http://example.com/", .cancelled = true, .rule = "navcancl"},
         {.url = "res://ieframe.dll/navcancl.htm", .mode = Mode::Admin, .cancelled = true, .rule = "navcancl"},
+    });
+}
+
+// --- Frames the page writes itself are part of the page on screen ---
+
+TEST_F(NavigationGuardTest, FramesThePageWritesItself)
+{
+    RunCases({
+        // On a listed page they load with it, without the sound and uncounted.
+        {.url = "about:srcdoc", .rule = "own-frame"},
+        {.url = "about:blank#x", .navCount = 2, .rule = "own-frame"},
+        {.url = "about:blank?x=1", .rule = "own-frame"},
+        {.url = "About:srcdoc#top", .rule = "own-frame"},
+        {.url = "about:srcdoc", .mode = Mode::Admin, .location = kOtherPage, .rule = "own-frame"},
+        // On a page off the list they are refused with it, and the view leaves the page.
+        {.url = "about:srcdoc", .location = kOtherPage, .cancelled = true, .rule = "own-frame", .rejectSounds = 1,
+            .heard = 1, .back = true},
+        {.url = "about:blank#x", .location = "", .cancelled = true, .rule = "own-frame"},
+        // Other about: pages are no frames of the page: admission gives them no key.
+        {.url = "about:srcdocs", .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
+        {.url = "about:blankx", .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
+        {.url = "about:config", .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
     });
 }
 
@@ -173,11 +195,11 @@ TEST_F(NavigationGuardTest, ScriptLinksWithAWebAddress)
     RunCases({
         {.url = "javascript:window.open('http://example.com/p.htm')", .cancelled = true, .rule = "script-target",
             .navigated = "http://example.com/p.htm", .soundAdmissions = 1},
-        // The target is cut at its first apostrophe, and lower-cased with the link.
+        // The target is cut at its first apostrophe and keeps the letter case it was written in.
         {.url = "javascript:openwin('http://example.com/a.htm','w','x')", .cancelled = true, .rule = "script-target",
             .navigated = "http://example.com/a.htm", .soundAdmissions = 1},
         {.url = "JavaScript:OpenWin('HTTP://Example.com/A.htm')", .cancelled = true, .rule = "script-target",
-            .navigated = "http://example.com/a.htm", .soundAdmissions = 1},
+            .navigated = "HTTP://Example.com/A.htm", .soundAdmissions = 1},
         // A target that is not admitted is not followed; the sound only on a first navigation.
         {.url = "javascript:openwin('http://other.org/a.htm')", .cancelled = true, .rule = "script-target",
             .soundAdmissions = 1, .heard = 1},
@@ -223,6 +245,61 @@ TEST_F(NavigationGuardTest, ScriptLinksWithoutAWebAddress)
     });
 }
 
+// --- A script link is a URL the engine runs as a script: its scheme says so, nothing else ---
+
+TEST_F(NavigationGuardTest, OnlyTheJavascriptSchemeMakesAScriptLink)
+{
+    const char* popupOnListedPage = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\t";
+    auto popup = [&](const char* url) { return std::string(popupOnListedPage) + url; };
+    const std::string queryLog = popup("http://other.org/?javascript:");
+    const std::string fragmentLog = popup("https://other.org/#javascript:");
+    const std::string pathLog = popup("http://other.org/javascript:/x");
+    const std::string schemeLog = popup("xjavascript:void(0)");
+    RunCases({
+        // The text elsewhere does not lift a URL off the list past admission on a listed page.
+        {.url = "http://other.org/?javascript:", .cancelled = true, .rule = "popup", .log = queryLog.c_str()},
+        {.url = "https://other.org/#javascript:", .cancelled = true, .rule = "popup", .log = fragmentLog.c_str()},
+        {.url = "http://other.org/javascript:/x", .cancelled = true, .rule = "popup", .log = pathLog.c_str()},
+        {.url = "xjavascript:void(0)", .cancelled = true, .rule = "popup", .log = schemeLog.c_str()},
+        // What the engine runs as a script: blanks and control characters before it, tabs and
+        // line breaks in it, any letter case.
+        {.url = " \x01JavaScript:void(0)", .rule = "script-page", .address = " \x01JavaScript:void(0)",
+            .soundAdmissions = 1},
+        {.url = "java\tscr\nipt:void(0)", .rule = "script-page", .address = "java\tscr\nipt:void(0)", .soundAdmissions = 1},
+        {.url = "\tJAVASCRIPT:openwin('http://example.com/a.htm')", .cancelled = true, .rule = "script-target",
+            .navigated = "http://example.com/a.htm", .soundAdmissions = 1},
+    });
+}
+
+// --- Admission and the navigations the guard starts get the URL as it came ---
+
+TEST_F(NavigationGuardTest, AdmissionGetsTheUrlInItsOwnLetterCase)
+{
+    struct LetterCase {
+        const char* url;
+        const char* admissionAsked;  // first
+        const char* navigated;
+    };
+    const LetterCase cases[] = {
+        // A program folder under /home/Pupil is not the folder /home/pupil.
+        {"file:///home/Pupil/Kiosk/Start.htm", "file:///home/Pupil/Kiosk/Start.htm", nullptr},
+        {"javascript:openwin('http://Example.com/Kiosk/A.htm')", "http://Example.com/Kiosk/A.htm",
+            "http://Example.com/Kiosk/A.htm"},
+    };
+    for (const LetterCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com"};
+        host.location = kAllowedPage;
+        CNavigationGuard guard(host);
+        bool cancel = false;
+        guard.OnBeforeNavigate2(c.url, cancel);
+        ASSERT_FALSE(host.asked.empty());
+        EXPECT_EQ(host.asked.front(), c.admissionAsked);
+        EXPECT_EQ(host.navigations, Listed(c.navigated));
+    }
+}
+
 // --- Any other URL that mentions "java" is a popup attempt, in administrator mode too ---
 
 TEST_F(NavigationGuardTest, PopupWord)
@@ -230,8 +307,9 @@ TEST_F(NavigationGuardTest, PopupWord)
     RunCases({
         {.url = "http://example.com/java/intro.htm", .cancelled = true, .rule = "popup",
             .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/java/intro.htm"},
+        // The log names the URL as it came.
         {.url = "http://example.com/JavaTutorial.htm", .cancelled = true, .rule = "popup",
-            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/javatutorial.htm"},
+            .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/JavaTutorial.htm"},
         {.url = "http://example.com/java/intro.htm", .mode = Mode::Admin, .cancelled = true, .rule = "popup",
             .log = "Popup blocked on page:\r\n\thttp://example.com/index.htm\r\nAttempted url:\r\n\thttp://example.com/java/intro.htm"},
     });
@@ -248,7 +326,8 @@ TEST_F(NavigationGuardTest, AdmissionAndSearchEngine)
         {.url = "http://example.com/page.htm", .navCount = 1, .location = "", .list = List::Empty, .cancelled = true,
             .rule = "not-listed"},
         {.url = "http://other.org/", .cancelled = true, .rule = "not-listed", .soundAdmissions = 1, .heard = 1},
-        {.url = "HTTP://Example.COM/Page.htm", .address = "http://example.com/page.htm", .soundAdmissions = 1},
+        // The address box shows the URL as it came.
+        {.url = "HTTP://Example.COM/Page.htm", .address = "HTTP://Example.COM/Page.htm", .soundAdmissions = 1},
         {.url = "http://example.com/index.htm", .navCount = 5, .address = "http://example.com/index.htm"},
         {.url = "http://www.google.com/search?q=x", .cancelled = true, .rule = "search-engine", .rejectSounds = 1,
             .soundAdmissions = 1, .heard = 1},
