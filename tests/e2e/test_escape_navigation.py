@@ -183,6 +183,39 @@ class LinksAndForms(EscapeTestCase):
         self.assertNotIn("/ran", listed.requests)
         self.assertIn("/push-refused", listed.requests)
 
+    def test_the_text_javascript_elsewhere_in_a_url_and_frames_the_page_writes(self):
+        port = self.unlisted.port
+        off = self.unlisted.url("/x")
+        listed = self.listed
+        mentions = [f"{off}?javascript:", f"{off}#javascript:", f"http://127.0.0.2:{port}/javascript:/x",
+                    f"http://127.0.0.2:{port}/?JavaScript:void(0)"]
+        listed.page("/framed-mention", "<title>framed-mention</title>"
+                    + "".join(f'<iframe src="{url}"></iframe>' for url in mentions))
+        # Frames the listed page writes itself load with it, without the reject sound; what a
+        # frame then navigates to is judged like any other navigation.
+        listed.page("/srcdoc", "<title>srcdoc</title><iframe srcdoc=\"<script>"
+                    "parent.document.title='srcdoc ran'</script>\"></iframe>")
+        listed.page("/srcdoc-away", "<title>srcdoc-away</title><iframe srcdoc=\"<script>"
+                    f"location.href='{off}'</script>\"></iframe>")
+        listed.page("/Mixed/Case", "<title>Mixed</title>the letter case as written")
+        cases = [Case(f"link to {url}", link(url)) for url in mentions]
+        cases += [
+            Case("frames whose address mentions javascript:", link(listed.url("/framed-mention")),
+                 shows="framed-mention", settle=1.5),
+            Case("a srcdoc frame of a listed page", link(listed.url("/srcdoc")), shows="srcdoc ran", sound=False),
+            Case("an about:blank frame the page fills at a click", button(
+                "const frame = document.createElement('iframe'); frame.src = 'about:blank#w'; "
+                "document.body.append(frame); frame.contentDocument.body.textContent = 'written'; "
+                "document.title = 'filled'"), shows="filled", sound=False),
+            Case("a srcdoc frame navigating off the list", link(listed.url("/srcdoc-away")), shows="srcdoc-away",
+                 settle=1.5),
+            Case("a script link's address keeps its letter case",
+                 link(f"javascript:window.open('{listed.url('/Mixed/Case')}')"), shows="Mixed", sound=False),
+        ]
+        self.start([case.row for case in cases])
+        self.run_cases(cases)
+        self.assertIn("/Mixed/Case", listed.requests)
+
 
 if __name__ == "__main__":
     unittest.main()

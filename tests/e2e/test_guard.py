@@ -15,6 +15,12 @@ HARNESS = os.environ.get("WAYFEND_GUARD_HARNESS",
 ROW_HEIGHT = 50
 
 
+def navigating_page(target, delay_ms=500):
+    """A page that sends itself to target by script a while after it is shown, with no click."""
+    return (f"<!DOCTYPE html><title>navigating</title><script>setTimeout(() => location.href = '{target}', "
+            f"{delay_ms})</script>navigating")
+
+
 def links_page(*links):
     """A page of large links, one a row, so that row n is clicked at y = n * 50 + 25."""
     rows = "\n".join(
@@ -110,36 +116,52 @@ class Guard(unittest.TestCase):
 
     def test_page_reached_off_the_list_is_left_by_going_back_when_anything_on_it_is_refused(self):
         offlist = self.unlisted.url("/offlist")
-        self.unlisted.page("/offlist", links_page(f'href="{self.unlisted.url("/further")}"'))
+        self.unlisted.page("/offlist", navigating_page(self.unlisted.url("/further")))
         self.start(links_page(f'href="{offlist}"'), "--admit-until-shown", offlist)
         self.click_row(0)
         self.assertIsNotNone(self.harness.wait_for_line("document: " + offlist))
-        self.click_row(0)
         self.assertIsNotNone(self.harness.wait_for_line("judged: not-listed cancelled " + self.unlisted.url("/further")))
         self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/start")))
         self.assertNotIn("/further", self.unlisted.requests)
 
-    def test_going_back_stops_when_the_page_before_is_off_the_list_too(self):
-        # Two sites off the list in the history (127.0.0.2 and 127.0.0.3), the listed page
-        # before them.
+    def test_leaving_skips_pages_off_the_list_for_the_nearest_listed_one(self):
+        # listed -> off the list 1 (127.0.0.2) -> off the list 2 (127.0.0.3), then a refusal on
+        # off the list 2: the view shows the listed page, and going back to off the list 1 is
+        # not even tried.
         third = LoopbackSite("127.0.0.3")
         self.addCleanup(third.close)
         first_off = self.unlisted.url("/first")
         second_off = third.url("/second")
         self.unlisted.page("/first", links_page(f'href="{second_off}"'))
-        third.page("/second", links_page(f'href="{self.unlisted.url("/refused")}"'))
+        third.page("/second", navigating_page(self.unlisted.url("/refused")))
         self.start(links_page(f'href="{first_off}"'), "--admit-until-shown", first_off,
                    "--admit-until-shown", second_off)
         self.click_row(0)
         self.assertIsNotNone(self.harness.wait_for_line("document: " + first_off))
         self.click_row(0)
         self.assertIsNotNone(self.harness.wait_for_line("document: " + second_off))
-        self.click_row(0)
+        requests_before = len(self.unlisted.requests)
         self.assertIsNotNone(self.harness.wait_for_line("judged: not-listed cancelled " + self.unlisted.url("/refused")))
-        time.sleep(3)
-        refusals = [line for line in self.harness.lines if line == "judged: not-listed cancelled " + first_off]
-        self.assertLessEqual(len(refusals), 1)
-        self.assertIsNone(self.harness.process.poll())
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/start")))
+        self.assertNotIn("judged: not-listed cancelled " + first_off, self.harness.lines)
+        self.assertEqual(len(self.unlisted.requests), requests_before)
+        # The listed page stays: nothing leaves it again.
+        self.assertIsNone(self.harness.wait_for_line("document: ", timeout=1.5))
+
+    def test_leaving_with_no_listed_page_in_the_history_shows_the_blank_page(self):
+        # The first page of the view is off the list once shown, as a welcome site admitted only
+        # until the list is rebuilt.
+        first_off = self.unlisted.url("/first")
+        self.unlisted.page("/first", links_page(f'href="{self.unlisted.url("/refused")}"'))
+        env = dict(os.environ, HOME=self.dir)
+        self.harness = RunningProcess([HARNESS, "--sites", self.sites, "--admit-until-shown", first_off, first_off], env)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + first_off))
+        self.window = find_windows("^Guard Harness$", pid=self.harness.process.pid)[0]
+        # The click in the page is swallowed with the reject sound, and the page is left.
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("sound: 155"))
+        self.assertIsNotNone(self.harness.wait_for_line("document: about:blank"))
+        self.assertNotIn("/refused", self.unlisted.requests)
 
     def test_window_close_from_script_leaves_the_view_open(self):
         self.start(links_page('href="#" onclick="window.close(); return false"'))

@@ -240,8 +240,12 @@ InputVerdict CNavigationGuard::OnMouseInput(const MouseInput& input)
         if (!IsInPageArea(input.position, input.control, m_scrollBars))
             return InputVerdict::Dispatch;
         m_nNavCount = 0;
-        if (m_host.IsUrlAllowed(m_host.GetLocationURL(), /*soundFlag=*/1) == 0)
+        if (std::string location = m_host.GetLocationURL(); m_host.IsUrlAllowed(location, /*soundFlag=*/1) == 0) {
+            // A page off the list does not stay on screen once the user turns to it.
+            if (!location.empty())
+                m_host.GoBack();
             return InputVerdict::Swallow;
+        }
         return InputVerdict::Dispatch;
     case MouseKind::RightPress:
     case MouseKind::RightDoubleClick:

@@ -54,7 +54,8 @@ public:
     void OnWindowClosing(bool& cancel);
 
     // The mouse rules: a left press in the page area starts a new count of navigations (and is
-    // swallowed with the reject sound on a page that is not admitted); right presses and right
+    // swallowed with the reject sound on a page that is not admitted, which the view then
+    // leaves); right presses and right
     // double clicks are swallowed unless in administrator mode (no context menu for users).
     InputVerdict OnMouseInput(const MouseInput& input);
     // Dropped files never reach the page.

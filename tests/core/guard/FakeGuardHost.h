@@ -68,7 +68,8 @@ public:
         ++admissionCalls;
         asked.emplace_back(url);
         int allowed = Admits(url) ? 1 : 0;
-        if (soundFlag != 0) {
+        // As the real admission: an empty URL is refused without the sound.
+        if (soundFlag != 0 && !url.empty()) {
             ++admissionsWithSound;
             if (allowed == 0)
                 ++soundedRefusals;

@@ -589,6 +589,7 @@ TEST_F(NavigationGuardTest, MouseRules)
         InputVerdict verdict;
         std::int32_t countAfter;  // the count starts at 5
         int heard;
+        bool back = false;  // the view leaves the page
     };
     const MouseCase cases[] = {
         {"left in the page", MouseKind::LeftPress, {100, 100}, Mode::User, kAllowedPage, InputVerdict::Dispatch, 0, 0},
@@ -601,7 +602,8 @@ TEST_F(NavigationGuardTest, MouseRules)
         {"left outside the control", MouseKind::LeftPress, {-1, 100}, Mode::User, kAllowedPage, InputVerdict::Dispatch,
             5, 0},
         {"left on a page not admitted", MouseKind::LeftPress, {100, 100}, Mode::User, kOtherPage, InputVerdict::Swallow,
-            0, 1},
+            0, 1, true},
+        {"left with no page on screen", MouseKind::LeftPress, {100, 100}, Mode::User, "", InputVerdict::Swallow, 0, 0},
         {"left on a page not admitted, administrator", MouseKind::LeftPress, {100, 100}, Mode::Admin, kOtherPage,
             InputVerdict::Dispatch, 0, 0},
         {"right", MouseKind::RightPress, {100, 100}, Mode::User, kAllowedPage, InputVerdict::Swallow, 5, 0},
@@ -624,6 +626,7 @@ TEST_F(NavigationGuardTest, MouseRules)
         EXPECT_EQ(guard.OnMouseInput({c.kind, c.position, control}), c.verdict);
         EXPECT_EQ(guard.NavCount(), c.countAfter);
         EXPECT_EQ(host.SoundsHeard(), c.heard);
+        EXPECT_EQ(host.backs, c.back ? 1 : 0);
     }
 }
 
