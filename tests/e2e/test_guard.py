@@ -8,11 +8,14 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import LoopbackSite, RunningProcess, click_at, find_windows, write_sites_list
+from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, LoopbackSite, ProgramFolder, RunningProcess,
+                         RunningProgram, click_at, find_windows, window_name, write_sites_list)
 
 HARNESS = os.environ.get("WAYFEND_GUARD_HARNESS",
                          os.path.join(os.path.dirname(__file__), "../../build/tests/wayfend-guard-harness"))
 ROW_HEIGHT = 50
+# The Home button of the main window's toolbar (window co-ordinates).
+HOME_BUTTON = (160, 46)
 
 
 def navigating_page(target, delay_ms=500):
@@ -204,6 +207,75 @@ class Guard(unittest.TestCase):
         self.click_row(0)
         self.assertIsNotNone(self.harness.wait_for_line("judged: script-page allowed javascript:"))
         self.assertIsNotNone(self.harness.wait_for_line("title: ran"))
+
+
+class ProgramViews(unittest.TestCase):
+    """The guards of both page views in the real program: the welcome page's view and the
+    browser view."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.listed = LoopbackSite("127.0.0.1")
+        cls.unlisted = LoopbackSite("127.0.0.2")
+        cls.listed.page("/start", "<title>start</title>listed")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.listed.close()
+        cls.unlisted.close()
+
+    def start(self, welcome_page, parent=None):
+        self.listed.forget()
+        self.unlisted.forget()
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")], parent=parent)
+        self.addCleanup(self.folder.remove)
+        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
+                         [("Test", "Listed", self.listed.url("/start"))])
+        with open(os.path.join(self.folder.resources, "html", "welcome.htm"), "w", encoding="utf-8") as out:
+            out.write(welcome_page)
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        self.addCleanup(self.program.stop)
+        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+
+    def wait_for(self, condition, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return True
+            time.sleep(0.1)
+        return False
+
+    def test_welcome_page_links_that_mention_javascript_stay_on_the_list_and_its_own_frames_load(self):
+        off = self.unlisted.url("/x?javascript:")
+        srcdoc_mark = self.listed.url("/srcdoc-ran")
+        self.start("<!DOCTYPE html><title>Start Page</title><style>body{margin:0}</style>"
+                   f'<a href="{off}" style="position:absolute;left:0;top:0;width:600px;height:300px">off</a>'
+                   f'<iframe style="position:absolute;top:400px" srcdoc="<script>navigator.sendBeacon(&quot;'
+                   f'{srcdoc_mark}&quot;)</script>"></iframe>'
+                   f'<script>new Image().src = "{self.listed.url("/welcome-shown")}"</script>')
+        self.assertTrue(self.wait_for(lambda: "/welcome-shown" in self.listed.requests), "no welcome page")
+        click_at(self.window, PAGE_ORIGIN[0] + 100, PAGE_ORIGIN[1] + 100)
+        time.sleep(1.5)
+        self.assertEqual(self.unlisted.requests, [])
+        self.assertEqual(self.unlisted.connections, 0)
+        self.assertIsNone(self.program.process.poll())
+        self.assertTrue(self.wait_for(lambda: "/srcdoc-ran" in self.listed.requests), "the frame did not load")
+
+    def test_a_program_folder_under_capital_letters_shows_its_start_page_in_the_browser_view(self):
+        parent = tempfile.mkdtemp(prefix="wayfend-")
+        self.addCleanup(shutil.rmtree, parent, ignore_errors=True)
+        kiosk = os.path.join(parent, "Kiosk")
+        os.mkdir(kiosk)
+        self.start("<!DOCTYPE html><title>Start Page</title>welcome", parent=kiosk)
+        click_at(self.window, TREE_X, WEBSITE_ROW_Y)
+        self.assertTrue(self.wait_for(lambda: window_name(self.window) == "Wayfend: start"), window_name(self.window))
+        # Home goes to the welcome page, a file in the program folder: it is not refused.
+        click_at(self.window, *HOME_BUTTON)
+        self.assertTrue(self.wait_for(lambda: window_name(self.window) == "Wayfend: Start Page"),
+                        window_name(self.window))
+        self.assertIsNone(self.program.wait_for_line("sound: ", timeout=0.5))
 
 
 if __name__ == "__main__":

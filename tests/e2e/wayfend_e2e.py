@@ -17,10 +17,11 @@ WAYFENDCTL = os.path.join(PROGRAM_DIR, "wayfendctl")
 
 
 class ProgramFolder:
-    """A program folder of its own: the program, its digest, and a resource folder "1033"."""
+    """A program folder of its own: the program, its digest, and a resource folder "1033"; in
+    the folder `parent` when one is given."""
 
-    def __init__(self, settings=None, with_settings_file=True):
-        self.path = tempfile.mkdtemp(prefix="wayfend-e2e-")
+    def __init__(self, settings=None, with_settings_file=True, parent=None):
+        self.path = tempfile.mkdtemp(prefix="wayfend-e2e-", dir=parent)
         self.resources = os.path.join(self.path, "1033")
         os.makedirs(os.path.join(self.resources, "html"))
         for name in ("wayfend", "wayfend.sha256"):
