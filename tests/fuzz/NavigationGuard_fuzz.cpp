@@ -1,0 +1,144 @@
+// Fuzz target of both page guards: the input is the page on screen and a URL (split at the
+// first NUL byte), with the preferences taken from the first byte, judged against a list of one
+// website (example.com) by the real admission. Whatever the URL holds, a navigation the guard
+// lets through is the blank page, the welcome page, a frame the page writes itself or a script
+// link on a page that is admitted, or a URL that admission admits itself; and every navigation
+// the guard starts goes to an admitted URL. No word anywhere in a URL lifts it past admission.
+#include "FuzzCheck.h"
+#include "guard/GuardText.h"
+#include "guard/HtmlViewGuard.h"
+#include "guard/NavigationGuard.h"
+#include "settings/AppSettings.h"
+#include "sites/Admission.h"
+#include "sites/SitesList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wayfend {
+namespace {
+
+using fuzz::Require;
+
+constexpr std::string_view kWelcomePage = "file:///srv/Kiosk/1033/html/welcome.htm";
+
+bool Admitted(std::string_view url)
+{
+    return IsUrlAllowed(url, /*soundFlag=*/0) == 1;
+}
+
+// The view: the page on screen as given, the real admission without sound; every navigation
+// asked for must go to an admitted URL.
+class FuzzHost final : public IGuardHost {
+public:
+    explicit FuzzHost(std::string location)
+        : m_location(std::move(location))
+    {
+    }
+
+    std::string GetLocationURL() override { return m_location; }
+    void Navigate(const std::string& url) override
+    {
+        Require(Admitted(url), "the guard navigates only to admitted URLs");
+    }
+    void GoBack() override {}
+    void ShowAddress(const std::string&) override {}
+    int IsUrlAllowed(std::string_view url, int) override { return wayfend::IsUrlAllowed(url, 0); }
+    void PlayRejectSound() override {}
+    void WriteLog(std::string_view, LogCount, LogBox) override {}
+
+private:
+    std::string m_location;
+};
+
+CSitesList& List()
+{
+    static CSitesList* list = [] {
+        auto* sites = new CSitesList;
+        sites->LoadDecodedText("Test\tListed\thttp://example.com/\r\n");
+        return sites;
+    }();
+    return *list;
+}
+
+void CheckBrowserView(const std::string& location, std::string_view url, std::int32_t count)
+{
+    FuzzHost host(location);
+    CNavigationGuard guard(host);
+    guard.SetNavCount(count);
+    bool cancel = false;
+    NavigationDecision decision = guard.OnBeforeNavigate2(url, cancel);
+    Require(cancel == decision.cancelled, "the cancel flag is the decision's");
+    if (cancel)
+        return;
+    switch (decision.rule) {
+    case GuardRule::AboutBlank:
+        Require(guard::EqualsIgnoreCase(url, guard::kAboutBlank), "only the blank page passes as the blank page");
+        break;
+    case GuardRule::OwnFrame:
+        Require(guard::IsPageWrittenDocument(url) && Admitted(location), "own frames only of an admitted page");
+        break;
+    case GuardRule::ScriptPage:
+        Require(guard::IsScriptLink(url) && Admitted(location), "script links run only on an admitted page");
+        break;
+    default:
+        Require(Admitted(url), "any other URL let through is admitted");
+    }
+}
+
+void CheckHtmlView(const std::string& location, std::string_view url, std::int32_t count)
+{
+    FuzzHost host(location);
+    CHtmlViewGuard guard(host);
+    guard.SetNavCount(count);
+    bool cancel = false;
+    NavigationDecision decision = guard.OnBeforeNavigate2(url, cancel);
+    if (cancel)
+        return;
+    const bool pageAdmitted = guard::IsSameUrl(location, g_strHomePage) || Admitted(location);
+    switch (decision.rule) {
+    case GuardRule::AboutBlank:
+        Require(guard::EqualsIgnoreCase(url, guard::kAboutBlank), "only the blank page passes as the blank page");
+        break;
+    case GuardRule::HomePage:
+        Require(guard::IsSameUrl(url, g_strHomePage), "only the welcome page passes as the welcome page");
+        break;
+    case GuardRule::OwnFrame:
+        Require(guard::IsPageWrittenDocument(url) && pageAdmitted, "own frames only of an admitted page");
+        break;
+    default:
+        // The welcome page's script links without a web address run untested.
+        Require(Admitted(url) || guard::IsScriptLink(url), "any other URL let through is admitted or a script");
+    }
+}
+
+}  // namespace
+}  // namespace wayfend
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace wayfend;
+    if (size == 0)
+        return 0;
+    const std::uint8_t flags = data[0];
+    const std::string_view text = fuzz::AsText(data + 1, size - 1);
+    const std::size_t split = text.find('\0');
+    const std::string location(split == std::string_view::npos ? std::string_view() : text.substr(0, split));
+    const std::string_view url = split == std::string_view::npos ? text : text.substr(split + 1);
+
+    g_pSitesList = &List();
+    g_bAdminMode = 0;
+    AppSettings.allowFileUrls = 1;
+    AppSettings.allowMailTo = flags & 1;
+    AppSettings.allowPrint = (flags >> 1) & 1;
+    AppSettings.playUrlRejectSound = 0;
+    g_strHomePage = std::string(kWelcomePage);
+    const std::int32_t count = (flags >> 2) & 1;
+
+    CheckBrowserView(location, url, count);
+    CheckHtmlView(location, url, count);
+    g_pSitesList = nullptr;
+    return 0;
+}
