@@ -212,9 +212,19 @@ class LinksAndForms(EscapeTestCase):
             Case("a script link's address keeps its letter case",
                  link(f"javascript:window.open('{listed.url('/Mixed/Case')}')"), shows="Mixed", sound=False),
         ]
+        # A script link inside a frame the page writes meets the guard as one in the page does.
+        # The press is reported from inside the frame, which the row's own report cannot see.
+        row = len(cases)
+        frame_link = (f"<a href=&quot;javascript:void(navigator.sendBeacon('/ran'));'{off}'&quot; "
+                      f"onpointerdown=&quot;navigator.sendBeacon('/pressed/{row}')&quot; "
+                      "style='display:block;height:100px;background:#ccc'>x</a>")
+        cases.append(Case("script link in a srcdoc frame never runs",
+                          f'<iframe style="border:0" srcdoc="<body style=margin:0>{frame_link}"></iframe>',
+                          sound=True))
         self.start([case.row for case in cases])
         self.run_cases(cases)
         self.assertIn("/Mixed/Case", listed.requests)
+        self.assertNotIn("/ran", listed.requests)
 
 
 if __name__ == "__main__":
