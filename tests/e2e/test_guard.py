@@ -4,16 +4,18 @@ window: pages served on loopback by the test, one site listed (127.0.0.1) and on
 
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, LoopbackSite, ProgramFolder, RunningProcess,
-                         RunningProgram, click_at, find_windows, window_name, write_sites_list)
+from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, LoopbackSite, ProgramFolder,
+                         RunningProcess, RunningProgram, click_at, find_windows, window_name, write_sites_list)
 
 HARNESS = os.environ.get("WAYFEND_GUARD_HARNESS",
                          os.path.join(os.path.dirname(__file__), "../../build/tests/wayfend-guard-harness"))
 ROW_HEIGHT = 50
+NOBODY = 65534
 # The Home button of the main window's toolbar (window co-ordinates).
 HOME_BUTTON = (160, 46)
 
@@ -224,7 +226,22 @@ class ProgramViews(unittest.TestCase):
         cls.listed.close()
         cls.unlisted.close()
 
-    def start(self, welcome_page, parent=None):
+    def unprivileged_program(self):
+        """The program as a pupil runs it: as nobody (when the tests run as root) from the
+        root-owned program folder, with a home of its own and the X display's cookie."""
+        if os.geteuid() != 0:
+            return RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        home = tempfile.mkdtemp(prefix="wayfend-home-")
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        cookie = os.path.join(home, "Xauthority")
+        shutil.copy(os.environ["XAUTHORITY"], cookie)
+        for path in (home, cookie):
+            os.chown(path, NOBODY, NOBODY)
+        argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", f"--groups={NOBODY}", "--",
+                self.folder.program()]
+        return RunningProcess(argv, env=dict(os.environ, HOME=home, XAUTHORITY=cookie))
+
+    def start(self, welcome_page, parent=None, unprivileged=False):
         self.listed.forget()
         self.unlisted.forget()
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")], parent=parent)
@@ -233,7 +250,11 @@ class ProgramViews(unittest.TestCase):
                          [("Test", "Listed", self.listed.url("/start"))])
         with open(os.path.join(self.folder.resources, "html", "welcome.htm"), "w", encoding="utf-8") as out:
             out.write(welcome_page)
-        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        if unprivileged:
+            os.chmod(self.folder.path, 0o755)
+            self.program = self.unprivileged_program()
+        else:
+            self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
         self.addCleanup(self.program.stop)
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
@@ -264,11 +285,14 @@ class ProgramViews(unittest.TestCase):
         self.assertTrue(self.wait_for(lambda: "/srcdoc-ran" in self.listed.requests), "the frame did not load")
 
     def test_a_program_folder_under_capital_letters_shows_its_start_page_in_the_browser_view(self):
+        # Root's, as an installed program folder is; the pupil runs the program.
         parent = tempfile.mkdtemp(prefix="wayfend-")
         self.addCleanup(shutil.rmtree, parent, ignore_errors=True)
         kiosk = os.path.join(parent, "Kiosk")
         os.mkdir(kiosk)
-        self.start("<!DOCTYPE html><title>Start Page</title>welcome", parent=kiosk)
+        for path in (parent, kiosk):
+            os.chmod(path, 0o755)
+        self.start("<!DOCTYPE html><title>Start Page</title>welcome", parent=kiosk, unprivileged=True)
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
         self.assertTrue(self.wait_for(lambda: window_name(self.window) == "Wayfend: start"), window_name(self.window))
         # Home goes to the welcome page, a file in the program folder: it is not refused.
@@ -276,6 +300,47 @@ class ProgramViews(unittest.TestCase):
         self.assertTrue(self.wait_for(lambda: window_name(self.window) == "Wayfend: Start Page"),
                         window_name(self.window))
         self.assertIsNone(self.program.wait_for_line("sound: ", timeout=0.5))
+
+
+class Explain(unittest.TestCase):
+    """wayfendctl explain runs the same guards on a URL: what it answers is what the view does."""
+
+    def setUp(self):
+        folder = tempfile.mkdtemp(prefix="wayfend-explain-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        self.sites = os.path.join(folder, "sites.wfd")
+        write_sites_list(self.sites, [("Test", "Listed", "http://127.0.0.1/")])
+
+    def explain(self, *args):
+        return subprocess.run([WAYFENDCTL, "explain", "--sites", self.sites, *args], capture_output=True, text=True,
+                              timeout=10)
+
+    def test_explain_judges_urls_that_mention_javascript_and_the_pages_own_frames(self):
+        welcome = "file:///srv/Kiosk/1033/html/welcome.htm"
+        cases = [
+            # (view options, location, URL, decision, rule)
+            ([], "http://127.0.0.1/", "http://127.0.0.2/?javascript:", "cancelled", "popup"),
+            ([], "http://127.0.0.1/", "https://127.0.0.2/#javascript:", "cancelled", "popup"),
+            ([], "http://127.0.0.1/", "http://127.0.0.2/javascript:/x", "cancelled", "popup"),
+            ([], "http://127.0.0.1/", " JavaScript:void(0)", "allowed", "script-page"),
+            ([], "http://127.0.0.1/", "about:srcdoc", "allowed", "own-frame"),
+            ([], "http://127.0.0.2/", "about:srcdoc", "cancelled", "own-frame"),
+            (["--html-view", "--home", welcome], welcome, "http://127.0.0.2/?javascript:", "cancelled", "popup"),
+            (["--html-view", "--home", welcome], welcome, "about:srcdoc", "allowed", "own-frame"),
+            (["--html-view", "--home", welcome], welcome, "file:///srv/kiosk/1033/html/welcome.htm", "cancelled",
+             "not-listed"),
+        ]
+        for options, location, url, decision, rule in cases:
+            with self.subTest(url=url, options=options):
+                result = self.explain(*options, "--location", location, url)
+                self.assertIn(f"decision\t{decision}\n", result.stdout)
+                self.assertIn(f"rule\t{rule}\n", result.stdout)
+                self.assertEqual(result.returncode, 1 if decision == "cancelled" else 0)
+
+    def test_explain_shows_admission_asked_with_the_url_as_written(self):
+        result = self.explain("--location", "http://127.0.0.1/", "javascript:go('http://127.0.0.1/Kiosk/A.htm')")
+        self.assertIn("admission\tallowed\thttp://127.0.0.1/Kiosk/A.htm\n", result.stdout)
+        self.assertIn("navigate\thttp://127.0.0.1/Kiosk/A.htm\n", result.stdout)
 
 
 if __name__ == "__main__":
