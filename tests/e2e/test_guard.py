@@ -20,10 +20,11 @@ NOBODY = 65534
 HOME_BUTTON = (160, 46)
 
 
-def navigating_page(target, delay_ms=500):
-    """A page that sends itself to target by script a while after it is shown, with no click."""
-    return (f"<!DOCTYPE html><title>navigating</title><script>setTimeout(() => location.href = '{target}', "
-            f"{delay_ms})</script>navigating")
+def navigating_page(target, delay_ms=1000):
+    """A page that sends itself to target by script a while after it has loaded, with no click
+    (by then the harness has taken its site off the list)."""
+    return ("<!DOCTYPE html><title>navigating</title><script>addEventListener('load', () => "
+            f"setTimeout(() => location.href = '{target}', {delay_ms}))</script>navigating")
 
 
 def links_page(*links):
