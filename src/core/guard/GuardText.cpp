@@ -63,7 +63,8 @@ std::size_t SchemeLength(std::string_view url, std::string_view scheme)
 std::string_view SchemeAndAuthority(std::string_view url)
 {
     std::size_t colon = 0;
-    while (colon < url.size() && (g_ascii_isalnum(url[colon]) || url[colon] == '+' || url[colon] == '-' || url[colon] == '.'))
+    auto isSchemeChar = [](char c) { return g_ascii_isalnum(c) || c == '+' || c == '-' || c == '.'; };
+    while (colon < url.size() && isSchemeChar(url[colon]))
         ++colon;
     if (colon == 0 || colon == url.size() || url[colon] != ':' || !g_ascii_isalpha(url[0]))
         return {};
