@@ -101,6 +101,8 @@ void CGuardedBrowser::SetupCallbacks()
     // The press reaches the guard's mouse rules before the page sees it.
     b.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CGuardedBrowser::on_view_button_press),
         /*after=*/false);
+    b.Widget().signal_button_release_event().connect(
+        sigc::mem_fun(*this, &CGuardedBrowser::on_view_button_release), /*after=*/false);
 }
 
 bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)
@@ -111,7 +113,16 @@ bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)
     Gtk::Allocation area = m_browser.Widget().get_allocation();
     input.control = {0, 0, area.get_width(), area.get_height()};
     m_guard.SetScrollBarMetrics(m_browser.GetScrollBarMetrics());  // the page's own, as the engine draws them
-    return m_guard.OnMouseInput(input) == InputVerdict::Swallow;
+    bool swallow = m_guard.OnMouseInput(input) == InputVerdict::Swallow;
+    if (swallow)
+        m_swallowedButtons.insert(event->button);
+    return swallow;
+}
+
+bool CGuardedBrowser::on_view_button_release(GdkEventButton* event)
+{
+    // The page never sees half a click: a release whose press was swallowed goes the same way.
+    return m_swallowedButtons.erase(event->button) != 0;
 }
 
 // --- IGuardHost ---

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace wayfend {
@@ -69,6 +70,7 @@ private:
 
     void SetupCallbacks();
     bool on_view_button_press(GdkEventButton* event);
+    bool on_view_button_release(GdkEventButton* event);
     void on_posted_destroy(CatcherId id);
     bool on_catcher_timer(CatcherId id);
 
@@ -78,6 +80,8 @@ private:
     std::map<CatcherId, std::unique_ptr<CatcherWindow>> m_catcherWindows;
     // Where the view goes when the guard leaves a page off the list.
     CPageLeaving m_leaving;
+    // The mouse buttons whose press the guard swallowed, until they are released.
+    std::set<guint> m_swallowedButtons;
 };
 
 }  // namespace wayfend

@@ -158,16 +158,19 @@ class Guard(unittest.TestCase):
         # The first page of the view is off the list once shown, as a welcome site admitted only
         # until the list is rebuilt.
         first_off = self.unlisted.url("/first")
-        self.unlisted.page("/first", links_page(f'href="{self.unlisted.url("/refused")}"'))
+        self.unlisted.page("/first", links_page(f'href="{self.unlisted.url("/refused")}" '
+                                                "onmousedown=\"navigator.sendBeacon('/down')\" "
+                                                "onmouseup=\"navigator.sendBeacon('/up')\""))
         env = dict(os.environ, HOME=self.dir)
         self.harness = RunningProcess([HARNESS, "--sites", self.sites, "--admit-until-shown", first_off, first_off], env)
         self.assertIsNotNone(self.harness.wait_for_line("document: " + first_off))
         self.window = find_windows("^Guard Harness$", pid=self.harness.process.pid)[0]
-        # The click in the page is swallowed with the reject sound, and the page is left.
+        # The click in the page is swallowed with the reject sound, press and release alike, and
+        # the page is left.
         self.click_row(0)
         self.assertIsNotNone(self.harness.wait_for_line("sound: 155"))
         self.assertIsNotNone(self.harness.wait_for_line("document: about:blank"))
-        self.assertNotIn("/refused", self.unlisted.requests)
+        self.assertEqual(self.unlisted.requests, ["/first"])
 
     def test_window_close_from_script_leaves_the_view_open(self):
         self.start(links_page('href="#" onclick="window.close(); return false"'))
