@@ -209,6 +209,10 @@ class LinksAndForms(EscapeTestCase):
                 "document.title = 'filled'"), shows="filled", sound=False),
             Case("a srcdoc frame navigating off the list", link(listed.url("/srcdoc-away")), shows="srcdoc-away",
                  settle=1.5),
+            # The page itself sent to the addresses of such frames: nothing to show, and no page
+            # off the list stays.
+            Case("link to about:srcdoc", link("about:srcdoc"), settle=1.5),
+            Case("link to about:blank with a fragment", link("about:blank#x"), settle=1.5),
             Case("a script link's address keeps its letter case",
                  link(f"javascript:window.open('{listed.url('/Mixed/Case')}')"), shows="Mixed", sound=False),
         ]
