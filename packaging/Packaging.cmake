@@ -4,8 +4,10 @@
 #
 # The package holds the self-contained program folder exactly as `cmake --install` lays it out,
 # under /opt/wayfend (the program, its digest wayfend.sha256, wayfendctl, 1033/), and what the
-# desktop needs to find it: the launcher /usr/bin/wayfend (a link to the program, which finds
-# its folder through /proc/self/exe), the desktop entry and the scalable icon.
+# desktop needs to find it: the launcher /usr/bin/wayfend (a script that starts the program on
+# X, XWayland on a Wayland desktop; the program finds its folder through /proc/self/exe), the
+# desktop entry and the scalable icon; and the kiosk session: /usr/share/xsessions/wayfend.desktop
+# and its launcher /usr/libexec/wayfend/wayfend-session.
 #
 # The program file is never changed once its digest is written (start-up refuses a program whose
 # digest does not match): CPack strips nothing, and dpkg-shlibdeps only reads the file.
@@ -45,6 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/conffiles")
 # Sharing the program folder on the local network (Network Settings) uses Samba's user shares.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "samba-common-bin")
+# The kiosk session turns the X server's own keys off with setxkbmap and sets the pointer over
+# the bare screen with xsetroot; it runs without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-xkb-utils, x11-xserver-utils")
 
 # The desktop's files lie outside the program folder, so they are not install rules (which lay
 # out a program folder under any prefix): they join the package's tree once CPack has installed

@@ -2,12 +2,32 @@
 
 #include "browse/BrowseGlobals.h"
 #include "browse/WFDBrowseDoc.h"
+#include "settings/AppSettings.h"
 #include "support/CommandIds.h"
 
+#include <glib.h>
 #include <gtk/gtk.h>
+
+#include <string_view>
 #include <gtkmm/window.h>
 
 namespace wayfend {
+
+namespace {
+
+// The kiosk session (the display manager's "Wayfend Kiosk" entry) runs the program alone on
+// the display and ends when the program ends: there an ordinary user's Exit would leave the
+// kiosk, so only the administrator may end it.
+bool IsKioskSession()
+{
+    static const bool kiosk = [] {
+        const char* session = g_getenv("WAYFEND_SESSION");
+        return session && std::string_view(session) == "kiosk";
+    }();
+    return kiosk;
+}
+
+}  // namespace
 
 CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout)
     : m_mainWindow(std::move(mainWindow))
@@ -25,10 +45,13 @@ CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::functi
     });
     AddCommand(cmd::kFileOpen, [] {});
     AddCommand(cmd::kFilePrintSetup, [this] { PrintSetup(); });
-    AddCommand(cmd::kAppExit, [this] {
-        if (Gtk::Window* window = m_mainWindow())
-            window->close();
-    });
+    AddCommand(
+        cmd::kAppExit,
+        [this] {
+            if (Gtk::Window* window = m_mainWindow())
+                window->close();
+        },
+        [](CCmdUI& ui) { ui.enabled = !IsKioskSession() || g_bAdminMode == 1; });
 }
 
 void CAppCommands::PrintSetup()
