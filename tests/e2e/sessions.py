@@ -70,18 +70,24 @@ class XServer:
 
 
 class Weston:
-    """weston on its headless backend, with XWayland: a Wayland desktop whose X display for the
-    X clients is `x_display`, started on the first X connection."""
+    """weston with XWayland: a Wayland desktop whose X display for the X clients is
+    `x_display`, started on the first X connection. Nested in an X display (weston's X11
+    backend), it has a seat of keyboard and pointer, so a new window becomes the active one as on
+    a desktop; its headless backend has no seat, and there no window is ever active."""
 
-    def __init__(self):
+    def __init__(self, nested_in=None):
         self.runtime_dir = tempfile.mkdtemp(prefix="wayfend-wayland-")
         self.socket = "wayland-wayfend"
         self.log = os.path.join(self.runtime_dir, "weston.log")
+        backend = "x11-backend.so" if nested_in else "headless-backend.so"
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime_dir)
+        env.pop("WAYLAND_DISPLAY", None)
+        if nested_in:
+            env["DISPLAY"] = nested_in
         self.process = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", f"--socket={self.socket}", "--xwayland", "--idle-time=0",
+            ["weston", f"--backend={backend}", f"--socket={self.socket}", "--xwayland", "--idle-time=0",
              f"--width={SCREEN[0]}", f"--height={SCREEN[1]}", f"--log={self.log}"],
-            env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime_dir), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.x_display = self._announced_x_display()
         if self.x_display is None:
             self.close()
