@@ -33,7 +33,8 @@ private:
             return true;
         if (m_bFailed)
             return false;
-        if (!gst_init_check(nullptr, nullptr, nullptr) || !(m_pPlaybin = gst_element_factory_make("playbin", nullptr))) {
+        if (!gst_init_check(nullptr, nullptr, nullptr) || !HasAudioOutput()
+            || !(m_pPlaybin = gst_element_factory_make("playbin", nullptr))) {
             m_bFailed = true;
             return false;
         }
@@ -45,6 +46,20 @@ private:
         gst_bus_add_watch(bus, &ResourcePlayer::OnBusMessage, m_pPlaybin);
         gst_object_unref(bus);
         return true;
+    }
+
+    // Whether the machine has a sound output at all, asked once: without one, the audio sinks'
+    // libraries (ALSA's above all) write their complaints to standard error at every attempt,
+    // so the player never builds a pipeline and stays silent for the run.
+    static bool HasAudioOutput()
+    {
+        GstDeviceMonitor* monitor = gst_device_monitor_new();
+        gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+        GList* devices = gst_device_monitor_get_devices(monitor);
+        bool found = devices != nullptr;
+        g_list_free_full(devices, gst_object_unref);
+        gst_object_unref(monitor);
+        return found;
     }
 
     // End of the sound and errors (no sound device, say) return the pipeline to rest quietly.
