@@ -1,55 +1,350 @@
 #!/usr/bin/env python3
-"""Wayfend against its peers, in one run, as ratios of medians.
+"""Wayfend against its peers as the user sees it, in one interleaved run.
 
-  xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/compare_startup.py [--runs 7]
+  python3 bench/compare_startup.py [--runs 9] [--build build-bench]
 
-1. Start-up to the start page's load finished, and peak memory, of Wayfend, surf and (when it
-   is installed) Epiphany, every one started on the same loopback page. The page ends with an
-   image: the time its request reaches the loopback server, counted from the process start,
-   marks the load finished, from outside, with nothing added to any program.
-   Peak memory: the sum of VmHWM (each process's peak resident set) over the browser's process
-   tree (the main process, its web, network and sandbox processes), read one second after the
-   load finished; beside it the tree's proportional set size (Pss, shared pages divided among
-   the processes sharing them) at the same moment.
-2. Wayfend's start-up with a sites list of 32 767 websites against the demo list's: the time to
-   the main window's appearing, to the sites tree's root shown selected (the tree is built and
-   start-up's last step has run) and to the start page's load finished.
-3. The guard's added time per navigation: bench/GuardNavigation_bench (a loopback page with ten
-   iframes in a guarded browser and in a bare browser control), the ratio of the medians.
+The script starts an X server of its own (Xvfb) whose screen is a file (-fbdir) and reads that
+file to see what is on screen. Every browser is started on the same loopback page, which ends
+with a large image of one colour found nowhere else: the page is on screen at the moment a row
+of that colour's pixels is in the framebuffer, counted from the process start. Nothing is added
+to any program.
 
-Runs alternate between the programs, so that a slow moment of the machine falls on all of them.
-Nothing outside loopback is contacted: Epiphany's content filters and safe browsing are off.
+1. Start to the page on screen of Wayfend, surf, Chromium --kiosk and Epiphany (the last two
+   when they are installed): each browser has one home folder for the whole run, and its first
+   start (empty caches) is a warm-up, reported apart; the timed starts follow it, the browsers
+   taking turns in every round so that a slow moment of the machine falls on all of them.
+   Memory of the whole process tree (the browser and its web, network and sandbox processes),
+   read two seconds after the page is on screen: the sum of Pss (shared pages divided among the
+   processes that share them, machine-wide) and the tree's pages counted once (every physical
+   page that some process of the tree maps, once, from /proc/PID/pagemap; root only).
+2. Wayfend with a sites list of 32 767 websites (the most a list holds) against the demo list:
+   start to the page on screen.
+3. The guard's decision against a bare lookup of the host key (bench/Guard_bench) and the
+   guard's added time per navigation (bench/GuardNavigation_bench), when they are built.
+
+Figures are medians with their minimum and maximum; ratios are Wayfend over the peer (or
+32 767 over demo, guard over bare lookup): below 1 is faster or smaller. Nothing outside
+loopback is contacted: Epiphany's content filters and safe browsing are off, Chromium resolves
+no host name.
 """
 
 import argparse
+import contextlib
 import json
+import mmap
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 import wayfend_e2e  # noqa: E402  (the end-to-end tests' program folder, sites list and loopback site)
-from test_robustness import ROOT_ROW_Y, looks_selected  # noqa: E402  (the tree's root row, selected)
 
-LOAD_TIMEOUT = 60
-# Memory is read this long after the load finished, when the page has settled.
-SETTLE_SECONDS = 1.0
+SCREEN = (1280, 1024)
+PAGE_TIMEOUT = 60
+# Memory is read this long after the page is on screen, when it has settled.
+SETTLE_SECONDS = 2.0
+POLL_SECONDS = 0.005
 LARGEST_SITES_LIST = 32767
 WEBSITES_PER_GROUP = 256
-WINDOW_POLL_SECONDS = 0.02
 KIB_PER_MIB = 1024
+PAGE_SIZE = os.sysconf("SC_PAGE_SIZE")
+
+# The end image: one colour that neither a browser's frame nor the page's text draws, large
+# enough to be seen in every window, and a row of it long enough that nothing else makes one.
+END_COLOUR = (0x17, 0xA1, 0x5E)
+END_SIZE = (320, 240)
+END_ROW_PIXELS = 64
 
 START_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>Start</title>
-<style>body{font-family:sans-serif;margin:3em} p{max-width:40em;line-height:1.5}</style></head>
+<style>body{font-family:sans-serif;margin:2em} p{max-width:40em;line-height:1.5}</style></head>
 <body><h1>Welcome</h1>
 <p>Choose a website from the list on the left. You can follow links that stay on the websites
 of the list; everything else stays closed.</p>
-<img src="/end/%d.png" alt=""></body></html>"""
+<img src="/end/%d.png" width="%d" height="%d" alt=""></body></html>"""
+
+
+def solid_png(width, height, rgb):
+    """A PNG of one colour, with no gamma or colour profile that a browser could apply."""
+    row = b"\x00" + bytes(rgb) * width
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+
+# --- The screen ---
+
+class FramebufferScreen:
+    """Xvfb with its screen in a file: `shows(rgb)` tells whether a row of that colour is on the
+    screen now."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="wayfend-bench-fb-")
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-fbdir",
+             self.folder, "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number.isdigit():
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        self._file = open(os.path.join(self.folder, "Xvfb_screen0"), "rb")
+        self._map = mmap.mmap(self._file.fileno(), 0, access=mmap.ACCESS_READ)
+        # The file is an XWD dump: a header, a colour map, then the pixels row by row.
+        fields = struct.unpack(">25I", self._map[:100])
+        header_size, bits_per_pixel, self._stride, byte_order, colours = fields[0], fields[11], fields[12], fields[7], fields[19]
+        if bits_per_pixel != 32:
+            raise RuntimeError("the screen is not 32 bits a pixel")
+        self._pixels = header_size + colours * 12
+        self._lsb_first = byte_order == 0
+
+    def _pixel_bytes(self, rgb):
+        r, g, b = rgb
+        # The pad byte is left out: it is whatever the drawing wrote there.
+        return (bytes((b, g, r)), 0) if self._lsb_first else (bytes((r, g, b)), 1)
+
+    def shows(self, rgb):
+        pattern, shift = self._pixel_bytes(rgb)
+        data = self._map
+        at = data.find(pattern, self._pixels)
+        while at >= 0:
+            start = at - shift
+            if all(data[start + shift + 4 * i:start + shift + 4 * i + 3] == pattern for i in range(1, END_ROW_PIXELS)):
+                return True
+            at = data.find(pattern, at + 1)
+        return False
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self._map.close()
+            self._file.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+# --- Process trees ---
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            with contextlib.suppress(OSError, ValueError, IndexError):
+                with open(f"/proc/{entry}/stat") as stat:
+                    text = stat.read()
+                children.setdefault(int(text[text.rindex(")") + 2:].split()[1]), []).append(int(entry))
+    tree, todo = [], [pid]
+    while todo:
+        current = todo.pop()
+        tree.append(current)
+        todo.extend(children.get(current, []))
+    return tree
+
+
+def process_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as comm:
+            return comm.read().strip()
+    except OSError:
+        return ""
+
+
+def pss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as rollup:
+            for line in rollup:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+PAGEMAP_CHUNK_PAGES = 8192
+PFN_MASK = (1 << 55) - 1
+PAGE_PRESENT = 1 << 63
+
+
+def resident_frames(pid):
+    """The physical page frames the process has in memory, from its pagemap (None when the
+    kernel hides them, as it does from anyone but root)."""
+    regions = []
+    try:
+        with open(f"/proc/{pid}/smaps") as smaps:
+            current = None
+            for line in smaps:
+                head = line.split(None, 1)[0]
+                if "-" in head and not head.endswith(":"):
+                    start, end = (int(part, 16) for part in head.split("-"))
+                    current = (start, end)
+                elif head == "Rss:" and current and int(line.split()[1]) > 0:
+                    regions.append(current)
+    except OSError:
+        return set()
+    frames = set()
+    zero = bytes(8 * PAGEMAP_CHUNK_PAGES)
+    try:
+        with open(f"/proc/{pid}/pagemap", "rb") as pagemap:
+            for start, end in regions:
+                page = start // PAGE_SIZE
+                last = end // PAGE_SIZE
+                while page < last:
+                    count = min(PAGEMAP_CHUNK_PAGES, last - page)
+                    pagemap.seek(page * 8)
+                    data = pagemap.read(count * 8)
+                    page += count
+                    if data == zero[:len(data)]:
+                        continue
+                    for (entry,) in struct.iter_unpack("<Q", data):
+                        if entry & PAGE_PRESENT:
+                            frame = entry & PFN_MASK
+                            if frame == 0:
+                                return None
+                            frames.add(frame)
+    except OSError:
+        return set()
+    return frames
+
+
+# The D-Bus session Epiphany needs is the measurement's, not the browser's.
+NOT_THE_BROWSER = {"dbus-run-session", "dbus-daemon"}
+
+
+def tree_memory(pid):
+    """(sum of Pss, pages counted once) in KiB over the browser's processes; the second is
+    None where the kernel does not show page frames."""
+    pids = [p for p in descendants(pid) if process_name(p) not in NOT_THE_BROWSER]
+    pss = sum(pss_kib(p) for p in pids)
+    frames = set()
+    for p in pids:
+        found = resident_frames(p)
+        if found is None:
+            return pss, None
+        frames |= found
+    return pss, len(frames) * PAGE_SIZE // 1024
+
+
+def stop_tree(process):
+    """Ends the process we started and every process below it, each by its id."""
+    pids = descendants(process.pid)
+    for pid in reversed(pids):
+        with contextlib.suppress(OSError):
+            os.kill(pid, 9)
+    process.wait()
+    deadline = time.monotonic() + 10
+    while any(os.path.exists(f"/proc/{pid}") and process_name(pid) for pid in pids) and time.monotonic() < deadline:
+        time.sleep(0.05)
+
+
+# --- The browsers ---
+
+class Browser:
+    name = ""
+
+    def __init__(self):
+        self.home = None
+
+    def prepare(self):
+        """Made once: the home folder of the whole run, and what the browser needs in it."""
+        self.home = tempfile.mkdtemp(prefix=f"wayfend-bench-{self.name}-")
+        os.chmod(self.home, 0o700)
+        os.makedirs(os.path.join(self.home, "runtime"), mode=0o700)
+
+    def command(self, url):
+        raise NotImplementedError
+
+    def environment(self, display):
+        env = {name: value for name, value in os.environ.items() if name not in ("WAYLAND_DISPLAY", "GDK_BACKEND")}
+        return dict(env, DISPLAY=display, HOME=self.home, XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"),
+                    NO_AT_BRIDGE="1")
+
+    def remove(self):
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Wayfend(Browser):
+    def __init__(self, name, program_dir, sites_rows=None):
+        super().__init__()
+        self.name = name
+        self.program_dir = program_dir
+        self.sites_rows = sites_rows
+        self.folder = None
+
+    def prepare(self):
+        super().prepare()
+        wayfend_e2e.PROGRAM_DIR = self.program_dir
+        wayfend_e2e.WAYFENDCTL = os.path.join(self.program_dir, "wayfendctl")
+        self.folder = wayfend_e2e.ProgramFolder()
+        if self.sites_rows is not None:
+            wayfend_e2e.write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"), self.sites_rows)
+
+    def command(self, url):
+        # The start page is the setting "Welcome": a web address on loopback.
+        self.folder.write_settings([("Setup", "Name", "Wayfend"), ("Setup", "Welcome", url)])
+        return [self.folder.program()]
+
+    def remove(self):
+        super().remove()
+        if self.folder:
+            self.folder.remove()
+
+
+class Surf(Browser):
+    name = "surf"
+
+    def command(self, url):
+        return ["surf", url]
+
+
+class Chromium(Browser):
+    name = "chromium"
+
+    def command(self, url):
+        argv = ["chromium", "--kiosk", "--no-first-run", "--no-default-browser-check", "--disable-sync",
+                "--disable-background-networking", "--disable-component-update", "--disable-default-apps",
+                "--disable-features=MediaRouter,OptimizationHints,Translate", "--password-store=basic",
+                # Every host name but the loopback address fails to resolve: nothing else is asked.
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+                f"--user-data-dir={os.path.join(self.home, 'chromium')}", url]
+        if os.geteuid() == 0:
+            argv.insert(1, "--no-sandbox")  # Chromium's sandbox refuses root
+        return argv
+
+
+class Epiphany(Browser):
+    name = "epiphany"
+
+    def prepare(self):
+        super().prepare()
+        config = os.path.join(self.home, "config")
+        os.makedirs(os.path.join(config, "glib-2.0", "settings"))
+        # Its content filters are fetched from the Internet and safe browsing asks it: both off.
+        with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as keyfile:
+            keyfile.write("[org/gnome/epiphany]\ncontent-filters=@as []\n"
+                          "[org/gnome/epiphany/web]\nenable-adblock=false\nenable-safe-browsing=false\n")
+
+    def command(self, url):
+        # A private instance in a session bus of its own, as on a desktop.
+        return ["dbus-run-session", "--", "epiphany", "--private-instance", url]
+
+    def environment(self, display):
+        return dict(super().environment(display), GSETTINGS_BACKEND="keyfile",
+                    XDG_CONFIG_HOME=os.path.join(self.home, "config"))
 
 
 class TimedRequests(list):
@@ -65,275 +360,107 @@ class TimedRequests(list):
 
 
 class StartPageSite(wayfend_e2e.LoopbackSite):
-    """The loopback site of the start page; every run has a start page and an end image of its
-    own, never cached."""
+    """The loopback site of the start page; every start has a page and an end image of its
+    own, never cached. The time each path was first asked for is kept: the end image is asked
+    for well before it is on screen."""
 
     def __init__(self):
         super().__init__("127.0.0.1")
         self.requests = TimedRequests()
         self.serial = 0
+        self.image = solid_png(*END_SIZE, END_COLOUR)
 
     def new_start_page(self):
         self.serial += 1
         no_store = {"Cache-Control": "no-store"}
-        self.page(f"/start/{self.serial}.htm", START_PAGE % self.serial, headers=no_store)
-        self.page(f"/end/{self.serial}.png", b"", headers={"Content-Type": "image/png", **no_store})
+        self.page(f"/start/{self.serial}.htm", START_PAGE % (self.serial, *END_SIZE), headers=no_store)
+        self.page(f"/end/{self.serial}.png", self.image, headers={"Content-Type": "image/png", **no_store})
         return self.url(f"/start/{self.serial}.htm"), f"/end/{self.serial}.png"
 
-    def wait_for(self, path, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            when = self.requests.times.get(path)
-            if when is not None:
-                return when
-            time.sleep(0.005)
-        return None
 
-
-# --- Process trees ---
-
-def descendants(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    text = stat.read()
-                children.setdefault(int(text[text.rindex(")") + 2:].split()[1]), []).append(int(entry))
-            except OSError:
-                pass
-    tree, todo = [], [pid]
-    while todo:
-        current = todo.pop()
-        tree.append(current)
-        todo.extend(children.get(current, []))
-    return tree
-
-
-def status_kib(pid, key):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith(key + ":"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
-
-
-def pss_kib(pid):
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as rollup:
-            for line in rollup:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
-
-
-def process_name(pid):
-    try:
-        with open(f"/proc/{pid}/comm") as comm:
-            return comm.read().strip()
-    except OSError:
-        return ""
-
-
-# The D-Bus session Epiphany needs is the measurement's, not the browser's.
-NOT_THE_BROWSER = {"dbus-run-session", "dbus-daemon"}
-
-
-def tree_memory(pid):
-    """(sum of VmHWM, sum of Pss) in KiB over the browser's processes."""
-    pids = [p for p in descendants(pid) if process_name(p) not in NOT_THE_BROWSER]
-    return sum(status_kib(p, "VmHWM") for p in pids), sum(pss_kib(p) for p in pids)
-
-
-def stop_tree(process):
-    """Ends the process we started and every process below it, each by its id."""
-    pids = descendants(process.pid)
-    for pid in reversed(pids):
-        try:
-            os.kill(pid, 9)
-        except OSError:
-            pass
-    process.wait()
+def measure(browser, site, screen):
+    """One start: (seconds to the page on screen, Pss KiB, pages counted once KiB, seconds to
+    the end image's request)."""
     deadline = time.monotonic() + 10
-    while any(os.path.exists(f"/proc/{pid}") and process_name(pid) for pid in pids) and time.monotonic() < deadline:
+    while screen.shows(END_COLOUR):  # the last browser's page is gone
+        if time.monotonic() > deadline:
+            raise RuntimeError("the end image stays on screen with no browser running")
         time.sleep(0.05)
-
-
-def window_name(window):
-    return subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout.strip()
-
-
-def window_appeared(pid, is_main_window, started, timeout):
-    """(seconds from the start to the process's first visible window whose caption passes the
-    test, the window), or (None, None)."""
-    while time.monotonic() - started < timeout:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
-                               capture_output=True, text=True).stdout.split()
-        for window in found:
-            if is_main_window(window_name(window)):
-                return time.monotonic() - started, window
-        time.sleep(WINDOW_POLL_SECONDS)
-    return None, None
-
-
-def root_selected(window, started, timeout):
-    """Seconds from the start until the sites tree's root shows as selected, or None."""
-    while time.monotonic() - started < timeout:
-        try:
-            if looks_selected(window, ROOT_ROW_Y):
-                return time.monotonic() - started
-        except RuntimeError:
-            pass  # the window is not drawn yet
-        time.sleep(WINDOW_POLL_SECONDS)
-    return None
-
-
-# --- The browsers ---
-
-class Browser:
-    name = ""
-
-    def prepare(self):
-        """Made once: folders and files the runs share."""
-
-    def command(self, url):
-        raise NotImplementedError
-
-    def environment(self, home):
-        return dict(os.environ, HOME=home, NO_AT_BRIDGE="1")
-
-    # Whether the main window's appearing is timed, by its caption.
-    times_main_window = False
-
-    def is_main_window(self, caption):
-        return False
-
-
-class Wayfend(Browser):
-    def __init__(self, name, program_dir, sites_rows=None):
-        self.name = name
-        self.program_dir = program_dir
-        self.sites_rows = sites_rows
-        self.folder = None
-
-    def prepare(self):
-        wayfend_e2e.PROGRAM_DIR = self.program_dir
-        wayfend_e2e.WAYFENDCTL = os.path.join(self.program_dir, "wayfendctl")
-        self.folder = wayfend_e2e.ProgramFolder()
-        if self.sites_rows is not None:
-            wayfend_e2e.write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"), self.sites_rows)
-
-    def command(self, url):
-        # The start page is the setting "Welcome": a web address on loopback.
-        self.folder.write_settings([("Setup", "Name", "Wayfend"), ("Setup", "Welcome", url)])
-        return [self.folder.program()]
-
-    times_main_window = True
-
-    def is_main_window(self, caption):
-        # The main window, captioned "Wayfend: Welcome" until the tree's root is selected, then
-        # "Wayfend"; not the mode indicator (xdotool's own name search ignores letter case, and
-        # the indicator is "wayfend" until it is captioned "WFDSignal").
-        return caption == "Wayfend" or caption.startswith("Wayfend: ")
-
-    def remove(self):
-        if self.folder:
-            self.folder.remove()
-
-
-class Surf(Browser):
-    name = "surf"
-
-    def command(self, url):
-        return ["surf", url]
-
-
-class Epiphany(Browser):
-    name = "epiphany"
-
-    def command(self, url):
-        # A private instance in a session bus of its own, as on a desktop.
-        return ["dbus-run-session", "--", "epiphany", "--private-instance", url]
-
-    def environment(self, home):
-        config = os.path.join(home, "config")
-        os.makedirs(os.path.join(config, "glib-2.0", "settings"))
-        # Its content filters are fetched from the Internet and safe browsing asks it: both off.
-        with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as keyfile:
-            keyfile.write("[org/gnome/epiphany]\ncontent-filters=@as []\n"
-                          "[org/gnome/epiphany/web]\nenable-adblock=false\nenable-safe-browsing=false\n")
-        os.chmod(home, 0o700)
-        return dict(super().environment(home), GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=config,
-                    XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_DATA_HOME=os.path.join(home, "data"),
-                    XDG_RUNTIME_DIR=home)
-
-
-def measure(browser, site):
-    """One start: (seconds to load finished, seconds to the window, seconds to the tree's root
-    selected, peak KiB, Pss KiB)."""
-    url, end = site.new_start_page()
-    home = tempfile.mkdtemp(prefix=f"wayfend-bench-{browser.name}-")
+    url, end_image = site.new_start_page()
+    argv = browser.command(url)
+    env = browser.environment(screen.display)
+    started = time.monotonic()
+    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     try:
-        argv = browser.command(url)
-        env = browser.environment(home)
-        started = time.monotonic()
-        process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-        try:
-            window = selected = None
-            if browser.times_main_window:
-                window, window_id = window_appeared(process.pid, browser.is_main_window, started, LOAD_TIMEOUT)
-                if window_id:
-                    selected = root_selected(window_id, started, LOAD_TIMEOUT)
-            finished = site.wait_for(end, LOAD_TIMEOUT - (time.monotonic() - started))
-            if finished is None:
-                raise RuntimeError(f"{browser.name}: the start page did not finish loading")
-            time.sleep(SETTLE_SECONDS)
-            peak, pss = tree_memory(process.pid)
-        finally:
-            stop_tree(process)
-        return finished - started, window, selected, peak, pss
+        while not screen.shows(END_COLOUR):
+            if time.monotonic() - started > PAGE_TIMEOUT:
+                raise RuntimeError(f"{browser.name}: the page did not appear on screen")
+            if process.poll() is not None:
+                raise RuntimeError(f"{browser.name}: ended with status {process.returncode} before the page appeared")
+            time.sleep(POLL_SECONDS)
+        shown = time.monotonic() - started
+        time.sleep(SETTLE_SECONDS)
+        pss, once = tree_memory(process.pid)
     finally:
-        shutil.rmtree(home, ignore_errors=True)
+        stop_tree(process)
+    asked = site.requests.times.get(end_image)
+    return shown, pss, once, None if asked is None else asked - started
+
+
+def run_rounds(browsers, site, screen, runs):
+    """Each browser's warm-up start and its timed starts, the browsers taking turns."""
+    first = {browser.name: measure(browser, site, screen) for browser in browsers}
+    print("  warm-up done", file=sys.stderr, flush=True)
+    timed = {browser.name: [] for browser in browsers}
+    for run in range(runs):
+        for browser in browsers:
+            timed[browser.name].append(measure(browser, site, screen))
+        print(f"  run {run + 1} of {runs} done", file=sys.stderr, flush=True)
+    return first, timed
+
+
+# --- The benchmark programs ---
+
+def run_benchmark(argv, env=None):
+    """The JSON report of a Google Benchmark program; its own output is shown only when it fails."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        done = subprocess.run([*argv, "--benchmark_report_aggregates_only=true", f"--benchmark_out={out.name}",
+                               "--benchmark_out_format=json"], capture_output=True, text=True, env=env)
+        if done.returncode != 0:
+            raise RuntimeError(f"{argv[0]} failed:\n{done.stdout}{done.stderr}")
+        with open(out.name) as report:
+            return json.load(report)
+
+
+def guard_decision(path, repetitions):
+    """Median ns of each case of Guard_bench."""
+    report = run_benchmark([path, f"--benchmark_repetitions={repetitions}"])
+    return {entry["run_name"]: entry["real_time"] for entry in report["benchmarks"]
+            if entry.get("aggregate_name") == "median"}
+
+
+def guard_navigation(path, navigations, display):
+    """(bare median ms, guarded median ms) of GuardNavigation_bench."""
+    report = run_benchmark([path, f"--benchmark_repetitions={navigations}", "--benchmark_enable_random_interleaving=true"],
+                           env=dict(os.environ, DISPLAY=display, NO_AT_BRIDGE="1"))
+    medians = {entry["run_name"].split("/")[0]: entry["real_time"] for entry in report["benchmarks"]
+               if entry.get("aggregate_name") == "median"}
+    return medians["BM_BareControl"], medians["BM_GuardedBrowser"]
+
+
+# --- The tables ---
+
+def spread(values, scale=1.0):
+    """"median (min-max)" of the values."""
+    values = [v for v in values if v is not None]
+    if not values:
+        return "-"
+    return f"{statistics.median(values) * scale:.0f} ({min(values) * scale:.0f}-{max(values) * scale:.0f})"
 
 
 def median(values):
     values = [v for v in values if v is not None]
     return statistics.median(values) if values else None
-
-
-def run_rounds(browsers, site, runs):
-    results = {browser.name: [] for browser in browsers}
-    for run in range(runs):
-        for browser in browsers:
-            results[browser.name].append(measure(browser, site))
-        print(f"  run {run + 1} of {runs} done", file=sys.stderr, flush=True)
-    return {name: {"load": median([r[0] for r in rows]), "window": median([r[1] for r in rows]),
-                   "selected": median([r[2] for r in rows]), "peak": median([r[3] for r in rows]),
-                   "pss": median([r[4] for r in rows])}
-            for name, rows in results.items()}
-
-
-def guard_benchmark(path, navigations):
-    """(bare median ms, guarded median ms) of the guard benchmark."""
-    out = subprocess.run([path, f"--benchmark_repetitions={navigations}", "--benchmark_enable_random_interleaving=true",
-                          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-                         capture_output=True, text=True, check=True, env=dict(os.environ, NO_AT_BRIDGE="1")).stdout
-    medians = {}
-    for entry in json.loads(out)["benchmarks"]:
-        if entry.get("aggregate_name") == "median":
-            medians[entry["run_name"].split("/")[0]] = entry["real_time"]
-    return medians["BM_BareControl"], medians["BM_GuardedBrowser"]
-
-
-# --- The table ---
-
-def figure(value, scale=1.0, digits=0):
-    return "-" if value is None else f"{value * scale:.{digits}f}"
 
 
 def ratio(ours, theirs):
@@ -355,66 +482,85 @@ def largest_sites_list_rows(site):
     return rows
 
 
+def column(rows, index):
+    return [row[index] for row in rows]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--runs", type=int, default=7, help="starts of each program (median)")
+    parser.add_argument("--runs", type=int, default=9, help="timed starts of each browser, after one warm-up")
     parser.add_argument("--navigations", type=int, default=30, help="navigations of each view in the guard benchmark")
+    parser.add_argument("--repetitions", type=int, default=10, help="repetitions of the guard decision benchmark")
     parser.add_argument("--build", default=os.path.join(TOP, "build-bench"), help="the build folder")
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        sys.exit("no X display: run under xvfb-run")
     program_dir = os.path.join(args.build, "program")
-    guard_bench = os.path.join(args.build, "bench", "GuardNavigation_bench")
 
+    screen = FramebufferScreen()
     site = StartPageSite()
     demo = Wayfend("wayfend", program_dir)
     largest = Wayfend("wayfend-32767", program_dir, largest_sites_list_rows(site))
     peers = [Surf()]
-    if shutil.which("epiphany") and shutil.which("dbus-run-session"):
-        peers.append(Epiphany())
-    else:
-        print("Epiphany is not installed: left out", file=sys.stderr)
+    for peer, executable in ((Chromium(), "chromium"), (Epiphany(), "epiphany")):
+        if shutil.which(executable) and (executable != "epiphany" or shutil.which("dbus-run-session")):
+            peers.append(peer)
+        else:
+            print(f"{executable} is not installed: left out", file=sys.stderr)
     browsers = [demo, largest] + peers
     try:
         for browser in browsers:
             browser.prepare()
-        print(f"Starting each program {args.runs} times...", file=sys.stderr, flush=True)
-        medians = run_rounds(browsers, site, args.runs)
+        print(f"Starting each browser once, then {args.runs} times in turn...", file=sys.stderr, flush=True)
+        first, timed = run_rounds(browsers, site, screen, args.runs)
+        bench_dir = os.path.join(args.build, "bench")
+        decision = navigation = None
+        if os.path.exists(os.path.join(bench_dir, "Guard_bench")):
+            print("Timing the guard's decision...", file=sys.stderr, flush=True)
+            decision = guard_decision(os.path.join(bench_dir, "Guard_bench"), args.repetitions)
+        if os.path.exists(os.path.join(bench_dir, "GuardNavigation_bench")):
+            print(f"Loading the ten-iframe page {args.navigations} times in each view...", file=sys.stderr, flush=True)
+            navigation = guard_navigation(os.path.join(bench_dir, "GuardNavigation_bench"), args.navigations,
+                                          screen.display)
     finally:
-        demo.remove()
-        largest.remove()
+        for browser in browsers:
+            browser.remove()
         site.close()
+        screen.close()
 
-    ours = medians["wayfend"]
-    header = ["program", "load finished ms", "peak MiB (VmHWM)", "Pss MiB", "load ratio", "peak ratio", "Pss ratio"]
-    rows = [["wayfend", figure(ours["load"], 1000), figure(ours["peak"], 1 / KIB_PER_MIB),
-             figure(ours["pss"], 1 / KIB_PER_MIB), "", "", ""]]
-    for peer in peers:
-        theirs = medians[peer.name]
-        rows.append([peer.name, figure(theirs["load"], 1000), figure(theirs["peak"], 1 / KIB_PER_MIB),
-                     figure(theirs["pss"], 1 / KIB_PER_MIB), ratio(ours["load"], theirs["load"]),
-                     ratio(ours["peak"], theirs["peak"]), ratio(ours["pss"], theirs["pss"])])
-    print_table(f"Start-up on one loopback page, medians of {args.runs} runs (ratio = wayfend / peer)", header, rows)
+    ours = timed["wayfend"]
+    header = ["browser", "first start ms", "image asked ms", "page on screen ms", "Pss MiB", "pages once MiB",
+              "screen ratio", "Pss ratio", "once ratio"]
+    rows = []
+    for name in ["wayfend"] + [peer.name for peer in peers]:
+        runs = timed[name]
+        row = [name, f"{first[name][0] * 1000:.0f}", spread(column(runs, 3), 1000), spread(column(runs, 0), 1000),
+               spread(column(runs, 1), 1 / KIB_PER_MIB), spread(column(runs, 2), 1 / KIB_PER_MIB)]
+        if name == "wayfend":
+            row += ["", "", ""]
+        else:
+            row += [ratio(median(column(ours, i)), median(column(runs, i))) for i in range(3)]
+        rows.append(row)
+    print_table(f"Start to the page on screen, one warm-up then {args.runs} starts each, median (min-max); "
+                "ratio = wayfend / peer", header, rows)
 
-    big = medians["wayfend-32767"]
-    print_table(f"Wayfend's start-up by sites list, medians of {args.runs} runs (ratio = 32767 / demo)",
-                ["sites list", "window shown ms", "root selected ms", "load finished ms", "peak MiB (VmHWM)"],
-                [["demo (5 websites)", figure(ours["window"], 1000), figure(ours["selected"], 1000),
-                  figure(ours["load"], 1000), figure(ours["peak"], 1 / KIB_PER_MIB)],
-                 [f"{LARGEST_SITES_LIST} websites", figure(big["window"], 1000), figure(big["selected"], 1000),
-                  figure(big["load"], 1000), figure(big["peak"], 1 / KIB_PER_MIB)],
-                 ["ratio", ratio(big["window"], ours["window"]), ratio(big["selected"], ours["selected"]),
-                  ratio(big["load"], ours["load"]), ratio(big["peak"], ours["peak"])]])
+    big = timed["wayfend-32767"]
+    print_table(f"Wayfend's start by sites list, {args.runs} starts each, median (min-max)",
+                ["sites list", "page on screen ms", "Pss MiB"],
+                [["demo (5 websites)", spread(column(ours, 0), 1000), spread(column(ours, 1), 1 / KIB_PER_MIB)],
+                 [f"{LARGEST_SITES_LIST} websites", spread(column(big, 0), 1000), spread(column(big, 1), 1 / KIB_PER_MIB)],
+                 ["ratio", ratio(median(column(big, 0)), median(column(ours, 0))),
+                  ratio(median(column(big, 1)), median(column(ours, 1)))]])
 
-    if os.path.exists(guard_bench):
-        print(f"Loading the ten-iframe page {args.navigations} times in each view...", file=sys.stderr, flush=True)
-        bare, guarded = guard_benchmark(guard_bench, args.navigations)
+    if decision:
+        bare = decision.get("BareLookup")
+        print_table(f"The guard's decision, medians of {args.repetitions} repetitions",
+                    ["case", "ns per call", "ratio to the bare lookup"],
+                    [[name, f"{time_ns:.1f}", ratio(time_ns, bare)] for name, time_ns in sorted(decision.items())])
+    if navigation:
+        bare, guarded = navigation
         print_table(f"Navigation to a page with ten iframes, medians of {args.navigations} navigations",
                     ["view", "Navigate to DocumentComplete ms"],
                     [["bare control", f"{bare:.2f}"], ["guarded browser", f"{guarded:.2f}"],
                      ["ratio guarded / bare", f"{guarded / bare:.3f}"]])
-    else:
-        print(f"\n{guard_bench} is not built: the guard benchmark is left out", file=sys.stderr)
 
 
 if __name__ == "__main__":
