@@ -60,6 +60,15 @@ class Launcher(unittest.TestCase):
             self.addCleanup(server.close)
             self.assert_frame_and_indicator(dict(self.environment(), DISPLAY=server.name), server.name,
                                             placed_by_program=True)
+        with self.subTest("X with a window manager"):
+            if not shutil.which("openbox"):
+                self.skipTest("openbox is not installed")
+            server = sessions.XServer()
+            self.addCleanup(server.close)
+            manager = RunningProcess(["openbox", "--sm-disable"], dict(self.environment(), DISPLAY=server.name))
+            self.addCleanup(manager.stop)
+            self.assert_frame_and_indicator(dict(self.environment(), DISPLAY=server.name), server.name,
+                                            placed_by_program=True)
         with self.subTest("Wayland desktop with XWayland"):
             # Nested in the test run's X display, for the seat that makes the program the active
             # application: the indicator shows only then.
