@@ -18,6 +18,9 @@ PASSWORD = "kiosk-pw-7"
 FILE_MENU = (19, 12)
 FILE_EXIT = 4  # the File menu's entries, separators left out
 UNPRIVILEGED = "nobody"
+# Keys that close a window, quit a program, switch to another or reach the system elsewhere.
+LEAVING_KEYS = ("alt+F4", "ctrl+q", "ctrl+w", "alt+Tab", "super", "ctrl+Escape", "ctrl+alt+Delete",
+                "ctrl+alt+BackSpace", "ctrl+alt+F1", "F11", "Escape")
 
 
 def top_level_windows(*condition):
@@ -91,6 +94,13 @@ class KioskSession(unittest.TestCase):
                 self.assertEqual(shown, ours, [window_name(window) for window in shown])
                 self.assertEqual(sorted(window_name(window) for window in shown), ["WFDSignal", "Wayfend"])
                 self.assertEqual(window_geometry(self.window), (0, 0, *sessions.SCREEN))
+
+                # The keys that leave a program or switch away on a desktop do nothing here.
+                for key in LEAVING_KEYS:
+                    press_key(self.window, key)
+                    time.sleep(0.3)
+                    self.assertIsNone(self.session.process.poll(), f"{key} ended the session")
+                    self.assertEqual(top_level_windows(), shown, f"{key}: windows came or went")
 
                 # The user's File, Exit is greyed, and choosing it ends nothing.
                 self.choose(self.assert_exit_greyed(True))
