@@ -9,8 +9,7 @@ with a large image of one colour found nowhere else: the page is on screen at th
 of that colour's pixels is in the framebuffer, counted from the process start. Nothing is added
 to any program.
 
-1. Start to the page on screen of Wayfend, surf, Chromium --kiosk and Epiphany (the last two
-   when they are installed): each browser has one home folder for the whole run, and its first
+1. Start to the page on screen of Wayfend, surf and Epiphany (when it is installed): each browser has one home folder for the whole run, and its first
    start (empty caches) is a warm-up, reported apart; the timed starts follow it, the browsers
    taking turns in every round so that a slow moment of the machine falls on all of them.
    Memory of the whole process tree (the browser and its web, network and sandbox processes),
@@ -24,8 +23,9 @@ to any program.
 
 Figures are medians with their minimum and maximum; ratios are Wayfend over the peer (or
 32 767 over demo, guard over bare lookup): below 1 is faster or smaller. Nothing outside
-loopback is contacted: Epiphany's content filters and safe browsing are off, Chromium resolves
-no host name.
+loopback is contacted: Epiphany's content filters and safe browsing are off. Chromium is not
+among the peers: at start it connects a socket to an outside address (2001:4860:4860::8888)
+to learn its own, whatever its switches say.
 """
 
 import argparse
@@ -311,21 +311,6 @@ class Surf(Browser):
         return ["surf", url]
 
 
-class Chromium(Browser):
-    name = "chromium"
-
-    def command(self, url):
-        argv = ["chromium", "--kiosk", "--no-first-run", "--no-default-browser-check", "--disable-sync",
-                "--disable-background-networking", "--disable-component-update", "--disable-default-apps",
-                "--disable-features=MediaRouter,OptimizationHints,Translate", "--password-store=basic",
-                # Every host name but the loopback address fails to resolve: nothing else is asked.
-                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-                f"--user-data-dir={os.path.join(self.home, 'chromium')}", url]
-        if os.geteuid() == 0:
-            argv.insert(1, "--no-sandbox")  # Chromium's sandbox refuses root
-        return argv
-
-
 class Epiphany(Browser):
     name = "epiphany"
 
@@ -500,11 +485,10 @@ def main():
     demo = Wayfend("wayfend", program_dir)
     largest = Wayfend("wayfend-32767", program_dir, largest_sites_list_rows(site))
     peers = [Surf()]
-    for peer, executable in ((Chromium(), "chromium"), (Epiphany(), "epiphany")):
-        if shutil.which(executable) and (executable != "epiphany" or shutil.which("dbus-run-session")):
-            peers.append(peer)
-        else:
-            print(f"{executable} is not installed: left out", file=sys.stderr)
+    if shutil.which("epiphany") and shutil.which("dbus-run-session"):
+        peers.append(Epiphany())
+    else:
+        print("Epiphany is not installed: left out", file=sys.stderr)
     browsers = [demo, largest] + peers
     try:
         for browser in browsers:
