@@ -7,9 +7,9 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <gtkmm/window.h>
 
 #include <string_view>
-#include <gtkmm/window.h>
 
 namespace wayfend {
 
