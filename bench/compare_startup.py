@@ -9,13 +9,14 @@ with a large image of one colour found nowhere else: the page is on screen at th
 of that colour's pixels is in the framebuffer, counted from the process start. Nothing is added
 to any program.
 
-1. Start to the page on screen of Wayfend, surf and Epiphany (when it is installed): each browser has one home folder for the whole run, and its first
-   start (empty caches) is a warm-up, reported apart; the timed starts follow it, the browsers
-   taking turns in every round so that a slow moment of the machine falls on all of them.
-   Memory of the whole process tree (the browser and its web, network and sandbox processes),
-   read two seconds after the page is on screen: the sum of Pss (shared pages divided among the
-   processes that share them, machine-wide) and the tree's pages counted once (every physical
-   page that some process of the tree maps, once, from /proc/PID/pagemap; root only).
+1. Start to the page on screen of Wayfend, surf and Epiphany (when it is installed): each
+   browser has one home folder for the whole run, and its first start (empty caches) is a
+   warm-up, reported apart; the timed starts follow it, the browsers taking turns in every
+   round so that a slow moment of the machine falls on all of them. Memory of the whole process
+   tree (the browser and its web, network and sandbox processes), read two seconds after the
+   page is on screen: the sum of Pss (shared pages divided among the processes that share them,
+   machine-wide) and the tree's pages counted once (every physical page that some process of
+   the tree maps, once, from /proc/PID/pagemap; root only).
 2. Wayfend with a sites list of 32 767 websites (the most a list holds) against the demo list:
    start to the page on screen.
 3. The guard's decision against a bare lookup of the host key (bench/Guard_bench) and the
@@ -105,7 +106,8 @@ class FramebufferScreen:
         self._map = mmap.mmap(self._file.fileno(), 0, access=mmap.ACCESS_READ)
         # The file is an XWD dump: a header, a colour map, then the pixels row by row.
         fields = struct.unpack(">25I", self._map[:100])
-        header_size, bits_per_pixel, self._stride, byte_order, colours = fields[0], fields[11], fields[12], fields[7], fields[19]
+        header_size, byte_order, bits_per_pixel, self._stride = fields[0], fields[7], fields[11], fields[12]
+        colours = fields[19]
         if bits_per_pixel != 32:
             raise RuntimeError("the screen is not 32 bits a pixel")
         self._pixels = header_size + colours * 12
@@ -426,7 +428,8 @@ def guard_decision(path, repetitions):
 
 def guard_navigation(path, navigations, display):
     """(bare median ms, guarded median ms) of GuardNavigation_bench."""
-    report = run_benchmark([path, f"--benchmark_repetitions={navigations}", "--benchmark_enable_random_interleaving=true"],
+    report = run_benchmark([path, f"--benchmark_repetitions={navigations}",
+                            "--benchmark_enable_random_interleaving=true"],
                            env=dict(os.environ, DISPLAY=display, NO_AT_BRIDGE="1"))
     medians = {entry["run_name"].split("/")[0]: entry["real_time"] for entry in report["benchmarks"]
                if entry.get("aggregate_name") == "median"}
@@ -530,7 +533,8 @@ def main():
     print_table(f"Wayfend's start by sites list, {args.runs} starts each, median (min-max)",
                 ["sites list", "page on screen ms", "Pss MiB"],
                 [["demo (5 websites)", spread(column(ours, 0), 1000), spread(column(ours, 1), 1 / KIB_PER_MIB)],
-                 [f"{LARGEST_SITES_LIST} websites", spread(column(big, 0), 1000), spread(column(big, 1), 1 / KIB_PER_MIB)],
+                 [f"{LARGEST_SITES_LIST} websites", spread(column(big, 0), 1000),
+                  spread(column(big, 1), 1 / KIB_PER_MIB)],
                  ["ratio", ratio(median(column(big, 0)), median(column(ours, 0))),
                   ratio(median(column(big, 1)), median(column(ours, 1)))]])
 

@@ -1,7 +1,9 @@
 """The kiosk session on the real program, on an X server of its own as a display manager starts
-one: the session launcher runs Wayfend alone, over the whole screen; the user finds no way out (File, Exit is greyed and does nothing); the administrator's
-File, Exit ends the session, and nothing of it stays behind. Once as the account that runs the
-tests, once as an unprivileged account on a root-owned program folder, as a kiosk runs it."""
+one: the session launcher runs Wayfend alone, over the whole screen; the user finds no way out
+(the keys that leave a program on a desktop do nothing, File, Exit is greyed and does nothing);
+the administrator's File, Exit ends the session, and nothing of it stays behind. Once as the
+account that runs the tests, once as an unprivileged account on a root-owned program folder, as
+a kiosk runs it."""
 
 import os
 import pwd
@@ -11,8 +13,8 @@ import time
 import unittest
 
 import sessions
-from wayfend_e2e import ProgramFolder, RunningProcess, close_menu, find_windows, open_menu, press_key, window_geometry, \
-    window_name, xdotool
+from wayfend_e2e import (ProgramFolder, RunningProcess, close_menu, find_windows, open_menu, press_key,
+                         window_geometry, window_name, xdotool)
 
 PASSWORD = "kiosk-pw-7"
 FILE_MENU = (19, 12)
