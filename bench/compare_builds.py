@@ -1,45 +1,22 @@
 #!/usr/bin/env python3
 """Two builds of Wayfend against each other, in one run, as ratios of medians.
 
-  xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/compare_builds.py BEFORE AFTER [--runs 9]
+  python3 bench/compare_builds.py BEFORE AFTER [--runs 9]
 
-BEFORE and AFTER are program folders (a build's `program`). Each start is timed from the
-process start to the main window's appearing and to the start page's load finished (the
-request of the page's last image reaching the loopback server, as in compare_startup.py), on a
-loopback start page of its own. Each build keeps one home folder over all its starts, as a
-user's machine does: a build that keeps browsing data on disk finds what its earlier starts
-left there. Runs alternate between the builds, so that a slow moment of the machine falls on
-both. Nothing outside loopback is contacted.
+BEFORE and AFTER are program folders (a build's `program`). Each start is timed as
+compare_startup.py times it, on an X server of the script's own whose screen is a file: from the
+process start to the start page's last image asked of the loopback server, and to that image on
+screen; beside it the Pss of the process tree two seconds later. Each build keeps one home
+folder over all its starts, as a user's machine does: a build that keeps browsing data on disk
+finds what its earlier starts left there. Runs alternate between the builds, so that a slow
+moment of the machine falls on both. Nothing outside loopback is contacted.
 """
 
 import argparse
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 
-import compare_startup as bench  # noqa: E402  (the loopback start page, windows, process trees)
-
-
-def start_once(browser, site, home):
-    """(seconds to the main window, seconds to the load finished) of one start."""
-    url, end = site.new_start_page()
-    argv = browser.command(url)
-    started = time.monotonic()
-    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               env=browser.environment(home))
-    try:
-        window, _ = bench.window_appeared(process.pid, browser.is_main_window, started, bench.LOAD_TIMEOUT)
-        finished = site.wait_for(end, bench.LOAD_TIMEOUT - (time.monotonic() - started))
-        if finished is None:
-            raise RuntimeError(f"{browser.name}: the start page did not finish loading")
-        # The page settles, and what the build writes of it is written.
-        time.sleep(bench.SETTLE_SECONDS)
-    finally:
-        bench.stop_tree(process)
-    return window, finished - started
+import compare_startup as bench  # noqa: E402  (the screen, the loopback start page, process trees)
 
 
 def main():
@@ -48,36 +25,34 @@ def main():
     parser.add_argument("after", help="the program folder of the second build")
     parser.add_argument("--runs", type=int, default=9, help="starts of each build (median)")
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        sys.exit("no X display: run under xvfb-run")
 
+    screen = bench.FramebufferScreen()
     site = bench.StartPageSite()
     builds = [bench.Wayfend("before", os.path.abspath(args.before)), bench.Wayfend("after", os.path.abspath(args.after))]
-    homes = {build.name: tempfile.mkdtemp(prefix=f"wayfend-bench-{build.name}-") for build in builds}
     times = {build.name: [] for build in builds}
     try:
         for build in builds:
-            # Each build gets a folder of its own, holding its own program.
+            # Each build gets a program folder and a home folder of its own for the whole run.
             build.prepare()
         for run in range(args.runs):
             for build in builds:
-                times[build.name].append(start_once(build, site, homes[build.name]))
+                times[build.name].append(bench.measure(build, site, screen))
             print(f"  run {run + 1} of {args.runs} done", file=sys.stderr, flush=True)
     finally:
         for build in builds:
             build.remove()
-        for home in homes.values():
-            shutil.rmtree(home, ignore_errors=True)
         site.close()
+        screen.close()
 
-    medians = {name: (bench.median([t[0] for t in rows]), bench.median([t[1] for t in rows]))
-               for name, rows in times.items()}
-    before, after = medians["before"], medians["after"]
-    bench.print_table(f"Start-up on a loopback start page, medians of {args.runs} runs (ratio = after / before)",
-                      ["build", "window shown ms", "load finished ms"],
-                      [["before", bench.figure(before[0], 1000), bench.figure(before[1], 1000)],
-                       ["after", bench.figure(after[0], 1000), bench.figure(after[1], 1000)],
-                       ["ratio", bench.ratio(after[0], before[0]), bench.ratio(after[1], before[1])]])
+    # measure() gives (on screen, Pss, pages once, image asked) for each start.
+    figures = [(3, 1000), (0, 1000), (1, 1 / bench.KIB_PER_MIB)]
+    rows = [[name] + [bench.spread(bench.column(times[name], index), scale) for index, scale in figures]
+            for name in ("before", "after")]
+    rows.append(["ratio"] + [bench.ratio(bench.median(bench.column(times["after"], index)),
+                                         bench.median(bench.column(times["before"], index)))
+                             for index, _ in figures])
+    bench.print_table(f"Start-up on a loopback start page, {args.runs} starts each, median (min-max); "
+                      "ratio = after / before", ["build", "image asked ms", "page on screen ms", "Pss MiB"], rows)
 
 
 if __name__ == "__main__":
