@@ -1,8 +1,7 @@
 #include "sites/SiteTree.h"
 
+#include "sites/LetterCase.h"
 #include "support/CommandIds.h"
-
-#include <glib.h>
 
 #include <algorithm>
 #include <span>
@@ -11,42 +10,6 @@
 namespace wayfend {
 
 namespace {
-
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool IsUtf8(std::string_view text)
-{
-    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
-}
-
-std::string AsciiLowered(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        c = g_ascii_tolower(c);
-    return lowered;
-}
-
-std::string CaseFolded(std::string_view text)
-{
-    gchar* folded = g_utf8_casefold(text.data(), static_cast<gssize>(text.size()));
-    std::string result(folded);
-    g_free(folded);
-    return result;
-}
-
-// The form in which labels are compared when case is ignored: Unicode case folding for text,
-// ASCII lower case for bytes that are not UTF-8. Two group names have the same key exactly
-// when GroupNamesEqual calls them equal, so the tree groups websites as the list does.
-std::string FoldKey(std::string_view text)
-{
-    if (IsAscii(text) || !IsUtf8(text))
-        return AsciiLowered(text);
-    return CaseFolded(text);
-}
 
 // An item with the key it is sorted by, worked out once.
 struct KeyedItem {
@@ -81,13 +44,13 @@ class GroupCollector {
 public:
     void Add(const SiteRecord& site)
     {
-        std::string groupKey = FoldKey(site.group);
+        std::string groupKey = LetterCaseKey(site.group);
         auto [it, isNew] = m_index.try_emplace(groupKey, m_groups.size());
         if (isNew)
             m_groups.push_back({std::move(groupKey), {site.group, MakeTreeItemData(TreeItemKind::Group), {}}});
         m_websites.resize(m_groups.size());
         m_websites[it->second].push_back(
-            {FoldKey(site.title), {site.title, MakeTreeItemData(TreeItemKind::Website, site.id), {}}});
+            {LetterCaseKey(site.title), {site.title, MakeTreeItemData(TreeItemKind::Website, site.id), {}}});
     }
 
     std::vector<SiteTreeItem> TakeSorted()
@@ -140,16 +103,12 @@ bool IsAdminGroup(std::string_view group)
 
 bool TreeLabelLess(std::string_view a, std::string_view b)
 {
-    return FoldKey(a) < FoldKey(b);
+    return LetterCaseKey(a) < LetterCaseKey(b);
 }
 
 bool LabelBeginsWith(std::string_view label, std::string_view name)
 {
-    // Both sides take the same form: folded text when both are UTF-8, else ASCII lower case.
-    const bool text = IsUtf8(label) && IsUtf8(name);
-    const std::string foldedLabel = text ? CaseFolded(label) : AsciiLowered(label);
-    const std::string foldedName = text ? CaseFolded(name) : AsciiLowered(name);
-    return std::string_view(foldedLabel).starts_with(foldedName);
+    return BeginsWithIgnoringLetterCase(label, name);
 }
 
 SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
@@ -170,7 +129,7 @@ SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
             continue;
         groups.Add(site);
         std::string label = FormatAllWebsitesLabel(site.title, site.group);
-        std::string key = FoldKey(label);
+        std::string key = LetterCaseKey(label);
         all.push_back({std::move(key), {std::move(label), MakeTreeItemData(TreeItemKind::Website, id), {}}});
     }
     tree.root.children = groups.TakeSorted();
