@@ -140,7 +140,12 @@ SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
 
 std::optional<SiteTreePosition> FindItemByName(const SiteTree& tree, std::string_view name)
 {
-    const std::vector<SiteTreeItem>& groups = tree.root.children;
+    return FindItemByName(tree.root, name);
+}
+
+std::optional<SiteTreePosition> FindItemByName(const SiteTreeItem& root, std::string_view name)
+{
+    const std::vector<SiteTreeItem>& groups = root.children;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (LabelBeginsWith(groups[g].label, name))
             return SiteTreePosition{static_cast<int>(g), -1};
