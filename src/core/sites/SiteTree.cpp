@@ -4,6 +4,7 @@
 #include "support/CommandIds.h"
 
 #include <algorithm>
+#include <numeric>
 #include <span>
 #include <unordered_map>
 
@@ -18,19 +19,18 @@ struct KeyedItem {
 };
 
 // Sorted insertion of the items one after another puts each after those equal to it, which is
-// what a stable sort of the insertion order gives.
-void SortAsInserted(std::vector<KeyedItem>& items)
+// what a stable sort of the insertion order gives. The order is sorted, not the items, so each
+// item is moved once.
+std::vector<SiteTreeItem> SortedAsInserted(std::vector<KeyedItem>&& keyed)
 {
+    std::vector<std::size_t> order(keyed.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(
-        items.begin(), items.end(), [](const KeyedItem& a, const KeyedItem& b) { return a.key < b.key; });
-}
-
-std::vector<SiteTreeItem> ItemsOf(std::vector<KeyedItem>&& keyed)
-{
+        order.begin(), order.end(), [&keyed](std::size_t a, std::size_t b) { return keyed[a].key < keyed[b].key; });
     std::vector<SiteTreeItem> items;
     items.reserve(keyed.size());
-    for (KeyedItem& entry : keyed)
-        items.push_back(std::move(entry.item));
+    for (std::size_t index : order)
+        items.push_back(std::move(keyed[index].item));
     return items;
 }
 
@@ -55,12 +55,9 @@ public:
 
     std::vector<SiteTreeItem> TakeSorted()
     {
-        for (std::size_t i = 0; i < m_groups.size(); ++i) {
-            SortAsInserted(m_websites[i]);
-            m_groups[i].item.children = ItemsOf(std::move(m_websites[i]));
-        }
-        SortAsInserted(m_groups);
-        return ItemsOf(std::move(m_groups));
+        for (std::size_t i = 0; i < m_groups.size(); ++i)
+            m_groups[i].item.children = SortedAsInserted(std::move(m_websites[i]));
+        return SortedAsInserted(std::move(m_groups));
     }
 
 private:
@@ -133,8 +130,7 @@ SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
         all.push_back({std::move(key), {std::move(label), MakeTreeItemData(TreeItemKind::Website, id), {}}});
     }
     tree.root.children = groups.TakeSorted();
-    SortAsInserted(all);
-    tree.allWebsites.children = ItemsOf(std::move(all));
+    tree.allWebsites.children = SortedAsInserted(std::move(all));
     return tree;
 }
 
