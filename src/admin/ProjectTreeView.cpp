@@ -121,7 +121,8 @@ void CProjectTreeView::CreateControl()
 {
     imageList = {DrawPageImage(kBlankPageImage), DrawPageImage(kLinedPageImage)};
 
-    m_model = CSiteTreeModel::create(imageList);
+    m_sites = std::make_unique<CSiteTreeModel>(imageList);
+    m_model = m_sites->Model();
     m_tree.set_model(m_model);
     m_tree.set_headers_visible(false);
     m_tree.set_enable_tree_lines(true);
@@ -187,7 +188,7 @@ void CProjectTreeView::SetContent(std::vector<SiteTreeItem> topLevel)
     // Replaced while the control does not watch the model: it then reads only the new top
     // level when it is given the model again, and follows no change row by row.
     m_tree.unset_model();
-    m_model->SetContent(std::move(topLevel));
+    m_sites->SetContent(std::move(topLevel));
     m_tree.set_model(m_model);
     Gtk::TreeModel::Children top = m_model->children();
     rootItem = top.size() > 0 ? top[0] : Gtk::TreeIter();

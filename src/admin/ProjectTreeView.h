@@ -103,7 +103,8 @@ private:
     bool on_tree_query_tooltip(int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
 
     IRightPane& m_rightPane;
-    Glib::RefPtr<CSiteTreeModel> m_model;
+    std::unique_ptr<CSiteTreeModel> m_sites;
+    Glib::RefPtr<Gtk::TreeModel> m_model;  // the rows of m_sites
     Gtk::TreeView m_tree;
     Gtk::TreeViewColumn m_column;
     Gtk::CellRendererPixbuf m_imageRenderer;

@@ -2,12 +2,66 @@
 
 #include "toolkit/Utf8.h"
 
+#include <gtk/gtk.h>
+
 namespace wayfend {
 
 namespace {
 
-constexpr int kTopLevelImage = 0;
-constexpr int kLowerImage = 1;
+constexpr std::size_t kTopLevelImage = 0;
+constexpr std::size_t kLowerImage = 1;
+// Items below the top, then below a group: an iterator holds the item and two ancestors.
+constexpr int kMaxDepth = 3;
+
+// What the model holds, owned by its object (the control may keep the object a while).
+struct Content {
+    std::vector<Glib::RefPtr<Gdk::Pixbuf>> images;
+    std::vector<SiteTreeItem> topLevel;
+    // Raised by every change, so iterators of the rows before are known as stale; never 0.
+    int stamp = 1;
+};
+
+// Where an item is: the item, its parent and its parent's parent (none at the top).
+struct Place {
+    const SiteTreeItem* item = nullptr;
+    const SiteTreeItem* parent = nullptr;
+    const SiteTreeItem* grandparent = nullptr;
+};
+
+struct SiteTreeModelObject {
+    GObject parent_instance;
+    Content* content;
+};
+
+struct SiteTreeModelObjectClass {
+    GObjectClass parent_class;
+};
+
+void site_tree_model_iface_init(GtkTreeModelIface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(SiteTreeModelObject, site_tree_model_object, G_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE(GTK_TYPE_TREE_MODEL, site_tree_model_iface_init))
+
+void site_tree_model_object_init(SiteTreeModelObject* self)
+{
+    self->content = new Content;
+}
+
+void site_tree_model_object_finalize(GObject* object)
+{
+    delete reinterpret_cast<SiteTreeModelObject*>(object)->content;
+    G_OBJECT_CLASS(site_tree_model_object_parent_class)->finalize(object);
+}
+
+void site_tree_model_object_class_init(SiteTreeModelObjectClass* klass)
+{
+    G_OBJECT_CLASS(klass)->finalize = site_tree_model_object_finalize;
+}
+
+Content& ContentOf(GtkTreeModel* model)
+{
+    return *reinterpret_cast<SiteTreeModelObject*>(model)->content;
+}
 
 const SiteTreeItem* AsItem(gpointer data)
 {
@@ -19,187 +73,230 @@ gpointer AsData(const SiteTreeItem* item)
     return const_cast<SiteTreeItem*>(item);
 }
 
-}  // namespace
-
-Glib::RefPtr<CSiteTreeModel> CSiteTreeModel::create(std::vector<Glib::RefPtr<Gdk::Pixbuf>> images)
+bool PlaceOf(const Content& content, const GtkTreeIter* iter, Place& place)
 {
-    return Glib::RefPtr<CSiteTreeModel>(new CSiteTreeModel(std::move(images)));
-}
-
-CSiteTreeModel::CSiteTreeModel(std::vector<Glib::RefPtr<Gdk::Pixbuf>> images)
-    : Glib::ObjectBase(typeid(CSiteTreeModel))
-    , Gtk::TreeModel()
-    , Glib::Object()
-    , m_images(std::move(images))
-{
-}
-
-void CSiteTreeModel::SetContent(std::vector<SiteTreeItem> topLevel)
-{
-    m_topLevel = std::move(topLevel);
-    // Never 0, which iterators that point nowhere carry.
-    m_stamp = m_stamp == G_MAXINT ? 1 : m_stamp + 1;
-}
-
-const SiteTreeItem& CSiteTreeModel::ItemOf(const const_iterator& iter)
-{
-    return *AsItem(iter.gobj()->user_data);
-}
-
-bool CSiteTreeModel::PlaceOf(const iterator& iter, Place& place) const
-{
-    const GtkTreeIter* raw = iter.gobj();
-    if (raw->stamp != m_stamp || !raw->user_data)
+    if (!iter || iter->stamp != content.stamp || !iter->user_data)
         return false;
-    place = {AsItem(raw->user_data), AsItem(raw->user_data2), AsItem(raw->user_data3)};
+    place = {AsItem(iter->user_data), AsItem(iter->user_data2), AsItem(iter->user_data3)};
     return true;
 }
 
-void CSiteTreeModel::SetIter(iterator& iter, const Place& place) const
+void SetIter(const Content& content, GtkTreeIter* iter, const Place& place)
 {
-    iter.set_stamp(m_stamp);
-    GtkTreeIter* raw = iter.gobj();
-    raw->user_data = AsData(place.item);
-    raw->user_data2 = AsData(place.parent);
-    raw->user_data3 = AsData(place.grandparent);
+    iter->stamp = content.stamp;
+    iter->user_data = AsData(place.item);
+    iter->user_data2 = AsData(place.parent);
+    iter->user_data3 = AsData(place.grandparent);
 }
 
-const std::vector<SiteTreeItem>& CSiteTreeModel::SiblingsOf(const SiteTreeItem* parent) const
+void Invalidate(GtkTreeIter* iter)
 {
-    return parent ? parent->children : m_topLevel;
+    iter->stamp = 0;
+    iter->user_data = iter->user_data2 = iter->user_data3 = nullptr;
 }
 
-int CSiteTreeModel::IndexOf(const SiteTreeItem* item, const SiteTreeItem* parent) const
+// The siblings an item is one of: its parent's children, or the top level.
+const std::vector<SiteTreeItem>& SiblingsOf(const Content& content, const SiteTreeItem* parent)
 {
-    return static_cast<int>(item - SiblingsOf(parent).data());
+    return parent ? parent->children : content.topLevel;
 }
 
-bool CSiteTreeModel::NthChild(const Place& parent, int n, iterator& iter) const
+int IndexOf(const Content& content, const SiteTreeItem* item, const SiteTreeItem* parent)
 {
-    const std::vector<SiteTreeItem>& children = SiblingsOf(parent.item);
-    // A fourth level would need more than an iterator holds; the tree has three.
-    if (n < 0 || static_cast<std::size_t>(n) >= children.size() || (parent.item && parent.grandparent))
+    return static_cast<int>(item - SiblingsOf(content, parent).data());
+}
+
+int DepthOf(const Place& place)
+{
+    return !place.item ? 0 : !place.parent ? 1 : !place.grandparent ? 2 : kMaxDepth;
+}
+
+// The n-th child of a place (the top level for the empty place).
+bool NthChild(const Content& content, const Place& parent, int n, GtkTreeIter* iter)
+{
+    const std::vector<SiteTreeItem>& children = SiblingsOf(content, parent.item);
+    if (DepthOf(parent) >= kMaxDepth || n < 0 || static_cast<std::size_t>(n) >= children.size()) {
+        Invalidate(iter);
         return false;
-    SetIter(iter, {&children[static_cast<std::size_t>(n)], parent.item, parent.parent});
-    return true;
-}
-
-Gtk::TreeModelFlags CSiteTreeModel::get_flags_vfunc() const
-{
-    return Gtk::TREE_MODEL_ITERS_PERSIST;
-}
-
-int CSiteTreeModel::get_n_columns_vfunc() const
-{
-    return kColumnCount;
-}
-
-GType CSiteTreeModel::get_column_type_vfunc(int index) const
-{
-    return index == kImageColumn ? GDK_TYPE_PIXBUF : G_TYPE_STRING;
-}
-
-bool CSiteTreeModel::iter_next_vfunc(const iterator& iter, iterator& iterNext) const
-{
-    Place place;
-    if (!PlaceOf(iter, place))
-        return false;
-    const std::vector<SiteTreeItem>& siblings = SiblingsOf(place.parent);
-    const std::size_t next = static_cast<std::size_t>(IndexOf(place.item, place.parent)) + 1;
-    if (next >= siblings.size())
-        return false;
-    SetIter(iterNext, {&siblings[next], place.parent, place.grandparent});
-    return true;
-}
-
-bool CSiteTreeModel::get_iter_vfunc(const Path& path, iterator& iter) const
-{
-    Place place;
-    for (int index : path) {
-        iterator child;
-        if (!NthChild(place, index, child))
-            return false;
-        PlaceOf(child, place);
     }
-    if (!place.item)
-        return false;
-    SetIter(iter, place);
+    SetIter(content, iter, {&children[static_cast<std::size_t>(n)], parent.item, parent.parent});
     return true;
 }
 
-bool CSiteTreeModel::iter_children_vfunc(const iterator& parent, iterator& iter) const
+GtkTreeModelFlags get_flags(GtkTreeModel*)
 {
-    return iter_nth_child_vfunc(parent, 0, iter);
+    return GTK_TREE_MODEL_ITERS_PERSIST;
 }
 
-bool CSiteTreeModel::iter_parent_vfunc(const iterator& child, iterator& iter) const
+gint get_n_columns(GtkTreeModel*)
 {
+    return CSiteTreeModel::kColumnCount;
+}
+
+GType get_column_type(GtkTreeModel*, gint index)
+{
+    return index == CSiteTreeModel::kImageColumn ? GDK_TYPE_PIXBUF : G_TYPE_STRING;
+}
+
+gboolean get_iter(GtkTreeModel* model, GtkTreeIter* iter, GtkTreePath* path)
+{
+    const Content& content = ContentOf(model);
+    int depth = 0;
+    const gint* indices = gtk_tree_path_get_indices_with_depth(path, &depth);
     Place place;
-    if (!PlaceOf(child, place) || !place.parent)
-        return false;
-    // Three levels: a grandparent is always at the top.
-    SetIter(iter, {place.parent, place.grandparent, nullptr});
-    return true;
+    for (int level = 0; level < depth; ++level) {
+        if (!NthChild(content, place, indices[level], iter))
+            return FALSE;
+        PlaceOf(content, iter, place);
+    }
+    return place.item != nullptr;
 }
 
-bool CSiteTreeModel::iter_nth_child_vfunc(const iterator& parent, int n, iterator& iter) const
+GtkTreePath* get_path(GtkTreeModel* model, GtkTreeIter* iter)
 {
+    const Content& content = ContentOf(model);
+    GtkTreePath* path = gtk_tree_path_new();
     Place place;
-    return PlaceOf(parent, place) && NthChild(place, n, iter);
-}
-
-bool CSiteTreeModel::iter_nth_root_child_vfunc(int n, iterator& iter) const
-{
-    return NthChild(Place{}, n, iter);
-}
-
-bool CSiteTreeModel::iter_has_child_vfunc(const iterator& iter) const
-{
-    return iter_n_children_vfunc(iter) > 0;
-}
-
-int CSiteTreeModel::iter_n_children_vfunc(const iterator& iter) const
-{
-    Place place;
-    if (!PlaceOf(iter, place) || (place.parent && place.grandparent))
-        return 0;
-    return static_cast<int>(place.item->children.size());
-}
-
-int CSiteTreeModel::iter_n_root_children_vfunc() const
-{
-    return static_cast<int>(m_topLevel.size());
-}
-
-Gtk::TreeModel::Path CSiteTreeModel::get_path_vfunc(const iterator& iter) const
-{
-    Place place;
-    Path path;
-    if (!PlaceOf(iter, place))
+    if (!PlaceOf(content, iter, place))
         return path;
     if (place.grandparent)
-        path.push_back(IndexOf(place.grandparent, nullptr));
+        gtk_tree_path_append_index(path, IndexOf(content, place.grandparent, nullptr));
     if (place.parent)
-        path.push_back(IndexOf(place.parent, place.grandparent));
-    path.push_back(IndexOf(place.item, place.parent));
+        gtk_tree_path_append_index(path, IndexOf(content, place.parent, place.grandparent));
+    gtk_tree_path_append_index(path, IndexOf(content, place.item, place.parent));
     return path;
 }
 
-void CSiteTreeModel::get_value_vfunc(const iterator& iter, int column, Glib::ValueBase& value) const
+void get_value(GtkTreeModel* model, GtkTreeIter* iter, gint column, GValue* value)
 {
+    const Content& content = ContentOf(model);
     Place place;
-    if (!PlaceOf(iter, place))
-        return;
-    if (column == kImageColumn) {
-        value.init(GDK_TYPE_PIXBUF);
+    const bool valid = PlaceOf(content, iter, place);
+    if (column == CSiteTreeModel::kImageColumn) {
+        g_value_init(value, GDK_TYPE_PIXBUF);
         const std::size_t image = place.parent ? kLowerImage : kTopLevelImage;
-        if (image < m_images.size())
-            g_value_set_object(value.gobj(), m_images[image]->gobj());
+        if (valid && image < content.images.size())
+            g_value_set_object(value, content.images[image]->gobj());
         return;
     }
     // Made when the control asks, which it does only for the rows it draws.
-    value.init(G_TYPE_STRING);
-    g_value_set_string(value.gobj(), ToDisplayText(place.item->label).c_str());
+    g_value_init(value, G_TYPE_STRING);
+    if (valid)
+        g_value_set_string(value, ToDisplayText(place.item->label).c_str());
+}
+
+gboolean iter_step(GtkTreeModel* model, GtkTreeIter* iter, int step)
+{
+    const Content& content = ContentOf(model);
+    Place place;
+    if (!PlaceOf(content, iter, place)) {
+        Invalidate(iter);
+        return FALSE;
+    }
+    const std::vector<SiteTreeItem>& siblings = SiblingsOf(content, place.parent);
+    const int next = IndexOf(content, place.item, place.parent) + step;
+    if (next < 0 || static_cast<std::size_t>(next) >= siblings.size()) {
+        Invalidate(iter);
+        return FALSE;
+    }
+    SetIter(content, iter, {&siblings[static_cast<std::size_t>(next)], place.parent, place.grandparent});
+    return TRUE;
+}
+
+gboolean iter_next(GtkTreeModel* model, GtkTreeIter* iter)
+{
+    return iter_step(model, iter, 1);
+}
+
+gboolean iter_previous(GtkTreeModel* model, GtkTreeIter* iter)
+{
+    return iter_step(model, iter, -1);
+}
+
+gboolean iter_nth_child(GtkTreeModel* model, GtkTreeIter* iter, GtkTreeIter* parent, gint n)
+{
+    const Content& content = ContentOf(model);
+    Place place;
+    if (parent && !PlaceOf(content, parent, place)) {
+        Invalidate(iter);
+        return FALSE;
+    }
+    return NthChild(content, place, n, iter);
+}
+
+gboolean iter_children(GtkTreeModel* model, GtkTreeIter* iter, GtkTreeIter* parent)
+{
+    return iter_nth_child(model, iter, parent, 0);
+}
+
+gint iter_n_children(GtkTreeModel* model, GtkTreeIter* iter)
+{
+    const Content& content = ContentOf(model);
+    if (!iter)
+        return static_cast<gint>(content.topLevel.size());
+    Place place;
+    if (!PlaceOf(content, iter, place) || DepthOf(place) >= kMaxDepth)
+        return 0;
+    return static_cast<gint>(place.item->children.size());
+}
+
+gboolean iter_has_child(GtkTreeModel* model, GtkTreeIter* iter)
+{
+    return iter_n_children(model, iter) > 0;
+}
+
+gboolean iter_parent(GtkTreeModel* model, GtkTreeIter* iter, GtkTreeIter* child)
+{
+    const Content& content = ContentOf(model);
+    Place place;
+    if (!PlaceOf(content, child, place) || !place.parent) {
+        Invalidate(iter);
+        return FALSE;
+    }
+    // Three levels: a grandparent is always at the top.
+    SetIter(content, iter, {place.parent, place.grandparent, nullptr});
+    return TRUE;
+}
+
+void site_tree_model_iface_init(GtkTreeModelIface* iface)
+{
+    iface->get_flags = get_flags;
+    iface->get_n_columns = get_n_columns;
+    iface->get_column_type = get_column_type;
+    iface->get_iter = get_iter;
+    iface->get_path = get_path;
+    iface->get_value = get_value;
+    iface->iter_next = iter_next;
+    iface->iter_previous = iter_previous;
+    iface->iter_children = iter_children;
+    iface->iter_has_child = iter_has_child;
+    iface->iter_n_children = iter_n_children;
+    iface->iter_nth_child = iter_nth_child;
+    iface->iter_parent = iter_parent;
+}
+
+}  // namespace
+
+CSiteTreeModel::CSiteTreeModel(std::vector<Glib::RefPtr<Gdk::Pixbuf>> images)
+{
+    auto* object = static_cast<SiteTreeModelObject*>(g_object_new(site_tree_model_object_get_type(), nullptr));
+    object->content->images = std::move(images);
+    // The wrapper takes over the reference the object was made with.
+    m_model = Glib::wrap(GTK_TREE_MODEL(object), /*take_copy=*/false);
+}
+
+CSiteTreeModel::~CSiteTreeModel() = default;
+
+void CSiteTreeModel::SetContent(std::vector<SiteTreeItem> topLevel)
+{
+    Content& content = ContentOf(m_model->gobj());
+    content.topLevel = std::move(topLevel);
+    content.stamp = content.stamp == G_MAXINT ? 1 : content.stamp + 1;
+}
+
+const SiteTreeItem& CSiteTreeModel::ItemOf(const Gtk::TreeIter& iter)
+{
+    return *AsItem(iter.gobj()->user_data);
 }
 
 }  // namespace wayfend

@@ -12,26 +12,65 @@ namespace wayfend {
 
 namespace {
 
-// An item with the key it is sorted by, worked out once.
-struct KeyedItem {
-    std::string key;
-    SiteTreeItem item;
+bool IsAsciiText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+unsigned char AsciiLower(char c)
+{
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+// What an item is sorted by: its label's letter-case key. The key of an ASCII label is the
+// label in lower case, so such a label is lowered while it is compared instead of being copied;
+// only other labels have their key made.
+struct SortKey {
+    std::string_view text;
+    bool lowerWhileComparing = false;
 };
+
+unsigned char KeyByte(const SortKey& key, std::size_t i)
+{
+    return key.lowerWhileComparing ? AsciiLower(key.text[i]) : static_cast<unsigned char>(key.text[i]);
+}
+
+bool KeyLess(const SortKey& a, const SortKey& b)
+{
+    const std::size_t common = std::min(a.text.size(), b.text.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = KeyByte(a, i), y = KeyByte(b, i);
+        if (x != y)
+            return x < y;
+    }
+    return a.text.size() < b.text.size();
+}
 
 // Sorted insertion of the items one after another puts each after those equal to it, which is
 // what a stable sort of the insertion order gives. The order is sorted, not the items, so each
 // item is moved once.
-std::vector<SiteTreeItem> SortedAsInserted(std::vector<KeyedItem>&& keyed)
+std::vector<SiteTreeItem> SortedAsInserted(std::vector<SiteTreeItem>&& items)
 {
-    std::vector<std::size_t> order(keyed.size());
+    const std::size_t count = items.size();
+    // Sized once: the keys below point into these strings.
+    std::vector<std::string> madeKeys(count);
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsAsciiText(items[i].label)) {
+            keys[i] = {items[i].label, /*lowerWhileComparing=*/true};
+        } else {
+            madeKeys[i] = LetterCaseKey(items[i].label);
+            keys[i] = {madeKeys[i], /*lowerWhileComparing=*/false};
+        }
+    }
+    std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(
-        order.begin(), order.end(), [&keyed](std::size_t a, std::size_t b) { return keyed[a].key < keyed[b].key; });
-    std::vector<SiteTreeItem> items;
-    items.reserve(keyed.size());
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return KeyLess(keys[a], keys[b]); });
+    std::vector<SiteTreeItem> sorted;
+    sorted.reserve(count);
     for (std::size_t index : order)
-        items.push_back(std::move(keyed[index].item));
-    return items;
+        sorted.push_back(std::move(items[index]));
+    return sorted;
 }
 
 bool IsShown(const SiteRecord& site, const SiteTreeOptions& options)
@@ -42,27 +81,28 @@ bool IsShown(const SiteRecord& site, const SiteTreeOptions& options)
 // The group items under "Sites by Group", each with its websites, while they are collected.
 class GroupCollector {
 public:
+    explicit GroupCollector(std::size_t expected) { m_index.reserve(expected); }
+
     void Add(const SiteRecord& site)
     {
-        std::string groupKey = LetterCaseKey(site.group);
-        auto [it, isNew] = m_index.try_emplace(groupKey, m_groups.size());
-        if (isNew)
-            m_groups.push_back({std::move(groupKey), {site.group, MakeTreeItemData(TreeItemKind::Group), {}}});
-        m_websites.resize(m_groups.size());
-        m_websites[it->second].push_back(
-            {LetterCaseKey(site.title), {site.title, MakeTreeItemData(TreeItemKind::Website, site.id), {}}});
+        auto [it, isNew] = m_index.try_emplace(LetterCaseKey(site.group), m_groups.size());
+        if (isNew) {
+            m_groups.push_back({site.group, MakeTreeItemData(TreeItemKind::Group), {}});
+            m_websites.emplace_back();
+        }
+        m_websites[it->second].push_back({site.title, MakeTreeItemData(TreeItemKind::Website, site.id), {}});
     }
 
     std::vector<SiteTreeItem> TakeSorted()
     {
         for (std::size_t i = 0; i < m_groups.size(); ++i)
-            m_groups[i].item.children = SortedAsInserted(std::move(m_websites[i]));
+            m_groups[i].children = SortedAsInserted(std::move(m_websites[i]));
         return SortedAsInserted(std::move(m_groups));
     }
 
 private:
-    std::vector<KeyedItem> m_groups;
-    std::vector<std::vector<KeyedItem>> m_websites;  // parallel to m_groups until sorted
+    std::vector<SiteTreeItem> m_groups;
+    std::vector<std::vector<SiteTreeItem>> m_websites;  // parallel to m_groups until sorted
     std::unordered_map<std::string, std::size_t> m_index;
 };
 
@@ -117,17 +157,16 @@ SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
 
     // The tree shows ids 1 .. the last loaded id, which after every load are all websites.
     const int lastId = list.LastLoadedId();
-    GroupCollector groups;
-    std::vector<KeyedItem> all;
+    GroupCollector groups(list.Sites().size());
+    std::vector<SiteTreeItem> all;
+    all.reserve(list.Sites().size());
     for (const auto& [id, site] : list.Sites()) {
         if (id < 1 || id > lastId)
             continue;
         if (!IsShown(site, options))
             continue;
         groups.Add(site);
-        std::string label = FormatAllWebsitesLabel(site.title, site.group);
-        std::string key = LetterCaseKey(label);
-        all.push_back({std::move(key), {std::move(label), MakeTreeItemData(TreeItemKind::Website, id), {}}});
+        all.push_back({FormatAllWebsitesLabel(site.title, site.group), MakeTreeItemData(TreeItemKind::Website, id), {}});
     }
     tree.root.children = groups.TakeSorted();
     tree.allWebsites.children = SortedAsInserted(std::move(all));
