@@ -141,6 +141,9 @@ void CProjectTreeView::CreateControl()
     // measures no row to lay the tree out: a list of 32 767 websites would otherwise be
     // measured row by row before its window could be drawn.
     m_column.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    // The column asks for no width of its own and takes what the pane gives, however narrow
+    // the administrator drags it: the labels are cut with "..." rather than scrolled.
+    m_column.set_fixed_width(1);
     m_column.set_expand(true);
     m_tree.append_column(m_column);
     m_tree.set_fixed_height_mode(true);
