@@ -3,6 +3,7 @@
 medians against the demo list.
 
   xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/tree_startup.py [--runs 5] [--build build]
+      [--against OTHER_BUILD]
 
 Each list is started, then closed, --runs times; the lists take turns, so that a slow moment of
 the machine falls on all of them. Per start, counted from the process start:
@@ -15,8 +16,10 @@ Then the window is asked to close as a window manager does, and "closed" is the 
 request to the process's end.
 
 The lists: the demo list (5 websites), 100, 1 000 and 32 767 groups of one website each, and
-32 767 websites in 128 groups. Nothing outside loopback is contacted: the websites' addresses
-are never opened.
+32 767 websites in 128 groups. With --against, the program of another build folder (an earlier
+version) starts with the same lists in the same run, and a second table gives each figure's
+ratio to that program's. Nothing outside loopback is contacted: the websites' addresses are
+never opened.
 """
 
 import argparse
@@ -49,8 +52,10 @@ def websites_in_few_groups(count, groups):
 class ListCase:
     """One sites list in a program folder of its own."""
 
-    def __init__(self, name, rows=None):
+    def __init__(self, name, rows=None, program_dir=None):
         self.name = name
+        if program_dir:
+            wayfend_e2e.PROGRAM_DIR = program_dir
         self.folder = wayfend_e2e.ProgramFolder()
         if rows is not None:
             wayfend_e2e.write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"), rows)
@@ -104,6 +109,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--runs", type=int, default=5, help="starts of each list (median)")
     parser.add_argument("--build", default=os.path.join(TOP, "build"), help="the build folder")
+    parser.add_argument("--against", help="another build folder whose program runs the same lists")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("no X display: run under xvfb-run")
@@ -112,14 +118,17 @@ def main():
     wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
 
     site = StartPageSite()
+    lists = [("demo (5 websites)", None), ("100 groups", one_website_per_group(100)),
+             ("1 000 groups", one_website_per_group(1000)),
+             ("32 767 groups", one_website_per_group(LARGEST_SITES_LIST)),
+             (f"32 767 websites, {FEW_GROUPS} groups", websites_in_few_groups(LARGEST_SITES_LIST, FEW_GROUPS))]
+    programs = [("", program_dir)]
+    if args.against:
+        programs.append((" (against)", os.path.join(args.against, "program")))
     cases = []
     try:
-        cases = [ListCase("demo (5 websites)"),
-                 ListCase("100 groups", one_website_per_group(100)),
-                 ListCase("1 000 groups", one_website_per_group(1000)),
-                 ListCase("32 767 groups", one_website_per_group(LARGEST_SITES_LIST)),
-                 ListCase(f"32 767 websites, {FEW_GROUPS} groups",
-                          websites_in_few_groups(LARGEST_SITES_LIST, FEW_GROUPS))]
+        for suffix, folder in programs:
+            cases += [ListCase(name + suffix, rows, folder) for name, rows in lists]
         results = {case.name: [] for case in cases}
         for run in range(args.runs):
             for case in cases:
@@ -131,16 +140,23 @@ def main():
         site.close()
 
     medians = {name: [median([r[i] for r in rows]) for i in range(4)] for name, rows in results.items()}
-    base = medians[cases[0].name]
-    rows = []
-    for case in cases:
-        m = medians[case.name]
-        rows.append([case.name, ms(m[0]), ms(m[1]), ms(m[2]), ms(m[3]),
-                     ratio(m[1], base[1]), ratio(m[2], base[2]), ratio(m[3], base[3])])
-    print_table(f"Start and close by sites list, medians of {args.runs} runs (ratio = list / demo)",
-                ["sites list", "start page requested ms", "window shown ms", "root selected ms", "closed ms",
-                 "shown ratio", "selected ratio", "closed ratio"], rows)
-
+    for suffix, _ in programs:
+        base = medians[lists[0][0] + suffix]
+        rows = []
+        for name, _ in lists:
+            m = medians[name + suffix]
+            rows.append([name + suffix, ms(m[0]), ms(m[1]), ms(m[2]), ms(m[3]),
+                         ratio(m[1], base[1]), ratio(m[2], base[2]), ratio(m[3], base[3])])
+        print_table(f"Start and close by sites list, medians of {args.runs} runs (ratio = list / demo)",
+                    ["sites list", "start page requested ms", "window shown ms", "root selected ms", "closed ms",
+                     "shown ratio", "selected ratio", "closed ratio"], rows)
+    if args.against:
+        rows = []
+        for name, _ in lists:
+            ours, theirs = medians[name], medians[name + programs[1][0]]
+            rows.append([name] + [ratio(ours[i], theirs[i]) for i in range(4)])
+        print_table("This build against the other, per list (ratio = this / other)",
+                    ["sites list", "start page requested", "window shown", "root selected", "closed"], rows)
 
 if __name__ == "__main__":
     main()
