@@ -16,6 +16,7 @@
 #include <gtkmm/separatormenuitem.h>
 #include <gtkmm/settings.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wayfend {
@@ -64,9 +65,6 @@ Glib::RefPtr<Gdk::Pixbuf> DrawPageImage(int image)
     return Gdk::Pixbuf::create(surface, 0, 0, kImageWidth, kImageHeight);
 }
 
-// Every item is at most two levels below any other; five levels cover the tree with room.
-constexpr int kBranchDepth = 5;
-
 class WaitCursorScope {
 public:
     WaitCursorScope() { DoWaitCursor(WaitCursorStep::Begin); }
@@ -109,14 +107,6 @@ void SetTreeHooks(TreeHooks hooks)
     g_treeHooks = std::move(hooks);
 }
 
-CProjectTreeView::Columns::Columns()
-{
-    add(text);
-    add(label);
-    add(data);
-    add(image);
-}
-
 CProjectTreeView::CProjectTreeView(IRightPane& rightPane)
     : m_rightPane(rightPane)
     , showImages(GetSettingInt("Setup", "DisplayImagesInTree", 0))
@@ -131,8 +121,9 @@ void CProjectTreeView::CreateControl()
 {
     imageList = {DrawPageImage(kBlankPageImage), DrawPageImage(kLinedPageImage)};
 
-    m_store = Gtk::TreeStore::create(m_columns);
-    m_tree.set_model(m_store);
+    m_sites = std::make_unique<CSiteTreeModel>(imageList);
+    m_model = m_sites->Model();
+    m_tree.set_model(m_model);
     m_tree.set_headers_visible(false);
     m_tree.set_enable_tree_lines(true);
     m_tree.set_enable_search(false);
@@ -140,11 +131,24 @@ void CProjectTreeView::CreateControl()
     // The images are shown only when the setting asks for them.
     if (showImages) {
         m_column.pack_start(m_imageRenderer, /*expand=*/false);
-        m_column.add_attribute(m_imageRenderer.property_pixbuf(), m_columns.image);
+        m_column.add_attribute(m_imageRenderer, "pixbuf", CSiteTreeModel::kImageColumn);
     }
-    m_column.pack_start(m_textRenderer, /*expand=*/false);
-    m_column.add_attribute(m_textRenderer.property_text(), m_columns.text);
+    // A label wider than the pane ends in "..." and shows whole in its tooltip.
+    m_textRenderer.property_ellipsize() = Pango::ELLIPSIZE_END;
+    m_column.pack_start(m_textRenderer, /*expand=*/true);
+    m_column.add_attribute(m_textRenderer, "text", CSiteTreeModel::kTextColumn);
+    // Every row is as high as the first and the column as wide as the pane, so the control
+    // measures no row to lay the tree out: a list of 32 767 websites would otherwise be
+    // measured row by row before its window could be drawn.
+    m_column.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    // The column asks for no width of its own and takes what the pane gives, however narrow
+    // the administrator drags it: the labels are cut with "..." rather than scrolled.
+    m_column.set_fixed_width(1);
+    m_column.set_expand(true);
     m_tree.append_column(m_column);
+    m_tree.set_fixed_height_mode(true);
+    m_tree.set_has_tooltip(true);
+    m_tree.signal_query_tooltip().connect(sigc::mem_fun(*this, &CProjectTreeView::on_tree_query_tooltip));
 
     m_tree.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &CProjectTreeView::on_selection_changed));
     // Before the control's own handling: a click on the selected label, and right clicks, stop here.
@@ -152,7 +156,7 @@ void CProjectTreeView::CreateControl()
         sigc::mem_fun(*this, &CProjectTreeView::on_tree_button_press), /*after=*/false);
     m_tree.signal_row_activated().connect(sigc::mem_fun(*this, &CProjectTreeView::on_row_activated));
 
-    set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     set_shadow_type(Gtk::SHADOW_IN);
     add(m_tree);
     show_all();
@@ -182,44 +186,25 @@ void CProjectTreeView::AddCommands()
 
 // --- Building ---
 
-Gtk::TreeIter CProjectTreeView::AppendTopLevelItem(const SiteTreeItem& item, int image)
+void CProjectTreeView::SetContent(std::vector<SiteTreeItem> topLevel)
 {
-    Gtk::TreeIter row = m_store->append();
-    SetItem(row, item, image);
-    return row;
-}
-
-void CProjectTreeView::SetItem(const Gtk::TreeIter& row, const SiteTreeItem& item, int image)
-{
-    (*row)[m_columns.text] = ToDisplayText(item.label);
-    (*row)[m_columns.label] = item.label;
-    (*row)[m_columns.data] = item.data;
-    (*row)[m_columns.image] = imageList[image];
-}
-
-int CProjectTreeView::InsertChildren(const Gtk::TreeIter& parent, const std::vector<SiteTreeItem>& items)
-{
-    // Filled from the last child to the first, each put in front: adding at the end walks all
-    // earlier children every time, which long lists cannot afford.
-    int inserted = 0;
-    for (auto item = items.rbegin(); item != items.rend(); ++item) {
-        Gtk::TreeIter row = m_store->prepend(parent->children());
-        SetItem(row, *item, kLinedPageImage);
-        inserted += 1 + InsertChildren(row, item->children);
-    }
-    return inserted;
+    // Replaced while the control does not watch the model: it then reads only the new top
+    // level when it is given the model again, and follows no change row by row.
+    m_tree.unset_model();
+    m_sites->SetContent(std::move(topLevel));
+    m_tree.set_model(m_model);
+    Gtk::TreeModel::Children top = m_model->children();
+    rootItem = top.size() > 0 ? top[0] : Gtk::TreeIter();
+    allWebsitesItem = top.size() > 1 ? top[1] : Gtk::TreeIter();
+    debugItem = top.size() > 2 ? top[2] : Gtk::TreeIter();
 }
 
 void CProjectTreeView::ResetTree()
 {
     selectionEnabled = 0;
-    m_store->clear();
     ++m_nTreeGeneration;
-    m_content = SiteTree{};
-    allWebsitesItem = debugItem = contextItem = Gtk::TreeIter();
-
-    rootItem = AppendTopLevelItem(SiteTreeItem{kRootLabel, MakeTreeItemData(TreeItemKind::Section), {}},
-        kBlankPageImage);
+    contextItem = Gtk::TreeIter();
+    SetContent({SiteTreeItem{kRootLabel, MakeTreeItemData(TreeItemKind::Section), {}}});
     m_tree.queue_draw();
 
     rootLabel = kRootLabel;
@@ -232,25 +217,26 @@ int CProjectTreeView::BuildTree()
 {
     lastSelectedItem = contextItem = Gtk::TreeIter();
     const SiteTreeOptions options{.adminMode = g_bAdminMode == 1, .debugMode = debugLevel > 0};
-    m_content = g_pSitesList ? BuildSiteTree(*g_pSitesList, options) : SiteTree{};
+    SiteTree content = g_pSitesList ? BuildSiteTree(*g_pSitesList, options) : SiteTree{};
     if (!g_pSitesList)
-        m_content.hasDebugItem = options.debugMode;
+        content.hasDebugItem = options.debugMode;
 
-    int inserted = 0;
+    // The rows below "Sites by Group", then "All Websites" with its rows, then "Debug ".
+    int inserted = 1;
+    for (const SiteTreeItem& group : content.root.children)
+        inserted += 1 + static_cast<int>(group.children.size());
+    inserted += static_cast<int>(content.allWebsites.children.size());
+    std::vector<SiteTreeItem> topLevel;
+    topLevel.push_back(std::move(content.root));
+    topLevel.push_back(std::move(content.allWebsites));
+    if (content.hasDebugItem) {
+        topLevel.push_back(SiteTreeItem{kDebugLabel, MakeTreeItemData(TreeItemKind::Section), {}});
+        ++inserted;
+    }
     {
-        // Filled while the control does not watch the store, which is much faster for long
-        // lists; nothing is selected after a reset, so no selection is lost.
+        // Nothing is selected after a reset, so no selection is lost.
         SelectionSuspended suspended(*this);
-        m_tree.unset_model();
-        inserted += InsertChildren(rootItem, m_content.root.children);
-        allWebsitesItem = AppendTopLevelItem(m_content.allWebsites, kBlankPageImage);
-        inserted += 1 + InsertChildren(allWebsitesItem, m_content.allWebsites.children);
-        if (m_content.hasDebugItem) {
-            debugItem = AppendTopLevelItem(
-                SiteTreeItem{kDebugLabel, MakeTreeItemData(TreeItemKind::Section), {}}, kBlankPageImage);
-            ++inserted;
-        }
-        m_tree.set_model(m_store);
+        SetContent(std::move(topLevel));
     }
     ExpandBranch(BranchAction::Expand, rootItem);
     return inserted;
@@ -260,7 +246,7 @@ int CProjectTreeView::BuildTree()
 
 TreeItemData CProjectTreeView::DataOf(const Gtk::TreeIter& item) const
 {
-    return item ? static_cast<TreeItemData>((*item)[m_columns.data]) : 0;
+    return item ? CSiteTreeModel::ItemOf(item).data : 0;
 }
 
 Gtk::TreeIter CProjectTreeView::SelectedItem()
@@ -305,14 +291,14 @@ void CProjectTreeView::OpenSelectedItem(int force)
 void CProjectTreeView::SelectItem(const Gtk::TreeIter& item)
 {
     // Moving the cursor selects the row and keeps keyboard moves going from there.
-    m_tree.set_cursor(m_store->get_path(item));
+    m_tree.set_cursor(m_model->get_path(item));
 }
 
 void CProjectTreeView::EnsureVisible(const Gtk::TreeIter& item)
 {
     if (!item)
         return;
-    Gtk::TreePath path = m_store->get_path(item);
+    Gtk::TreePath path = m_model->get_path(item);
     Gtk::TreePath parent = path;
     if (parent.size() > 1 && parent.up())
         m_tree.expand_to_path(parent);
@@ -337,7 +323,7 @@ void CProjectTreeView::ScrollRootToTop()
 {
     if (!rootItem)
         return;
-    Gtk::TreePath path = m_store->get_path(rootItem);
+    Gtk::TreePath path = m_model->get_path(rootItem);
     m_tree.scroll_to_row(path, 0.0);
     m_tree.expand_row(path, /*open_all=*/false);
 }
@@ -346,8 +332,10 @@ void CProjectTreeView::SelectItemByName(const std::string& name, ExpandAll expan
 {
     if (expandAll == ExpandAll::Yes)
         ExpandSelectedBranchCommand(BranchAction::Expand, rootItem);
-    std::optional<SiteTreePosition> position = FindItemByName(m_content, name);
-    if (!position || !rootItem)
+    if (!rootItem)
+        return;
+    std::optional<SiteTreePosition> position = FindItemByName(CSiteTreeModel::ItemOf(rootItem), name);
+    if (!position)
         return;
     Gtk::TreeIter item = IterAt(*position);
     if (SameItem(item, lastSelectedItem)) {
@@ -397,31 +385,13 @@ void CProjectTreeView::ExpandBranch(BranchAction action, Gtk::TreeIter startItem
         startItem = rootItem;
     if (!startItem)
         return;
-    // The item and the items below it, level by level.
-    std::vector<std::vector<Gtk::TreeIter>> levels{{startItem}};
-    for (int depth = 0; depth < kBranchDepth; ++depth) {
-        std::vector<Gtk::TreeIter> next;
-        for (const Gtk::TreeIter& item : levels.back()) {
-            for (const Gtk::TreeIter& child : item->children())
-                next.push_back(child);
-        }
-        if (next.empty())
-            break;
-        levels.push_back(std::move(next));
-    }
-    // A row opens only once its parent is open, and closing a parent forgets what was open
-    // below it: expand from the top down, collapse from the bottom up.
-    if (action == BranchAction::Expand) {
-        for (const auto& level : levels) {
-            for (const Gtk::TreeIter& item : level)
-                m_tree.expand_row(m_store->get_path(item), /*open_all=*/false);
-        }
-    } else {
-        for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-            for (const Gtk::TreeIter& item : *level)
-                m_tree.collapse_row(m_store->get_path(item));
-        }
-    }
+    // The control opens a row and everything below it in one pass. Closing a row forgets
+    // what was open below it, so the rows below are closed with it.
+    const Gtk::TreePath path = m_model->get_path(startItem);
+    if (action == BranchAction::Expand)
+        m_tree.expand_row(path, /*open_all=*/true);
+    else
+        m_tree.collapse_row(path);
     m_tree.queue_draw();
 }
 
@@ -448,7 +418,7 @@ void CProjectTreeView::RunEditCommand(TreeItemKind kind, const TreeEditHook& hoo
     const TreeItemData data = DataOf(target);
     if (ItemKindOf(data) != kind || !hook)
         return;
-    const TreeItemTarget item{kind, ItemSiteIdOf(data), static_cast<std::string>((*target)[m_columns.label])};
+    const TreeItemTarget item{kind, ItemSiteIdOf(data), CSiteTreeModel::ItemOf(target).label};
     // The hook's dialog may rebuild the tree; then the right-clicked item is gone anyway.
     if (hook(item) == 1)
         contextItem = Gtk::TreeIter();
@@ -480,6 +450,21 @@ bool CProjectTreeView::IsSecondClickOfDouble(const GdkEventButton* event)
     return second;
 }
 
+CProjectTreeView::LabelExtent CProjectTreeView::LabelExtentOf(const Gtk::TreePath& path, const Gtk::TreeIter& item)
+{
+    Gdk::Rectangle cell;
+    m_tree.get_cell_area(path, m_column, cell);
+    m_column.cell_set_cell_data(m_model, item, /*is_expander=*/false, /*is_expanded=*/false);
+    int start = 0, width = 0;
+    if (!m_column.get_cell_position(m_textRenderer, start, width))
+        return {};
+    int minimum = 0, natural = 0;
+    m_textRenderer.get_preferred_width(m_tree, minimum, natural);
+    // The cell's position is worked out for the column's whole width; a row below another is
+    // indented, and its label has only what is left of the cell.
+    return {cell.get_x() + start, std::max(0, std::min(width, cell.get_width() - start)), natural};
+}
+
 bool CProjectTreeView::IsLabelClick(const GdkEventButton* event, const Gtk::TreeIter& item)
 {
     Gtk::TreePath path;
@@ -487,20 +472,14 @@ bool CProjectTreeView::IsLabelClick(const GdkEventButton* event, const Gtk::Tree
     int cellX = 0, cellY = 0;
     if (event->window != m_tree.get_bin_window()->gobj()
         || !m_tree.get_path_at_pos(static_cast<int>(event->x), static_cast<int>(event->y), path, column, cellX, cellY)
-        || path != m_store->get_path(item) || column != &m_column)
+        || path != m_model->get_path(item) || column != &m_column)
         return false;
     Gdk::Rectangle cell;
     m_tree.get_cell_area(path, m_column, cell);
-    m_column.cell_set_cell_data(m_store, item, /*is_expander=*/false, /*is_expanded=*/false);
-    int start = 0, width = 0;
-    if (!m_column.get_cell_position(m_textRenderer, start, width))
-        return false;
     // The text's own width, not the room its cell was given.
-    int minimum = 0, natural = 0;
-    m_textRenderer.get_preferred_width(m_tree, minimum, natural);
-    const int left = cell.get_x() + start;
-    const int right = left + std::min(width, natural);
-    return event->x >= left && event->x < right && event->y >= cell.get_y()
+    const LabelExtent label = LabelExtentOf(path, item);
+    const int right = label.left + std::min(label.width, label.textWidth);
+    return event->x >= label.left && event->x < right && event->y >= cell.get_y()
         && event->y < cell.get_y() + cell.get_height();
 }
 
@@ -510,7 +489,7 @@ void CProjectTreeView::ShowContextMenu(const GdkEventButton* event)
     Gtk::TreePath hitPath;
     std::optional<TreeItemKind> hitKind;
     if (m_tree.get_path_at_pos(static_cast<int>(event->x), static_cast<int>(event->y), hitPath))
-        hitKind = ItemKindOf(DataOf(m_store->get_iter(hitPath)));
+        hitKind = ItemKindOf(DataOf(m_model->get_iter(hitPath)));
 
     m_contextMenu = std::make_unique<Gtk::Menu>();
     for (const TreeMenuEntry& entry : ContextMenuEntries(ChooseContextMenu(hitKind, g_bAdminMode == 1))) {
@@ -522,7 +501,7 @@ void CProjectTreeView::ShowContextMenu(const GdkEventButton* event)
         // The chosen command runs later, on the item that was right-clicked (if it is still there).
         menuItem->signal_activate().connect([this, id = entry.id, hitPath, hit = hitKind.has_value(),
                                                 generation = m_nTreeGeneration] {
-            contextItem = hit && generation == m_nTreeGeneration ? m_store->get_iter(hitPath) : Gtk::TreeIter();
+            contextItem = hit && generation == m_nTreeGeneration ? m_model->get_iter(hitPath) : Gtk::TreeIter();
             PostCommand(*this, id);
         });
         m_contextMenu->append(*menuItem);
@@ -555,6 +534,23 @@ bool CProjectTreeView::on_tree_button_press(GdkEventButton* event)
 void CProjectTreeView::on_selection_changed()
 {
     OpenSelectedItem(0);
+}
+
+bool CProjectTreeView::on_tree_query_tooltip(
+    int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip)
+{
+    Gtk::TreeIter item;
+    if (!m_tree.get_tooltip_context_iter(x, y, keyboardTooltip, item) || !item)
+        return false;
+    // Only a label cut short needs its whole text shown.
+    const Gtk::TreePath path = m_model->get_path(item);
+    const LabelExtent label = LabelExtentOf(path, item);
+    if (label.textWidth <= label.width)
+        return false;
+    // Plain text: a title may hold characters that markup would read as tags.
+    tooltip->set_text(ToDisplayText(CSiteTreeModel::ItemOf(item).label));
+    m_tree.set_tooltip_row(tooltip, path);
+    return true;
 }
 
 void CProjectTreeView::on_row_activated(const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*)

@@ -5,6 +5,7 @@
 // collapsing, and in administrator mode the editing commands (see admin/TreeHooks.h).
 #pragma once
 
+#include "admin/SiteTreeModel.h"
 #include "admin/TreeHooks.h"
 #include "sites/SiteTree.h"
 #include "toolkit/Commands.h"
@@ -14,7 +15,6 @@
 #include <gtkmm/cellrenderertext.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/treestore.h>
 #include <gtkmm/treeview.h>
 
 #include <memory>
@@ -72,20 +72,11 @@ public:
     Gtk::TreeView& TreeControl() { return m_tree; }
 
 private:
-    struct Columns : Gtk::TreeModelColumnRecord {
-        Columns();
-        Gtk::TreeModelColumn<Glib::ustring> text;  // the label as shown
-        Gtk::TreeModelColumn<std::string> label;   // the label as the sites list holds it
-        Gtk::TreeModelColumn<TreeItemData> data;
-        Gtk::TreeModelColumn<Glib::RefPtr<Gdk::Pixbuf>> image;
-    };
-
     void CreateControl();
     void AddCommands();
-    Gtk::TreeIter AppendTopLevelItem(const SiteTreeItem& item, int image);
-    void SetItem(const Gtk::TreeIter& row, const SiteTreeItem& item, int image);
-    // Inserts the items and their children under the parent, in order; returns how many.
-    int InsertChildren(const Gtk::TreeIter& parent, const std::vector<SiteTreeItem>& items);
+    // Replaces every row while the control does not watch the model, and finds the section
+    // items again.
+    void SetContent(std::vector<SiteTreeItem> topLevel);
     TreeItemData DataOf(const Gtk::TreeIter& item) const;
     Gtk::TreeIter SelectedItem();
     Gtk::TreeIter IterAt(const SiteTreePosition& position) const;
@@ -94,6 +85,14 @@ private:
     void ExpandSelectedBranchCommand(BranchAction action, Gtk::TreeIter startItem);
     void RunEditCommand(TreeItemKind kind, const TreeEditHook& hook);
 
+    // Where the item's label is drawn in the bin window (left edge, width), and how wide its
+    // whole text would be.
+    struct LabelExtent {
+        int left = 0;
+        int width = 0;
+        int textWidth = 0;
+    };
+    LabelExtent LabelExtentOf(const Gtk::TreePath& path, const Gtk::TreeIter& item);
     bool IsLabelClick(const GdkEventButton* event, const Gtk::TreeIter& item);
     bool IsSecondClickOfDouble(const GdkEventButton* event);
     void ShowContextMenu(const GdkEventButton* event);
@@ -101,10 +100,11 @@ private:
     void on_selection_changed();
     bool on_tree_button_press(GdkEventButton* event);
     void on_row_activated(const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn* column);
+    bool on_tree_query_tooltip(int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
 
     IRightPane& m_rightPane;
-    Columns m_columns;
-    Glib::RefPtr<Gtk::TreeStore> m_store;
+    std::unique_ptr<CSiteTreeModel> m_sites;
+    Glib::RefPtr<Gtk::TreeModel> m_model;  // the rows of m_sites
     Gtk::TreeView m_tree;
     Gtk::TreeViewColumn m_column;
     Gtk::CellRendererPixbuf m_imageRenderer;
@@ -123,8 +123,6 @@ private:
     Gtk::TreeIter allWebsitesItem;
     Gtk::TreeIter debugItem;
 
-    // What the rows below "Sites by Group" and "All Websites" were built from.
-    SiteTree m_content;
     // Raised by every reset, so a context menu opened before it knows its item is gone.
     unsigned m_nTreeGeneration = 0;
     // The last left press, to tell the second press of a double click.

@@ -252,8 +252,15 @@ void CMainFrame::UpdateToolbar()
         if (auto* toggle = dynamic_cast<Gtk::ToggleToolButton*>(button))
             toggle->set_active(ui.checked);
     }
-    if (auto it = m_toolButtons.find(cmd::kToggleWebsitesButton); it != m_toolButtons.end())
-        it->second->set_tooltip_text(m_websitesList.tooltip);
+    // Set only when it changes: every setting makes the toolkit query the tooltip under the
+    // pointer again and start its delay anew, and this runs whenever the program goes idle, so
+    // no tooltip of the window would ever appear.
+    // (A tool item keeps its tooltip on the button inside it.)
+    if (auto it = m_toolButtons.find(cmd::kToggleWebsitesButton); it != m_toolButtons.end()) {
+        Gtk::Widget* button = it->second->get_child();
+        if (!button || button->get_tooltip_text() != m_websitesList.tooltip)
+            it->second->set_tooltip_text(m_websitesList.tooltip);
+    }
     m_bUpdatingToolbar = false;
 }
 

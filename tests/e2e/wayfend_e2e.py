@@ -525,8 +525,10 @@ class EscapeTestCase(unittest.TestCase):
             self.assertEqual(site.connections, 0, f"{what}: {site.url('')} was contacted")
 
     def assert_no_new_windows(self, what=""):
-        """Nothing appeared on screen besides what was there once the start page was shown."""
+        """Nothing appeared on screen besides what was there once the start page was shown (a
+        tooltip under the pointer aside: it opens nothing and leaves with the pointer)."""
         new = visible_windows() - self.baseline_windows
+        new -= tooltip_windows(new)
         self.assertEqual([window_name(window) for window in new], [], f"{what}: windows appeared")
 
     def reload_start(self):
@@ -574,6 +576,61 @@ def visible_windows():
 
 def window_name(window):
     return xdotool("getwindowname", window, check=False).strip()
+
+
+def tooltip_windows(windows):
+    """Of the windows, those of a tooltip: a window typed as one (_NET_WM_WINDOW_TYPE_TOOLTIP),
+    and the windows inside it. A window gone meanwhile counts as none."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                       ctypes.c_long, ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
+                               ctypes.POINTER(ctypes.c_uint)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    global _ignore_x_errors
+    _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+    x11.XSetErrorHandler(_ignore_x_errors)
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    type_atom = x11.XInternAtom(display, b"_NET_WM_WINDOW_TYPE", False)
+    tooltip_atom = x11.XInternAtom(display, b"_NET_WM_WINDOW_TYPE_TOOLTIP", False)
+    xa_atom, success = 4, 0
+
+    def is_tooltip(window):
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if x11.XGetWindowProperty(display, window, type_atom, 0, 1, False, xa_atom, ctypes.byref(actual_type),
+                                  ctypes.byref(actual_format), ctypes.byref(count), ctypes.byref(after),
+                                  ctypes.byref(data)) != success or not data.value:
+            return False
+        try:
+            return count.value > 0 and ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] == tooltip_atom
+        finally:
+            x11.XFree(data)
+
+    def parent_of(window):
+        root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p(), ctypes.c_uint()
+        if not x11.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                              ctypes.byref(count)):
+            return 0
+        if children.value:
+            x11.XFree(children)
+        return parent.value
+
+    try:
+        return {window for window in windows if is_tooltip(int(window)) or is_tooltip(parent_of(int(window)))}
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def window_geometry(window):

@@ -4,6 +4,7 @@
 
 #include "settings/Scrambler.h"
 #include "settings/SettingsStore.h"
+#include "sites/LetterCase.h"
 
 #include <glib.h>
 
@@ -24,17 +25,6 @@ constexpr int kLastPrintable = 126;
 bool IsValidUtf8(std::string_view text)
 {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
-}
-
-// The text in one letter case for comparisons that ignore it: Unicode case folding for UTF-8
-// text, ASCII lower case for other bytes.
-std::string FoldCase(std::string_view text)
-{
-    gchar* folded = IsValidUtf8(text) ? g_utf8_casefold(text.data(), static_cast<gssize>(text.size()))
-                                      : g_ascii_strdown(text.data(), static_cast<gssize>(text.size()));
-    std::string result(folded);
-    g_free(folded);
-    return result;
 }
 
 // A field as the sites list file reads it back: without trailing blanks.
@@ -173,16 +163,16 @@ std::string TrimWhiteSpace(std::string_view text)
 
 std::size_t SortedGroupPosition(const std::vector<std::string>& entries, std::string_view name)
 {
-    const std::string key = FoldCase(name);
-    auto it = std::find_if(entries.begin(), entries.end(), [&key](const std::string& entry) { return FoldCase(entry) > key; });
+    const std::string key = LetterCaseKey(name);
+    auto it = std::find_if(
+        entries.begin(), entries.end(), [&key](const std::string& entry) { return LetterCaseKey(entry) > key; });
     return static_cast<std::size_t>(it - entries.begin());
 }
 
 int FindEntryStartingWith(const std::vector<std::string>& entries, std::string_view text)
 {
-    const std::string prefix = FoldCase(text);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (FoldCase(entries[i]).starts_with(prefix))
+        if (BeginsWithIgnoringLetterCase(entries[i], text))
             return static_cast<int>(i);
     }
     return -1;

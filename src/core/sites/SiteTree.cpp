@@ -1,10 +1,10 @@
 #include "sites/SiteTree.h"
 
+#include "sites/LetterCase.h"
 #include "support/CommandIds.h"
 
-#include <glib.h>
-
 #include <algorithm>
+#include <numeric>
 #include <span>
 #include <unordered_map>
 
@@ -12,63 +12,65 @@ namespace wayfend {
 
 namespace {
 
-bool IsAscii(std::string_view text)
+bool IsAsciiText(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool IsUtf8(std::string_view text)
+unsigned char AsciiLower(char c)
 {
-    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
-std::string AsciiLowered(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        c = g_ascii_tolower(c);
-    return lowered;
-}
-
-std::string CaseFolded(std::string_view text)
-{
-    gchar* folded = g_utf8_casefold(text.data(), static_cast<gssize>(text.size()));
-    std::string result(folded);
-    g_free(folded);
-    return result;
-}
-
-// The form in which labels are compared when case is ignored: Unicode case folding for text,
-// ASCII lower case for bytes that are not UTF-8. Two group names have the same key exactly
-// when GroupNamesEqual calls them equal, so the tree groups websites as the list does.
-std::string FoldKey(std::string_view text)
-{
-    if (IsAscii(text) || !IsUtf8(text))
-        return AsciiLowered(text);
-    return CaseFolded(text);
-}
-
-// An item with the key it is sorted by, worked out once.
-struct KeyedItem {
-    std::string key;
-    SiteTreeItem item;
+// What an item is sorted by: its label's letter-case key. The key of an ASCII label is the
+// label in lower case, so such a label is lowered while it is compared instead of being copied;
+// only other labels have their key made.
+struct SortKey {
+    std::string_view text;
+    bool lowerWhileComparing = false;
 };
 
-// Sorted insertion of the items one after another puts each after those equal to it, which is
-// what a stable sort of the insertion order gives.
-void SortAsInserted(std::vector<KeyedItem>& items)
+unsigned char KeyByte(const SortKey& key, std::size_t i)
 {
-    std::stable_sort(
-        items.begin(), items.end(), [](const KeyedItem& a, const KeyedItem& b) { return a.key < b.key; });
+    return key.lowerWhileComparing ? AsciiLower(key.text[i]) : static_cast<unsigned char>(key.text[i]);
 }
 
-std::vector<SiteTreeItem> ItemsOf(std::vector<KeyedItem>&& keyed)
+bool KeyLess(const SortKey& a, const SortKey& b)
 {
-    std::vector<SiteTreeItem> items;
-    items.reserve(keyed.size());
-    for (KeyedItem& entry : keyed)
-        items.push_back(std::move(entry.item));
-    return items;
+    const std::size_t common = std::min(a.text.size(), b.text.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = KeyByte(a, i), y = KeyByte(b, i);
+        if (x != y)
+            return x < y;
+    }
+    return a.text.size() < b.text.size();
+}
+
+// Sorted insertion of the items one after another puts each after those equal to it, which is
+// what a stable sort of the insertion order gives. The order is sorted, not the items, so each
+// item is moved once.
+std::vector<SiteTreeItem> SortedAsInserted(std::vector<SiteTreeItem>&& items)
+{
+    const std::size_t count = items.size();
+    // Sized once: the keys below point into these strings.
+    std::vector<std::string> madeKeys(count);
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsAsciiText(items[i].label)) {
+            keys[i] = {items[i].label, /*lowerWhileComparing=*/true};
+        } else {
+            madeKeys[i] = LetterCaseKey(items[i].label);
+            keys[i] = {madeKeys[i], /*lowerWhileComparing=*/false};
+        }
+    }
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return KeyLess(keys[a], keys[b]); });
+    std::vector<SiteTreeItem> sorted;
+    sorted.reserve(count);
+    for (std::size_t index : order)
+        sorted.push_back(std::move(items[index]));
+    return sorted;
 }
 
 bool IsShown(const SiteRecord& site, const SiteTreeOptions& options)
@@ -79,30 +81,28 @@ bool IsShown(const SiteRecord& site, const SiteTreeOptions& options)
 // The group items under "Sites by Group", each with its websites, while they are collected.
 class GroupCollector {
 public:
+    explicit GroupCollector(std::size_t expected) { m_index.reserve(expected); }
+
     void Add(const SiteRecord& site)
     {
-        std::string groupKey = FoldKey(site.group);
-        auto [it, isNew] = m_index.try_emplace(groupKey, m_groups.size());
-        if (isNew)
-            m_groups.push_back({std::move(groupKey), {site.group, MakeTreeItemData(TreeItemKind::Group), {}}});
-        m_websites.resize(m_groups.size());
-        m_websites[it->second].push_back(
-            {FoldKey(site.title), {site.title, MakeTreeItemData(TreeItemKind::Website, site.id), {}}});
+        auto [it, isNew] = m_index.try_emplace(LetterCaseKey(site.group), m_groups.size());
+        if (isNew) {
+            m_groups.push_back({site.group, MakeTreeItemData(TreeItemKind::Group), {}});
+            m_websites.emplace_back();
+        }
+        m_websites[it->second].push_back({site.title, MakeTreeItemData(TreeItemKind::Website, site.id), {}});
     }
 
     std::vector<SiteTreeItem> TakeSorted()
     {
-        for (std::size_t i = 0; i < m_groups.size(); ++i) {
-            SortAsInserted(m_websites[i]);
-            m_groups[i].item.children = ItemsOf(std::move(m_websites[i]));
-        }
-        SortAsInserted(m_groups);
-        return ItemsOf(std::move(m_groups));
+        for (std::size_t i = 0; i < m_groups.size(); ++i)
+            m_groups[i].children = SortedAsInserted(std::move(m_websites[i]));
+        return SortedAsInserted(std::move(m_groups));
     }
 
 private:
-    std::vector<KeyedItem> m_groups;
-    std::vector<std::vector<KeyedItem>> m_websites;  // parallel to m_groups until sorted
+    std::vector<SiteTreeItem> m_groups;
+    std::vector<std::vector<SiteTreeItem>> m_websites;  // parallel to m_groups until sorted
     std::unordered_map<std::string, std::size_t> m_index;
 };
 
@@ -140,16 +140,12 @@ bool IsAdminGroup(std::string_view group)
 
 bool TreeLabelLess(std::string_view a, std::string_view b)
 {
-    return FoldKey(a) < FoldKey(b);
+    return LetterCaseKey(a) < LetterCaseKey(b);
 }
 
 bool LabelBeginsWith(std::string_view label, std::string_view name)
 {
-    // Both sides take the same form: folded text when both are UTF-8, else ASCII lower case.
-    const bool text = IsUtf8(label) && IsUtf8(name);
-    const std::string foldedLabel = text ? CaseFolded(label) : AsciiLowered(label);
-    const std::string foldedName = text ? CaseFolded(name) : AsciiLowered(name);
-    return std::string_view(foldedLabel).starts_with(foldedName);
+    return BeginsWithIgnoringLetterCase(label, name);
 }
 
 SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
@@ -161,27 +157,30 @@ SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
 
     // The tree shows ids 1 .. the last loaded id, which after every load are all websites.
     const int lastId = list.LastLoadedId();
-    GroupCollector groups;
-    std::vector<KeyedItem> all;
+    GroupCollector groups(list.Sites().size());
+    std::vector<SiteTreeItem> all;
+    all.reserve(list.Sites().size());
     for (const auto& [id, site] : list.Sites()) {
         if (id < 1 || id > lastId)
             continue;
         if (!IsShown(site, options))
             continue;
         groups.Add(site);
-        std::string label = FormatAllWebsitesLabel(site.title, site.group);
-        std::string key = FoldKey(label);
-        all.push_back({std::move(key), {std::move(label), MakeTreeItemData(TreeItemKind::Website, id), {}}});
+        all.push_back({FormatAllWebsitesLabel(site.title, site.group), MakeTreeItemData(TreeItemKind::Website, id), {}});
     }
     tree.root.children = groups.TakeSorted();
-    SortAsInserted(all);
-    tree.allWebsites.children = ItemsOf(std::move(all));
+    tree.allWebsites.children = SortedAsInserted(std::move(all));
     return tree;
 }
 
 std::optional<SiteTreePosition> FindItemByName(const SiteTree& tree, std::string_view name)
 {
-    const std::vector<SiteTreeItem>& groups = tree.root.children;
+    return FindItemByName(tree.root, name);
+}
+
+std::optional<SiteTreePosition> FindItemByName(const SiteTreeItem& root, std::string_view name)
+{
+    const std::vector<SiteTreeItem>& groups = root.children;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (LabelBeginsWith(groups[g].label, name))
             return SiteTreePosition{static_cast<int>(g), -1};

@@ -95,6 +95,8 @@ struct SiteTreePosition {
 // The item SelectItemByName selects: for each group in tree order, the group itself when its
 // label begins with the name, else its first website whose label does; nothing when none does.
 std::optional<SiteTreePosition> FindItemByName(const SiteTree& tree, std::string_view name);
+// The same search among the groups below the given "Sites by Group" item.
+std::optional<SiteTreePosition> FindItemByName(const SiteTreeItem& root, std::string_view name);
 
 // The editing commands, offered only by the tree's context menus in administrator mode.
 // The context menus of the tree, by their menu numbers.

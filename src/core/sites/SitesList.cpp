@@ -1,6 +1,7 @@
 #include "sites/SitesList.h"
 
 #include "settings/Scrambler.h"
+#include "sites/LetterCase.h"
 #include "support/FileUtils.h"
 
 #include <glib.h>
@@ -32,24 +33,6 @@ std::string TakeField(std::string_view text, std::size_t size)
 bool IsUrlEnd(char c)
 {
     return c == '\t' || c == '\r' || c == '\n';
-}
-
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool AsciiEqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string CaseFolded(std::string_view text)
-{
-    gchar* folded = g_utf8_casefold(text.data(), static_cast<gssize>(text.size()));
-    std::string result(folded);
-    g_free(folded);
-    return result;
 }
 
 }  // namespace
@@ -115,13 +98,7 @@ SiteLine ParseSiteLine(std::string_view line, SiteRecord& site)
 
 bool GroupNamesEqual(std::string_view a, std::string_view b)
 {
-    if (IsAscii(a) && IsAscii(b))
-        return AsciiEqualIgnoringCase(a, b);
-    // Names of other scripts match by Unicode case folding when both are valid UTF-8 text.
-    if (g_utf8_validate(a.data(), static_cast<gssize>(a.size()), nullptr)
-        && g_utf8_validate(b.data(), static_cast<gssize>(b.size()), nullptr))
-        return CaseFolded(a) == CaseFolded(b);
-    return AsciiEqualIgnoringCase(a, b);
+    return EqualIgnoringLetterCase(a, b);
 }
 
 CSitesList::CSitesList()

@@ -50,7 +50,8 @@ const char* DescribeSiteLine(SiteLine verdict);
 // left alone) from one decoded line without line ends, and says whether the line is a website.
 SiteLine ParseSiteLine(std::string_view line, SiteRecord& site);
 
-// Group names match without regard to letter case wherever groups are compared.
+// Group names match without regard to letter case, and only letter case (sites/LetterCase.h),
+// wherever groups are compared.
 bool GroupNamesEqual(std::string_view a, std::string_view b);
 
 // Something that lists texts and finds one ignoring letter case: the drop-down list of a

@@ -1,0 +1,177 @@
+"""The real program's sites tree under Xvfb, read from the screen: a website title wider than
+the tree ends in an ellipsis, and hovering it shows the whole title as the row's tooltip; a
+title that fits is drawn whole and has no tooltip."""
+
+import ctypes
+import ctypes.util
+import os
+import subprocess
+import time
+import unittest
+
+from wayfend_e2e import (INK, ProgramFolder, RunningProgram, ScreenImage, find_windows, window_geometry,
+                         write_sites_list, xdotool)
+from test_robustness import ROOT_ROW_Y, looks_selected
+
+# Rows of the tree (window co-ordinates): the group's two websites, in sorted order.
+SHORT_ROW_Y = 125
+LONG_ROW_Y = 148
+ROW_HALF_HEIGHT = 9
+# The tree pane's width at start, its frame left out.
+TREE_WIDTH = 213
+# Where the labels of websites begin, right of the tree's lines.
+LABEL_X = 56
+SHORT_TITLE = "Short W"
+LONG_TITLE = "Wide " * 19 + "End"
+# The ellipsis is three dots on the baseline; a letter is several times as high.
+DOT_HEIGHT = 3
+# The tooltip appears after the toolkit's hover delay (half a second).
+TOOLTIP_TIMEOUT = 5
+NO_TOOLTIP_WAIT = 2
+# Text differs from its background by at least this much luminance.
+TEXT_CONTRAST = 100
+
+
+def window_origin(window):
+    """Where the window's top-left corner lies on the screen. Asked of the X server: under a
+    window manager the window sits inside a frame, whose offset xdotool's geometry counts twice."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_ulong)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    try:
+        x11.XTranslateCoordinates(display, int(window), x11.XDefaultRootWindow(display), 0, 0,
+                                  ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+    finally:
+        x11.XCloseDisplay(display)
+    return x.value, y.value
+
+
+def glyph_columns(image, left):
+    """The runs of inked columns right of `left`, as (start, end) with end just outside."""
+    runs, start = [], None
+    for x in range(left, image.width):
+        inked = any(image.luminance(x, y) < INK for y in range(image.height))
+        if inked and start is None:
+            start = x
+        elif not inked and start is not None:
+            runs.append((start, x))
+            start = None
+    if start is not None:
+        runs.append((start, image.width))
+    return runs
+
+
+def text_extent(image):
+    """(lines, summed width) of the text in an image whose background is the most common
+    shade, whatever the theme's colours (a tooltip may be light on dark)."""
+    shades = sorted(image.luminance(x, y) for y in range(image.height) for x in range(image.width))
+    background = shades[len(shades) // 2]
+    def is_text(x, y):
+        return abs(image.luminance(x, y) - background) > TEXT_CONTRAST
+    lines, top = [], None
+    for y in range(image.height):
+        inked = any(is_text(x, y) for x in range(image.width))
+        if inked and top is None:
+            top = y
+        elif not inked and top is not None:
+            lines.append((top, y))
+            top = None
+    width = 0
+    for top, bottom in lines:
+        columns = [x for x in range(image.width) if any(is_text(x, y) for y in range(top, bottom))]
+        width += columns[-1] - columns[0] + 1
+    return len(lines), width
+
+
+def ink_height(image, start, end):
+    rows = [y for y in range(image.height) if any(image.luminance(x, y) < INK for x in range(start, end))]
+    return rows[-1] - rows[0] + 1 if rows else 0
+
+
+class LongTitles(unittest.TestCase):
+    def setUp(self):
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
+        self.addCleanup(self.folder.remove)
+        # The addresses are never opened: the test only hovers the rows.
+        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
+                         [("Reading", LONG_TITLE, "http://127.0.0.1:9/long"),
+                          ("Reading", SHORT_TITLE, "http://127.0.0.1:9/short")])
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        self.addCleanup(self.program.stop)
+        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+        deadline = time.monotonic() + 30
+        while not looks_selected(self.window, ROOT_ROW_Y) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.origin = window_origin(self.window)
+
+    def row_image(self, row_y):
+        x, y = self.origin
+        return ScreenImage(x, y + row_y - ROW_HALF_HEIGHT, TREE_WIDTH, 2 * ROW_HALF_HEIGHT)
+
+    def hover(self, row_y):
+        # Two moves: the toolkit starts its tooltip delay on motion inside the row.
+        xdotool("mousemove", "--window", self.window, str(LABEL_X + 40), str(row_y - 4))
+        xdotool("mousemove", "--window", self.window, str(LABEL_X + 50), str(row_y))
+
+    def popups(self):
+        found = xdotool("search", "--onlyvisible", "--pid", str(self.program.process.pid), "--name", "",
+                        check=False).split()
+        return {window for window in found if window != self.window}
+
+    def wait_for_tooltip(self, before, timeout):
+        """The geometry of a new popup wider than the tree, or None."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for window in self.popups() - before:
+                try:
+                    geometry = window_geometry(window)
+                except subprocess.CalledProcessError:
+                    continue  # gone meanwhile
+                if geometry[2] > TREE_WIDTH:
+                    return geometry
+            time.sleep(0.1)
+        return None
+
+    def test_a_long_title_ends_in_an_ellipsis_and_shows_whole_in_its_tooltip(self):
+        short_row, long_row = self.row_image(SHORT_ROW_Y), self.row_image(LONG_ROW_Y)
+        short_glyphs, long_glyphs = glyph_columns(short_row, LABEL_X), glyph_columns(long_row, LABEL_X)
+        self.assertTrue(short_glyphs and long_glyphs, "no label drawn")
+        # The short title ends in its last letter, well inside the tree.
+        self.assertGreater(ink_height(short_row, *short_glyphs[-1]), 2 * DOT_HEIGHT)
+        self.assertLess(short_glyphs[-1][1], TREE_WIDTH - 40)
+        # The long one runs to the tree's edge and ends in three dots, not in a letter cut short.
+        last_three = long_glyphs[-3:]
+        self.assertGreater(long_glyphs[-1][1], TREE_WIDTH - 20)
+        self.assertTrue(all(ink_height(long_row, *glyph) <= DOT_HEIGHT for glyph in last_three),
+                        [ink_height(long_row, *glyph) for glyph in last_three])
+        shown_width = long_glyphs[-1][1] - long_glyphs[0][0]
+
+        before = self.popups()
+        self.hover(SHORT_ROW_Y)
+        time.sleep(NO_TOOLTIP_WAIT)
+        self.assertIsNone(self.wait_for_tooltip(before, 0), "a title that fits has a tooltip")
+
+        self.hover(LONG_ROW_Y)
+        tooltip = self.wait_for_tooltip(before, TOOLTIP_TIMEOUT)
+        self.assertIsNotNone(tooltip, "no tooltip on the long title")
+        time.sleep(0.3)  # drawn
+        image = ScreenImage(*tooltip)
+        # The whole title: its lines together are far wider than the part the row shows.
+        lines, text_width = text_extent(ScreenImage(*tooltip))
+        self.assertGreater(lines, 0, "an empty tooltip")
+        self.assertGreater(text_width, 3 * shown_width)
+
+if __name__ == "__main__":
+    unittest.main()
