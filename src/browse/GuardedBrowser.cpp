@@ -249,4 +249,15 @@ bool CGuardedBrowser::IsPageAdmitted(std::string_view url)
     return !url.empty() && IsUrlAllowed(url, /*soundFlag=*/0) == 1;
 }
 
+void CGuardedBrowser::StartPatienceTimer(unsigned milliseconds, unsigned ticket)
+{
+    Glib::signal_timeout().connect_once(
+        sigc::bind(sigc::mem_fun(*this, &CGuardedBrowser::on_leaving_patience_over), ticket), milliseconds);
+}
+
+void CGuardedBrowser::on_leaving_patience_over(unsigned ticket)
+{
+    m_leaving.OnPatienceOver(ticket, GetLocationURL());
+}
+
 }  // namespace wayfend

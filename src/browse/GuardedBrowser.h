@@ -59,6 +59,7 @@ public:
     void GoToHistory(int offset) override;
     void ShowBlankPage() override;
     bool IsPageAdmitted(std::string_view url) override;
+    void StartPatienceTimer(unsigned milliseconds, unsigned ticket) override;
 
 private:
     // A catcher: a hidden window that is never shown, with a control related to the view's.
@@ -73,6 +74,7 @@ private:
     bool on_view_button_release(GdkEventButton* event);
     void on_posted_destroy(CatcherId id);
     bool on_catcher_timer(CatcherId id);
+    void on_leaving_patience_over(unsigned ticket);
 
     CWebBrowser2 m_browser;
     CNavigationGuard m_guard;

@@ -10,7 +10,8 @@ import time
 import unittest
 
 from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, LoopbackSite, ProgramFolder,
-                         RunningProcess, RunningProgram, click_at, find_windows, window_name, write_sites_list)
+                         RunningProcess, RunningProgram, click_at, find_windows, hold_responses, window_name,
+                         write_sites_list)
 
 HARNESS = os.environ.get("WAYFEND_GUARD_HARNESS",
                          os.path.join(os.path.dirname(__file__), "../../build/tests/wayfend-guard-harness"))
@@ -171,6 +172,31 @@ class Guard(unittest.TestCase):
         self.assertIsNotNone(self.harness.wait_for_line("sound: 155"))
         self.assertIsNotNone(self.harness.wait_for_line("document: about:blank"))
         self.assertEqual(self.unlisted.requests, ["/first"])
+
+    def test_leaving_for_a_listed_page_that_does_not_answer_shows_the_blank_page_meanwhile(self):
+        # listed -> off the list, then a refusal on the page off the list while the listed
+        # server holds its answer: the page off the list gives way to the blank page long
+        # before the listed server answers.
+        hung = LoopbackSite("127.0.0.1")
+        self.addCleanup(hung.close)
+        hung.page("/start", links_page(f'href="{self.unlisted.url("/offlist")}"'),
+                  headers={"Cache-Control": "no-store"})
+        offlist = self.unlisted.url("/offlist")
+        self.unlisted.page("/offlist", navigating_page(self.unlisted.url("/further")))
+        write_sites_list(self.sites, [("Test", "Listed", hung.url("/start"))])
+        env = dict(os.environ, HOME=self.dir)
+        self.harness = RunningProcess([HARNESS, "--sites", self.sites, "--admit-until-shown", offlist,
+                                       "--no-page-cache", hung.url("/start")], env)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + hung.url("/start")))
+        self.window = find_windows("^Guard Harness$", pid=self.harness.process.pid)[0]
+        hold_responses(hung, 30, "/start")
+        self.click_row(0)
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + offlist))
+        self.assertIsNotNone(self.harness.wait_for_line("judged: not-listed cancelled " + self.unlisted.url("/further")))
+        self.assertIsNotNone(self.harness.wait_for_line("document: about:blank", timeout=10))
+        # The going back did ask the listed server: it was the walk of the history that gave way.
+        self.assertEqual(hung.requests, ["/start", "/start"])
+        self.assertNotIn("/further", self.unlisted.requests)
 
     def test_window_close_from_script_leaves_the_view_open(self):
         self.start(links_page('href="#" onclick="window.close(); return false"'))

@@ -3,11 +3,13 @@
 // the guard takes, every address shown and every page completed.
 //
 //   wayfend-guard-harness --sites FILE [--settings FILE] [--log-dir DIR] [--admin]
-//                         [--admit-until-shown URL] URL
+//                         [--admit-until-shown URL] [--no-page-cache] URL
 //
 // --admit-until-shown admits the URL's site until a page of the last such URL has been shown,
 // as the start page's site is admitted until the host index is next rebuilt: afterwards those
 // pages are on screen or in the history, but off the list. It may be given more than once.
+// --no-page-cache keeps no page for going back, so that going back asks the page's server, as
+// it does for pages the engine did not keep.
 #include "browse/GuardedBrowser.h"
 #include "guard/GuardDecision.h"
 #include "log/LogFile.h"
@@ -35,6 +37,7 @@ struct Options {
     std::string settings;
     std::string logDir;
     bool admin = false;
+    bool noPageCache = false;
     std::vector<std::string> admitUntilShown;
     std::string url;
 };
@@ -55,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.admitUntilShown.push_back(args[++i]);
         else if (arg == "--admin")
             options.admin = true;
+        else if (arg == "--no-page-cache")
+            options.noPageCache = true;
         else if (options.url.empty())
             options.url = arg;
         else
@@ -111,6 +116,8 @@ int main(int argc, char** argv)
         });
         browser->AddressShown.connect([](const std::string& url) { Note("address: " + url); });
         CWebBrowser2& control = browser->Browser();
+        if (options.noPageCache)
+            webkit_settings_set_enable_page_cache(webkit_web_view_get_settings(control.View()), FALSE);
         control.DocumentComplete.connect([&](const std::string& url) {
             Note("document: " + url);
             if (!options.admitUntilShown.empty() && url.rfind(options.admitUntilShown.back(), 0) == 0)

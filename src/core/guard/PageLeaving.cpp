@@ -33,6 +33,22 @@ void CPageLeaving::OnDocumentComplete(std::string_view location)
     }
 }
 
+void CPageLeaving::OnPatienceOver(unsigned ticket, std::string_view location)
+{
+    if (!m_bNavigating || ticket != m_nTicket || m_bBlankTried || m_host.IsPageAdmitted(location))
+        return;
+    GoToBlankPage();
+}
+
+void CPageLeaving::GoToBlankPage()
+{
+    m_bBlankTried = true;
+    m_strTarget = std::string(guard::kAboutBlank);
+    m_bNavigating = true;
+    ++m_nTicket;
+    m_host.ShowBlankPage();
+}
+
 void CPageLeaving::GoToNext()
 {
     ViewHistory history = m_host.GetHistory();
@@ -46,17 +62,17 @@ void CPageLeaving::GoToNext()
             m_tried.insert(url);
             m_strTarget = url;
             m_bNavigating = true;
+            // Started first: the host may judge the navigation, and go on to the next page,
+            // before it returns.
+            unsigned ticket = ++m_nTicket;
+            m_host.StartPatienceTimer(kLeavingPatienceMs, ticket);
             m_host.GoToHistory(direction * static_cast<int>(i + 1));
             return;
         }
     }
     // The blank page passes the guard whatever the list holds.
-    if (m_bBlankTried)
-        return;
-    m_bBlankTried = true;
-    m_strTarget = std::string(guard::kAboutBlank);
-    m_bNavigating = true;
-    m_host.ShowBlankPage();
+    if (!m_bBlankTried)
+        GoToBlankPage();
 }
 
 }  // namespace wayfend

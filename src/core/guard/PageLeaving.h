@@ -4,7 +4,8 @@
 // the guard refuses leaves the view where it was. So the view goes to the nearest page of its
 // history that admission admits, before the page on screen first, then after it, and when that
 // navigation is refused in turn, to the next; with none left it shows the blank page. No page
-// off the list stays on screen.
+// off the list stays on screen: a page of the history that does not answer within a short
+// time (a listed server that hangs) gives way to the blank page, which stops its load.
 #pragma once
 
 #include <set>
@@ -31,7 +32,13 @@ public:
     virtual void ShowBlankPage() = 0;
     // Whether admission admits the page, without the reject sound.
     virtual bool IsPageAdmitted(std::string_view url) = 0;
+    // Calls the leaving's OnPatienceOver with the ticket once, after the given time.
+    virtual void StartPatienceTimer(unsigned milliseconds, unsigned ticket) = 0;
 };
+
+// How long a page off the list may stay on screen while the leaving's navigation to a page of
+// the history has not replaced it.
+inline constexpr unsigned kLeavingPatienceMs = 1000;
 
 class CPageLeaving {
 public:
@@ -49,11 +56,16 @@ public:
     // is admitted the leaving is done, otherwise the guard leaves again and the leaving goes
     // on with the pages it has not tried yet.
     void OnDocumentComplete(std::string_view location);
+    // The time of the navigation started with this ticket is over. When that navigation is
+    // still under way and the page on screen (`location`, the committed one) is still not
+    // admitted, the view shows the blank page in its place.
+    void OnPatienceOver(unsigned ticket, std::string_view location);
 
     bool IsUnderWay() const { return m_bNavigating; }
 
 private:
     void GoToNext();
+    void GoToBlankPage();
 
     IPageLeavingHost& m_host;
     // The pages this leaving went to, so that none is tried twice.
@@ -62,6 +74,8 @@ private:
     // The address the leaving's navigation goes to while it is under way.
     std::string m_strTarget;
     bool m_bNavigating = false;
+    // Tells the patience timer of the navigation under way from those of earlier ones.
+    unsigned m_nTicket = 0;
 };
 
 }  // namespace wayfend

@@ -28,6 +28,14 @@ public:
     void GoToHistory(int offset) override { sent.push_back("history:" + std::to_string(offset)); }
     void ShowBlankPage() override { sent.emplace_back(kBlank); }
     bool IsPageAdmitted(std::string_view url) override { return admitted.contains(url); }
+    void StartPatienceTimer(unsigned milliseconds, unsigned ticket) override
+    {
+        EXPECT_EQ(milliseconds, kLeavingPatienceMs);
+        tickets.push_back(ticket);
+    }
+
+    // The tickets of the patience timers started, in order.
+    std::vector<unsigned> tickets;
 };
 
 using Sent = std::vector<std::string>;
@@ -114,6 +122,55 @@ TEST(PageLeavingTest, ALeavingThatArrivedStartsTheNextOneAfresh)
     // Later, off the list again with the same page before.
     leaving.Leave();
     EXPECT_EQ(view.sent, (Sent{"history:-1", "history:-1"}));
+}
+
+// A page of the history whose server never answers: the page off the list gives way to the blank
+// page once the patience of that going back is over, and the leaving ends there.
+TEST(PageLeavingTest, AGoingBackThatDoesNotArriveInTimeGivesWayToTheBlankPage)
+{
+    FakeView view;
+    view.history = {{kListed}, {}};
+    CPageLeaving leaving(view);
+    leaving.Leave();
+    ASSERT_EQ(view.tickets.size(), 1u);
+    leaving.OnPatienceOver(view.tickets[0], kOff1);
+    EXPECT_EQ(view.sent, (Sent{"history:-1", kBlank}));
+    EXPECT_TRUE(leaving.IsUnderWay());
+    // The blank page's own time never runs out into anything else.
+    leaving.OnPatienceOver(view.tickets[0], kOff1);
+    leaving.OnDocumentComplete(kBlank);
+    EXPECT_EQ(view.sent, (Sent{"history:-1", kBlank}));
+    EXPECT_FALSE(leaving.IsUnderWay());
+}
+
+TEST(PageLeavingTest, ThePatienceOfAGoingBackLeavesAPageAlone)
+{
+    struct PatienceCase {
+        const char* name;
+        // Plays the engine's part between the leaving and the end of the first going back's time.
+        void (*meanwhile)(CPageLeaving&);
+        const char* location;
+        Sent sent;
+    };
+    const PatienceCase cases[] = {
+        // The listed page is on screen while its load goes on: nothing is off the list.
+        {"the going back committed", [](CPageLeaving&) {}, kListed, {"history:-1"}},
+        {"the going back arrived", [](CPageLeaving& l) { l.OnDocumentComplete(kListed); }, kOff1, {"history:-1"}},
+        // The next going back is under way with a time of its own; the first one's is stale.
+        {"the going back was refused",
+         [](CPageLeaving& l) { l.OnNavigationJudged(kListed, /*cancelled=*/true); }, kOff1,
+         {"history:-1", "history:-2"}},
+    };
+    for (const PatienceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeView view;
+        view.history = {{kListed, kListedToo}, {}};
+        CPageLeaving leaving(view);
+        leaving.Leave();
+        c.meanwhile(leaving);
+        leaving.OnPatienceOver(view.tickets.front(), c.location);
+        EXPECT_EQ(view.sent, c.sent);
+    }
 }
 
 }  // namespace
