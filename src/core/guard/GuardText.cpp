@@ -14,6 +14,17 @@ std::string ToLowerAscii(std::string_view text)
     return lower;
 }
 
+LowerText::LowerText(std::string_view text)
+    : m_size(text.size())
+{
+    if (text.size() > m_short.size()) {
+        m_long = ToLowerAscii(text);
+        return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        m_short[i] = g_ascii_tolower(text[i]);
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

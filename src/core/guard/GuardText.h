@@ -13,6 +13,7 @@
 // letter case, and /home/Pupil is not /home/pupil.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,23 @@ inline constexpr char kApostrophe = '\'';
 
 // ASCII lower case; other bytes (UTF-8 sequences among them) stay as they are.
 std::string ToLowerAscii(std::string_view text);
+
+// The ASCII lower case of a text, held without a heap allocation when it is as short as most
+// URLs are: the guard lowers every URL it judges.
+class LowerText {
+public:
+    explicit LowerText(std::string_view text);
+    LowerText(const LowerText&) = delete;
+    LowerText& operator=(const LowerText&) = delete;
+
+    std::string_view View() const { return m_long.empty() ? std::string_view(m_short.data(), m_size) : m_long; }
+    operator std::string_view() const { return View(); }
+
+private:
+    std::array<char, 256> m_short;
+    std::string m_long;
+    std::size_t m_size = 0;
+};
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Whether two URLs name the same page: the scheme and the authority (host, port, user) are
 // compared without regard to case, as the engine reads them; the path and everything after it

@@ -19,9 +19,14 @@ enum class Counted { No, Yes };
 // The working values of one OnBeforeNavigate2 call. A nested call has its own, so whatever it
 // decides leaves the outer call's URL, counts and cancel flag alone.
 struct CNavigationGuard::Call {
-    IGuardHost& host;   // the view's host, wrapped in the call's decision recorder
-    std::string url;    // as it came: for admission, navigation, the address box and the log
-    std::string lower;  // lower-cased: for the words
+    Call(IGuardHost& callHost, std::string_view callUrl)
+        : host(callHost), url(callUrl), lower(callUrl)
+    {
+    }
+
+    IGuardHost& host;      // the view's host, wrapped in the call's decision recorder
+    std::string_view url;  // as it came: for admission, navigation, the address box and the log
+    LowerText lower;       // lower-cased: for the words
     int refusalCount = 0;
     int scriptPageVerdict = 0;
     bool cancel = false;
@@ -66,7 +71,7 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url, boo
         decision.rule = GuardRule::OwnFrame;
         return decision;
     }
-    Call call{recorder, std::string(url), ToLowerAscii(url)};
+    Call call(recorder, url);
     Judge(call);
     Close(call);
     decision.cancelled = call.cancel;
@@ -84,7 +89,7 @@ int CNavigationGuard::IsBlockedDownload(std::string_view url)
 // The rules in their order; the first that decides ends the judging.
 void CNavigationGuard::Judge(Call& call)
 {
-    const std::string& lower = call.lower;
+    std::string_view lower = call.lower;
     // Reached only when the page on screen is not admitted: its own frames are refused with it.
     if (IsPageWrittenDocument(call.url))
         return call.Refuse(GuardRule::OwnFrame, Counted::No);
@@ -124,7 +129,7 @@ bool CNavigationGuard::IsPageOnScreenAdmitted(IGuardHost& host) const
 // runs only on a page that is itself admitted.
 CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
 {
-    const std::string& lower = call.lower;
+    std::string_view lower = call.lower;
     if (Contains(lower, kMailThis) || Contains(lower, kMessageThis)) {
         call.Refuse(GuardRule::ScriptMail, Counted::Yes);
         return ScriptStep::Finish;
@@ -178,7 +183,7 @@ void CNavigationGuard::BlockPopup(Call& call)
 void CNavigationGuard::Allow(Call& call)
 {
     call.rule = call.scriptPageVerdict != 0 ? GuardRule::ScriptPage : GuardRule::Allowed;
-    call.host.ShowAddress(call.url);
+    call.host.ShowAddress(std::string(call.url));
 }
 
 // The closing steps of every call but the blank page's: the sound for counted refusals, the

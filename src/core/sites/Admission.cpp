@@ -506,11 +506,14 @@ bool IsListed(const CSitesList& list, const NormalizedUrl& normalized)
 
 }  // namespace
 
-NormalizedUrl NormalizeUrl(std::string_view url)
+namespace {
+
+NormalizedUrl Normalize(std::string_view url, Scheme& scheme)
 {
     std::string cleaned;
     url = StripUrl(url, cleaned);
     const SchemeSplit split = SplitScheme(url);
+    scheme = split.scheme;
     switch (split.scheme) {
     case Scheme::Http:
     case Scheme::Https:
@@ -526,6 +529,55 @@ NormalizedUrl NormalizeUrl(std::string_view url)
     return {};
 }
 
+// The page on screen is asked about again and again: after every refusal on it, for every
+// frame it writes, for every click in it, between the navigations it starts. The last two web
+// addresses asked about keep their answers while the host index stays as it was, so that the
+// page on screen keeps its answer between the addresses of its links. Only web addresses: a web
+// address's key comes from its text alone, while a local file's depends on its folder existing
+// and on the file-URL setting.
+struct KeptAnswer {
+    std::string url;
+    const CSitesList* list = nullptr;
+    std::uint64_t revision = 0;
+    bool allowed = false;
+};
+
+// The answer asked for last first.
+std::array<KeptAnswer, 2> g_keptWebAnswers;
+
+bool IsListedNow(const CSitesList& list, std::string_view url)
+{
+    for (std::size_t i = 0; i < g_keptWebAnswers.size(); ++i) {
+        const KeptAnswer& kept = g_keptWebAnswers[i];
+        if (kept.list == &list && kept.revision == list.IndexRevision() && kept.url == url) {
+            const bool allowed = kept.allowed;
+            if (i != 0)
+                std::swap(g_keptWebAnswers[0], g_keptWebAnswers[i]);
+            return allowed;
+        }
+    }
+    Scheme scheme = Scheme::None;
+    const bool allowed = IsListed(list, Normalize(url, scheme));
+    if (scheme == Scheme::Http || scheme == Scheme::Https) {
+        // The answer asked for longest ago gives way.
+        std::swap(g_keptWebAnswers[0], g_keptWebAnswers[1]);
+        KeptAnswer& kept = g_keptWebAnswers[0];
+        kept.url.assign(url);
+        kept.list = &list;
+        kept.revision = list.IndexRevision();
+        kept.allowed = allowed;
+    }
+    return allowed;
+}
+
+}  // namespace
+
+NormalizedUrl NormalizeUrl(std::string_view url)
+{
+    Scheme scheme = Scheme::None;
+    return Normalize(url, scheme);
+}
+
 int IsUrlAllowed(std::string_view url, int soundFlag)
 {
     if (EqualsIgnoringCase(url, kAboutBlank))
@@ -534,7 +586,7 @@ int IsUrlAllowed(std::string_view url, int soundFlag)
         return 1;
     if (url.empty())
         return 0;
-    const bool allowed = g_pSitesList && IsListed(*g_pSitesList, NormalizeUrl(url));
+    const bool allowed = g_pSitesList && IsListedNow(*g_pSitesList, url);
     if (!allowed && soundFlag != 0)
         PlayRejectSound();
     return allowed ? 1 : 0;

@@ -31,11 +31,13 @@ void CSitesList::RebuildHostIndex()
     hostIndex.clear();
     for (const auto& [id, site] : sites)
         AddHostKey(hostIndex, NormalizeUrl(site.url).key);
+    NoteIndexChange();
 }
 
 void CSitesList::AdmitExtraUrl(std::string_view url)
 {
     AddHostKey(hostIndex, NormalizeUrl(url).key);
+    NoteIndexChange();
 }
 
 }  // namespace wayfend

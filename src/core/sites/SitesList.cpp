@@ -103,6 +103,7 @@ bool GroupNamesEqual(std::string_view a, std::string_view b)
 
 CSitesList::CSitesList()
 {
+    NoteIndexChange();
     if (!g_pSitesList)
         g_pSitesList = this;
 }
@@ -117,6 +118,15 @@ void CSitesList::Clear()
 {
     sites.clear();
     hostIndex.clear();
+    NoteIndexChange();
+}
+
+void CSitesList::NoteIndexChange()
+{
+    // One counter for every list of the process: a list made where a destroyed one was never
+    // takes a revision an answer of the old one was kept under.
+    static std::uint64_t s_nLastRevision = 0;
+    indexRevision = ++s_nLastRevision;
 }
 
 int CSitesList::Load(const std::string& path)

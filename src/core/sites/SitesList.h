@@ -3,6 +3,7 @@
 // from which admission answers whether a URL is allowed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -98,6 +99,9 @@ public:
     void RebuildHostIndex();
     void AdmitExtraUrl(std::string_view url);
     bool HasHostKey(const std::string& key) const { return hostIndex.count(key) != 0; }
+    // Changes with every change of the host index, to a number no list of the process has had,
+    // so that an answer kept from the index is known to be stale.
+    std::uint64_t IndexRevision() const { return indexRevision; }
 
     int IsLoaded() const { return loaded; }
     int LastLoadedId() const { return lastLoadedId; }
@@ -111,12 +115,14 @@ public:
 private:
     int FreshId() const;
     bool CanAdd(const SiteRecord& site) const;
+    void NoteIndexChange();
 
     int loaded = 0;
     int lastLoadedId = 0;
     int leftOutAtLoad = 0;
     std::map<int, SiteRecord> sites;
     std::set<std::string, std::less<>> hostIndex;
+    std::uint64_t indexRevision = 0;
 };
 
 // The one sites list of the process; the first list constructed registers itself here.

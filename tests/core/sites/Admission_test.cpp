@@ -12,6 +12,8 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -475,6 +477,40 @@ TEST_F(AdmissionTest, ExtraUrlIsAdmittedUntilTheNextRebuild)
 
     m_list.RebuildHostIndex();
     EXPECT_EQ(IsUrlAllowed("http://www.example.org/", 0), 0);
+}
+
+// The page on screen is asked about again and again; whatever answer admission keeps for it, a
+// change of the list or of a local folder is seen by the very next question.
+TEST_F(AdmissionTest, EveryChangeOfTheListIsSeenByTheNextQuestionAboutTheSamePage)
+{
+    const std::string page = "http://www.example.org/page.htm";
+    List({"http://example.org/"});
+    ASSERT_EQ(IsUrlAllowed(page, 0), 1);
+    m_list.Clear();
+    EXPECT_EQ(IsUrlAllowed(page, 0), 0);
+    m_list.AdmitExtraUrl(page);
+    EXPECT_EQ(IsUrlAllowed(page, 0), 1);
+    List({"http://example.com/"});
+    EXPECT_EQ(IsUrlAllowed(page, 0), 0);
+    {
+        // Another list in the same place as the one asked about, one that holds the page.
+        m_list.~CSitesList();
+        new (&m_list) CSitesList();
+        g_pSitesList = &m_list;
+        List({"http://example.org/"});
+    }
+    EXPECT_EQ(IsUrlAllowed(page, 0), 1);
+
+    LowerCaseFolder temp;
+    ASSERT_TRUE(temp.Usable());
+    const std::string file = "file://" + temp.Path() + "/later/page.htm";
+    List({"file://" + temp.Path() + "/later/index.htm"});
+    EXPECT_EQ(IsUrlAllowed(file, 0), 0);  // the folder does not exist yet
+    temp.MakeFolder("later");
+    List({"file://" + temp.Path() + "/later/index.htm"});
+    EXPECT_EQ(IsUrlAllowed(file, 0), 1);
+    std::filesystem::remove_all(temp.Path() + "/later");
+    EXPECT_EQ(IsUrlAllowed(file, 0), 0);
 }
 
 TEST_F(AdmissionTest, KeyTooLongForTheIndexIsLeftOutInsteadOfCut)
