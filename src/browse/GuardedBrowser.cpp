@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "sites/Admission.h"
+#include "support/PageTargets.h"
 #include "toolkit/WaitCursor.h"
 
 #include <glibmm/main.h>
@@ -241,7 +242,7 @@ void CGuardedBrowser::GoToHistory(int offset)
 
 void CGuardedBrowser::ShowBlankPage()
 {
-    m_browser.Navigate("about:blank");
+    m_browser.Navigate(std::string(kAboutBlank));
 }
 
 bool CGuardedBrowser::IsPageAdmitted(std::string_view url)

@@ -6,14 +6,6 @@
 
 namespace wayfend::guard {
 
-std::string ToLowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = g_ascii_tolower(c);
-    return lower;
-}
-
 LowerText::LowerText(std::string_view text)
     : m_size(text.size())
 {
@@ -23,17 +15,6 @@ LowerText::LowerText(std::string_view text)
     }
     for (std::size_t i = 0; i < text.size(); ++i)
         m_short[i] = g_ascii_tolower(text[i]);
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 namespace {

@@ -13,13 +13,16 @@
 // letter case, and /home/Pupil is not /home/pupil.
 #pragma once
 
+#include "support/AsciiCase.h"
+#include "support/PageTargets.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace wayfend::guard {
 
-inline constexpr std::string_view kAboutBlank = "about:blank";
+using wayfend::kAboutBlank;
 // The engine's own page for a cancelled navigation.
 inline constexpr std::string_view kNavCancel = "navcancl";
 // Program and archive downloads, looked for in the suffix after the last ".".
@@ -44,8 +47,8 @@ inline constexpr std::string_view kJava = "java";
 inline constexpr std::string_view kGoogle = "google";
 inline constexpr char kApostrophe = '\'';
 
-// ASCII lower case; other bytes (UTF-8 sequences among them) stay as they are.
-std::string ToLowerAscii(std::string_view text);
+using wayfend::EqualsIgnoreCase;
+using wayfend::ToLowerAscii;
 
 // The ASCII lower case of a text, held without a heap allocation when it is as short as most
 // URLs are: the guard lowers every URL it judges.
@@ -63,7 +66,6 @@ private:
     std::string m_long;
     std::size_t m_size = 0;
 };
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Whether two URLs name the same page: the scheme and the authority (host, port, user) are
 // compared without regard to case, as the engine reads them; the path and everything after it
 // with case, as the server or the file system reads it. An empty URL names no page.

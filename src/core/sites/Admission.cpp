@@ -11,7 +11,9 @@
 
 #include "settings/AppSettings.h"
 #include "sites/SitesList.h"
+#include "support/AsciiCase.h"
 #include "support/FileUtils.h"
+#include "support/PageTargets.h"
 #include "support/Sound.h"
 
 #include <arpa/inet.h>
@@ -29,7 +31,6 @@ namespace wayfend {
 
 namespace {
 
-constexpr std::string_view kAboutBlank = "about:blank";
 constexpr int kNoPort = -1;
 constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
@@ -57,11 +58,6 @@ struct WebHost {
 };
 
 // --- Text helpers -----------------------------------------------------------------------------
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view expected)
-{
-    return text.size() == expected.size() && g_ascii_strncasecmp(text.data(), expected.data(), text.size()) == 0;
-}
 
 void ToAsciiLower(std::string& text)
 {
@@ -137,11 +133,11 @@ SchemeSplit SplitScheme(std::string_view url)
         return {Scheme::None, url};
     const std::string_view name = url.substr(0, end);
     const std::string_view rest = url.substr(end + 1);
-    if (EqualsIgnoringCase(name, "http"))
+    if (EqualsIgnoreCase(name, "http"))
         return {Scheme::Http, rest};
-    if (EqualsIgnoringCase(name, "https"))
+    if (EqualsIgnoreCase(name, "https"))
         return {Scheme::Https, rest};
-    if (EqualsIgnoringCase(name, "file"))
+    if (EqualsIgnoreCase(name, "file"))
         return {Scheme::File, rest};
     return {Scheme::Other, rest};
 }
@@ -580,7 +576,7 @@ NormalizedUrl NormalizeUrl(std::string_view url)
 
 int IsUrlAllowed(std::string_view url, int soundFlag)
 {
-    if (EqualsIgnoringCase(url, kAboutBlank))
+    if (EqualsIgnoreCase(url, kAboutBlank))
         return 1;
     if (g_bAdminMode == 1)
         return 1;

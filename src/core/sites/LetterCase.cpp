@@ -1,5 +1,7 @@
 #include "sites/LetterCase.h"
 
+#include "support/AsciiCase.h"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -16,14 +18,6 @@ bool IsAscii(std::string_view text)
 bool IsUtf8(std::string_view text)
 {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
-}
-
-std::string AsciiLowered(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        c = g_ascii_tolower(c);
-    return lowered;
 }
 
 // The lower case of a letter whose lower case leads back to it by the simple upper or title
@@ -54,7 +48,7 @@ std::string Utf8LetterCaseKey(std::string_view text)
 std::string LetterCaseKey(std::string_view text)
 {
     if (IsAscii(text) || !IsUtf8(text))
-        return AsciiLowered(text);
+        return ToLowerAscii(text);
     return Utf8LetterCaseKey(text);
 }
 
@@ -71,7 +65,7 @@ bool BeginsWithIgnoringLetterCase(std::string_view text, std::string_view prefix
     // case of the bytes.
     if (IsUtf8(text) && IsUtf8(prefix))
         return Utf8LetterCaseKey(text).starts_with(Utf8LetterCaseKey(prefix));
-    return AsciiLowered(text).starts_with(AsciiLowered(prefix));
+    return ToLowerAscii(text).starts_with(ToLowerAscii(prefix));
 }
 
 }  // namespace wayfend

@@ -1,5 +1,6 @@
 #include "support/PageTargets.h"
 
+#include "support/AsciiCase.h"
 #include "support/FileUtils.h"
 
 #include <glib.h>
@@ -10,12 +11,6 @@ namespace {
 
 constexpr std::string_view kSchemeLessWebPrefix = "www.";
 constexpr const char* kSchemeForWwwNames = "http://";
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() &&
-        g_ascii_strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
 
 // The scheme of an address in lower case ("http" for "HTTP://x"), empty when the name has none.
 std::string SchemeOf(std::string_view name)
@@ -34,7 +29,7 @@ PageTarget ResolvePageTarget(std::string_view name)
     if (scheme == "http" || scheme == "https") {
         page.isWebAddress = true;
         page.target.assign(name);
-    } else if (scheme.empty() && StartsWithIgnoringCase(name, kSchemeLessWebPrefix)) {
+    } else if (scheme.empty() && StartsWithIgnoreCase(name, kSchemeLessWebPrefix)) {
         // A host name typed without its scheme, as a user writes a website's name.
         page.isWebAddress = true;
         page.target = kSchemeForWwwNames + std::string(name);

@@ -6,6 +6,9 @@
 
 namespace wayfend {
 
+// The blank page: the engine's empty document, which every view may show whatever the list holds.
+inline constexpr std::string_view kAboutBlank = "about:blank";
+
 struct PageTarget {
     std::string target;   // an address, or the path of a local file
     bool isWebAddress = false;
