@@ -7,7 +7,7 @@ namespace wayfend {
 
 CAddGroupDlg::CAddGroupDlg()
 {
-    SetUpAdminDialog(*this, "Add New Website Group");
+    SetUpAdminDialog(*this, "Add New Website Group", /*resourceId=*/156);
     SetUpLabel(m_prompt);
     m_name.set_name("1009");
     m_name.set_max_length(static_cast<int>(kMaxGroupEntry));

@@ -15,7 +15,7 @@ constexpr int kPasswordWidthChars = 24;
 
 CAdminPasswordDlg::CAdminPasswordDlg()
 {
-    SetUpAdminDialog(*this, "Wayfend Administrator");
+    SetUpAdminDialog(*this, "Wayfend Administrator", /*resourceId=*/137);
     SetUpLabel(m_prompt);
     SetUpPasswordEntry(m_password, kMaxPasswordEntry);
     m_password.set_width_chars(kPasswordWidthChars);

@@ -17,7 +17,7 @@ constexpr int kChangeResponse = 1023;
 
 CChangePasswordDlg::CChangePasswordDlg()
 {
-    SetUpAdminDialog(*this, "Change Password");
+    SetUpAdminDialog(*this, "Change Password", /*resourceId=*/183);
     auto* grid = Gtk::manage(new Gtk::Grid);
     grid->set_row_spacing(kDialogSpacing);
     grid->set_column_spacing(kDialogSpacing);

@@ -28,7 +28,7 @@ std::string WithoutCarriageReturns(std::string text)
 
 CCreatePasswordDlg::CCreatePasswordDlg()
 {
-    SetUpAdminDialog(*this, "Create a New Password");
+    SetUpAdminDialog(*this, "Create a New Password", /*resourceId=*/194);
     set_deletable(false);
     m_explanation.set_text(WithoutCarriageReturns(kExplanation));
     m_explanation.set_name("1028");

@@ -1,15 +1,17 @@
 #include "admin/DialogLayout.h"
 
 #include "admin/AdminHooks.h"
+#include "toolkit/HelpKey.h"
 #include "toolkit/Utf8.h"
 
 #include <gtkmm/box.h>
 
 namespace wayfend {
 
-void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption)
+void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption, unsigned resourceId)
 {
     dialog.set_title(ToDisplayText(caption));
+    SetWindowHelpId(dialog, resourceId);
     dialog.set_modal(true);
     dialog.set_resizable(false);
     if (Gtk::Window* parent = AdminDialogParent()) {

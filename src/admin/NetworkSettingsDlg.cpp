@@ -92,7 +92,7 @@ CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner)
 {
     CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
 
-    SetUpAdminDialog(*this, "Network Settings");
+    SetUpAdminDialog(*this, "Network Settings", /*resourceId=*/196);
     set_transient_for(owner);
     set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
     Gtk::Box* content = get_content_area();

@@ -51,7 +51,7 @@ void ShowPreferences()
 CPreferencesDlg::CPreferencesDlg()
     : m_helpContext(std::make_unique<CHelpContextScope>(kPreferencesHelpContext))
 {
-    SetUpAdminDialog(*this, "Preferences");
+    SetUpAdminDialog(*this, "Preferences", /*resourceId=*/182);
     m_fileHeading.set_name("1040");
     m_path.set_name("1021");
     m_browse.set_name("1022");

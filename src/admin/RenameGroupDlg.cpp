@@ -8,7 +8,7 @@ namespace wayfend {
 CRenameGroupDlg::CRenameGroupDlg(const std::string& oldName, RenameOk onOk)
     : m_onOk(std::move(onOk))
 {
-    SetUpAdminDialog(*this, "Rename a Website Group");
+    SetUpAdminDialog(*this, "Rename a Website Group", /*resourceId=*/157);
     SetUpLabel(m_prompt);
     m_name.set_name("1009");
     m_name.set_max_length(static_cast<int>(kMaxGroupEntry));

@@ -20,7 +20,7 @@ CWebsiteDlg::CWebsiteDlg(WebsiteDialogMode mode, const CSitesList& list, Website
     , m_data(data)
     , m_helpContext(std::make_unique<CHelpContextScope>(WebsiteDialogHelpContext(mode)))
 {
-    SetUpAdminDialog(*this, WebsiteDialogCaption(mode));
+    SetUpAdminDialog(*this, WebsiteDialogCaption(mode), /*resourceId=*/136);
     m_groups.set_name("1014");
     m_addGroup.set_name("1015");
     m_title.set_name("1010");

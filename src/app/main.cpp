@@ -1,4 +1,5 @@
 // Wayfend: a browser that shows only the websites on an allowed list.
+#include "app/CommandLine.h"
 #include "app/WFDBrowseApp.h"
 
 #include <gtkmm/application.h>
@@ -10,6 +11,8 @@ constexpr int kExitStartFailed = 1;
 
 int main(int argc, char** argv)
 {
+    if (std::optional<int> exitCode = wayfend::HandleCommandLine(argc, argv))
+        return *exitCode;
     auto application = Gtk::Application::create(argc, argv, "org.wayfend.Browser", Gio::APPLICATION_NON_UNIQUE);
     wayfend::CWFDBrowseApp app;
     bool started = false;

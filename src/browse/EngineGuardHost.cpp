@@ -5,9 +5,21 @@
 
 namespace wayfend {
 
+namespace {
+RefusalListener g_refusalListener;
+}
+
+void SetRefusalListener(RefusalListener listener)
+{
+    g_refusalListener = std::move(listener);
+}
+
 int CEngineGuardHost::IsUrlAllowed(std::string_view url, int soundFlag)
 {
-    return wayfend::IsUrlAllowed(url, soundFlag);
+    int allowed = wayfend::IsUrlAllowed(url, soundFlag);
+    if (allowed == 0 && soundFlag != 0 && g_refusalListener)
+        g_refusalListener(NormalizeUrl(url).key);
+    return allowed;
 }
 
 void CEngineGuardHost::PlayRejectSound()

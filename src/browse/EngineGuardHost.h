@@ -5,6 +5,9 @@
 
 #include "guard/GuardHost.h"
 
+#include <functional>
+#include <string>
+
 namespace wayfend {
 
 class CEngineGuardHost : public IGuardHost {
@@ -13,5 +16,10 @@ public:
     void PlayRejectSound() override;
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 };
+
+// Told of each refusal the user meets (the ones the reject sound announces, whether or not it
+// plays): the refused address's host key, empty when it has none. Only shows; decides nothing.
+using RefusalListener = std::function<void(const std::string& hostKey)>;
+void SetRefusalListener(RefusalListener listener);
 
 }  // namespace wayfend

@@ -9,7 +9,9 @@
 namespace wayfend {
 
 // Shows the topic in the program's help window, opening it when needed; the table of contents
-// when the topic has no page of its own.
-void ShowHelpPage(Gtk::Window& owner, const HelpTopic& topic);
+// when the topic has no page of its own. The window is kept above the modal dialog open now, or
+// else above the window that asked; it stays usable while a modal dialog is open, and Escape
+// closes it.
+void ShowHelpPage(Gtk::Window& requester, const HelpTopic& topic);
 
 }  // namespace wayfend

@@ -1,15 +1,19 @@
 #include "frame/MainFrame.h"
 
 #include "browse/BrowseGlobals.h"
+#include "browse/EngineGuardHost.h"
 #include "frame/FrameCommands.h"
 #include "frame/HelpWindow.h"
 #include "settings/AppSettings.h"
 #include "support/CommandIds.h"
 #include "toolkit/DesktopHelpers.h"
+#include "toolkit/HelpKey.h"
+#include "toolkit/ProgramIcon.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
 
 #include <gtkmm/accellabel.h>
+#include <gtkmm/checkmenuitem.h>
 #include <gtkmm/image.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/separatormenuitem.h>
@@ -26,6 +30,10 @@ namespace {
 
 constexpr int kInitialListWidth = 215;
 constexpr unsigned kToolbarRefreshMs = 300;
+// The frame's resource id, which F1 in it asks help for: the contents.
+constexpr unsigned kFrameHelpId = 128;
+// How long the status bar names a refused website.
+constexpr unsigned kRefusalShownMs = 5000;
 unsigned g_nCurrentHelpContext = 0;
 
 // "&File" to "_File": the toolkit's mnemonic mark; a tab starts the accelerator text.
@@ -78,6 +86,9 @@ CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, Mod
 {
     set_title(ToDisplayText(displayName));
     set_default_size(1024, 768);
+    // The frame, the mode indicator and every dialog carry the program's icon.
+    InstallProgramIcon();
+    set_icon_list(ProgramIcons());
     m_accelerators = Gtk::AccelGroup::create();
     add_accel_group(m_accelerators);
 
@@ -106,6 +117,12 @@ CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, Mod
 
     AddCommands();
     SetCommandRoute([this] { return CommandRoute(); });
+    SetRefusalListener([this](const std::string& hostKey) { ShowRefusal(hostKey); });
+    // F1: the frame's own help id asks for the contents; a dialog's, for its topic.
+    SetWindowHelpId(*this, kFrameHelpId);
+    SetHelpRequestHandler([this](unsigned context, HelpCommand command, Gtk::Window& from) {
+        ShowHelpPage(from, MapHelpRequest(context, static_cast<int>(command), g_nCurrentHelpContext));
+    });
     m_minimumClickInterval = static_cast<gint64>(Gtk::Settings::get_default()->property_gtk_double_click_time() * 1.5) * 1000;
     if (m_indicator.showOrCreate)
         m_indicator.showOrCreate();
@@ -127,6 +144,9 @@ CMainFrame::~CMainFrame()
 {
     g_signal_handlers_disconnect_by_data(gdk_keymap_get_for_display(gdk_display_get_default()), this);
     m_toolbarUpdate.disconnect();
+    m_refusalShown.disconnect();
+    SetRefusalListener(nullptr);
+    SetHelpRequestHandler(nullptr);
     SetCommandRoute(nullptr);
     CProjectHtmlView::SetFrameHooks(nullptr, nullptr);
     SetRightWidget(nullptr);
@@ -156,12 +176,19 @@ void CMainFrame::BuildMenus()
                 submenu->append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
                 continue;
             }
-            auto* item = Gtk::manage(new Gtk::MenuItem(MenuLabel(entry.label), /*mnemonic=*/true));
+            // The list button's entry shows its check mark while the list is visible.
+            Gtk::MenuItem* item = entry.command == cmd::kToggleWebsitesButton
+                ? Gtk::manage(new Gtk::CheckMenuItem(MenuLabel(entry.label), /*mnemonic=*/true))
+                : Gtk::manage(new Gtk::MenuItem(MenuLabel(entry.label), /*mnemonic=*/true));
             ShowAcceleratorText(*item, entry);
             int command = entry.command;
-            item->signal_activate().connect([command] { RouteCommand(command); });
-            item->signal_select().connect([this, command] { m_statusBar.push(CommandPrompt(command)); });
-            item->signal_deselect().connect([this] { m_statusBar.pop(); });
+            item->signal_activate().connect([this, command] {
+                // Setting a check mark activates the entry too; only the user's choice runs it.
+                if (!m_bUpdatingMenu)
+                    RouteCommand(command);
+            });
+            item->signal_select().connect([this, command] { ShowPrompt(command); });
+            item->signal_deselect().connect([this] { ShowPrompt(0); });
             submenu->append(*item);
             m_menuItems.emplace_back(item, command);
         }
@@ -183,12 +210,16 @@ void CMainFrame::BuildMenus()
 
 void CMainFrame::UpdateMenu(Gtk::Menu&)
 {
+    m_bUpdatingMenu = true;
     for (auto& [item, command] : m_menuItems) {
         CCmdUI ui = QueryCommand(command);
         item->set_sensitive(ui.enabled);
         if (ui.text)
             item->set_label(*ui.text);
+        if (auto* check = dynamic_cast<Gtk::CheckMenuItem*>(item))
+            check->set_active(ui.checked);
     }
+    m_bUpdatingMenu = false;
 }
 
 void CMainFrame::BuildToolbar()
@@ -212,6 +243,7 @@ void CMainFrame::BuildToolbar()
         button->set_tooltip_text(CommandTooltip(entry.command));
         int command = entry.command;
         button->signal_clicked().connect([this, command] { OnToolbarClicked(command); });
+        ShowPromptWhileHovered(*button, command);
         m_toolbar.append(*button);
         m_toolButtons[command] = button.get();
         m_barItems.push_back(std::move(button));
@@ -266,7 +298,7 @@ void CMainFrame::UpdateToolbar()
 
 void CMainFrame::BuildStatusBar()
 {
-    m_statusBar.push("Ready");
+    ShowStatus();
     m_statusRow.pack_start(m_statusBar, Gtk::PACK_EXPAND_WIDGET);
     for (Gtk::Label* indicator : {&m_capsIndicator, &m_numIndicator, &m_scrollIndicator}) {
         indicator->set_width_chars(5);
@@ -275,6 +307,50 @@ void CMainFrame::BuildStatusBar()
     g_signal_connect(gdk_keymap_get_for_display(gdk_display_get_default()), "state-changed",
         G_CALLBACK(+[](GdkKeymap*, gpointer frame) { static_cast<CMainFrame*>(frame)->UpdateKeyIndicators(); }), this);
     UpdateKeyIndicators();
+}
+
+void CMainFrame::ShowStatus()
+{
+    m_statusBar.remove_all_messages();
+    m_statusBar.push(ToDisplayText(m_statusLine.Text()));
+}
+
+void CMainFrame::ShowPrompt(int command)
+{
+    if (command != 0)
+        m_statusLine.SetPrompt(CommandPrompt(command));
+    else
+        m_statusLine.ClearPrompt();
+    ShowStatus();
+}
+
+void CMainFrame::ShowPromptWhileHovered(Gtk::ToolButton& button, int command)
+{
+    // The tool button's own button gets the pointer's crossings.
+    Gtk::Widget* target = button.get_child();
+    if (!target)
+        return;
+    target->signal_enter_notify_event().connect([this, command](GdkEventCrossing*) {
+        ShowPrompt(command);
+        return false;
+    });
+    target->signal_leave_notify_event().connect([this](GdkEventCrossing*) {
+        ShowPrompt(0);
+        return false;
+    });
+}
+
+void CMainFrame::ShowRefusal(const std::string& hostKey)
+{
+    // Without a sound device the status bar is all that tells a refused link from a dead one.
+    m_statusLine.SetRefusal(RefusalStatusText(hostKey));
+    ShowStatus();
+    m_refusalShown.disconnect();
+    m_refusalShown = Glib::signal_timeout().connect([this] {
+        m_statusLine.ClearRefusal();
+        ShowStatus();
+        return false;
+    }, kRefusalShownMs);
 }
 
 void CMainFrame::UpdateKeyIndicators()
@@ -293,8 +369,8 @@ void CMainFrame::AddCommands()
     auto nothing = [] {};
     AddCommand(cmd::kShowPendingUrl, [this] { ActivateRightPane(); });
     AddCommand(cmd::kStatusTextChanged, [this] {
-        m_statusBar.pop();
-        m_statusBar.push(ToDisplayText(g_strStatusText.empty() ? "Ready" : g_strStatusText));
+        m_statusLine.SetPageText(g_strStatusText);
+        ShowStatus();
     });
     for (int command : {cmd::kTest1, cmd::kTest2, cmd::kReadIni, cmd::kWriteIni, cmd::kReadSites, cmd::kWriteSites})
         AddCommand(command, nothing);

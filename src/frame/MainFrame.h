@@ -83,6 +83,12 @@ private:
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();
+    void ShowStatus();
+    // The command's prompt in the status bar; 0: the prompt goes.
+    void ShowPrompt(int command);
+    void ShowPromptWhileHovered(Gtk::ToolButton& button, int command);
+    // Names the refused website in the status bar for a while.
+    void ShowRefusal(const std::string& hostKey);
     void AddCommands();
     void UpdateToolbar();
     void RequestToolbarUpdate();
@@ -110,6 +116,8 @@ private:
     Gtk::Box m_rightPane{Gtk::ORIENTATION_VERTICAL};
     Gtk::Box m_statusRow{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Statusbar m_statusBar;
+    CStatusLine m_statusLine;
+    sigc::connection m_refusalShown;
     Gtk::Label m_capsIndicator, m_numIndicator, m_scrollIndicator;
 
     std::map<int, Gtk::ToolButton*> m_toolButtons;
@@ -118,6 +126,8 @@ private:
     gint64 m_lastToolbarClick = 0;
     gint64 m_minimumClickInterval = 0;
     bool m_bUpdatingToolbar = false;
+    bool m_bUpdatingMenu = false;
+    std::string m_listTooltip;  // the list button's tooltip as last set
     sigc::connection m_toolbarUpdate;
 
     WebsitesListState m_websitesList;

@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "toolkit/DesktopHelpers.h"
+#include "toolkit/ProgramIcon.h"
 
 #include <cairomm/context.h>
 #include <glibmm/main.h>
@@ -159,6 +160,7 @@ CModeIndicatorDlg::CModeIndicatorDlg()
     set_accept_focus(false);
     set_focus_on_map(false);
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    set_icon_list(ProgramIcons());
     LoadTiles();
     if (g_rememberedRect.right != 0 && g_rememberedRect.bottom != 0) {
         move(g_rememberedRect.left, g_rememberedRect.top);

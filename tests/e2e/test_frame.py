@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from wayfend_e2e import (PROGRAM_DIR, LoopbackSite, OtherApplicationWindow, ProgramFolder, RunningProgram,
+from wayfend_e2e import (GREYED_TEXT_DARKEST, PROGRAM_DIR, LoopbackSite, OtherApplicationWindow, ProgramFolder, RunningProgram,
                          ScreenImage, click_at, close_menu, find_windows, open_menu, press_key, request_close,
                          window_geometry, write_sites_list, xdotool)
 
@@ -188,14 +188,23 @@ class DebugFrame(FrameTestCase):
         x, y, _, _ = window_geometry(self.window)
         return ScreenImage(x + LIST_BUTTON[0] - 16, y + LIST_BUTTON[1] - 16, 32, 32).block(0, 0, 32, 32)
 
-    def test_debug_menu_and_the_websites_list_entry(self):
+    def debug_list_entry(self):
+        """The Debug menu's "Show/hide Websites" entry, and where the texts of its entries begin
+        (the entry after it has no check mark)."""
         debug = self.menu(DEBUG_MENU)
         close_menu()
         self.assertEqual(len(debug), DEBUG_MENU_ENTRIES)
+        return debug[DEBUG_TOGGLE_LIST], debug[DEBUG_TOGGLE_LIST + 1].left - 2
+
+    def test_debug_menu_and_the_websites_list_entry(self):
+        entry, text_left = self.debug_list_entry()
+        # The entry is checked while the list is visible: a dark mark before its text.
+        checked = entry.mark(text_left)
+        self.assertLess(min(sum(pixel) // 3 for pixel in checked), GREYED_TEXT_DARKEST, "no check mark")
         # "Show/hide Websites" of the Debug menu begins with the word the entry shows while the
         # list is hidden: "Show Websites List"; while it is shown the entry reads "Hide
         # Websites List".
-        show = debug[DEBUG_TOGGLE_LIST].text_start()
+        show = entry.text_start(left=text_left)
         first = self.menu(WEBSITES_MENU)[WEBSITES_TOGGLE_LIST]
         close_menu()
         self.assertNotEqual(first.text_start(), show)
@@ -206,12 +215,15 @@ class DebugFrame(FrameTestCase):
             time.sleep(0.5)
             entry = self.menu(WEBSITES_MENU)[WEBSITES_TOGGLE_LIST]
             close_menu()
+            debug_entry, _ = self.debug_list_entry()
             if hidden:
                 self.assertEqual(entry.text_start(), show, "the entry does not read Show Websites List")
                 self.assertNotEqual(self.list_button(), pressed, "the list button is still pressed")
+                self.assertNotEqual(debug_entry.mark(text_left), checked, "the check mark stayed")
             else:
                 self.assertEqual(entry.text_start(), first.text_start(), "the entry does not read Hide again")
                 self.assertEqual(self.list_button(), pressed, "the list button is not pressed again")
+                self.assertEqual(debug_entry.mark(text_left), checked, "the check mark did not come back")
         request_close(self.window)
         self.assertEqual(self.program.wait(), 0)
 

@@ -913,9 +913,24 @@ class MenuEntryImage:
         self.greyed = self.darkest > GREYED_TEXT_DARKEST
         self.centre = (menu_x + (self.left + self.right) // 2, menu_y + (top + bottom) // 2)
 
-    def text_start(self, width=30, height=10):
-        """The first pixels of the entry's text, for telling texts apart by their first word."""
-        return self.image.block(self.left, self.top, width, height)
+    def text_start(self, width=30, height=10, left=None):
+        """The first pixels of the entry's text, for telling texts apart by their first word; left
+        is where the text begins when something else is drawn before it (a check mark)."""
+        if left is None:
+            return self.image.block(self.left, self.top, width, height)
+        x = self.ink_left(left)
+        top = next(y for y in range(self.top, self.bottom)
+                   if any(self.image.luminance(column, y) < INK for column in range(x, self.right)))
+        return self.image.block(x, top, width, height)
+
+    def ink_left(self, from_x):
+        """The first column from from_x on that holds ink."""
+        return next(x for x in range(from_x, self.image.width)
+                    if any(self.image.luminance(x, y) < INK for y in range(self.top, self.bottom)))
+
+    def mark(self, text_left):
+        """The pixels before the entry's text: where a check mark is drawn."""
+        return self.image.block(MENU_FRAME, self.top, text_left - MENU_FRAME, self.bottom - self.top)
 
 
 def open_menu(program, window, title_point, timeout=5):
@@ -1028,3 +1043,77 @@ class _HeldPages(dict):
 def hold_responses(site, seconds, *paths):
     """The site holds its answers to these paths for the given seconds."""
     site.pages = _HeldPages(site.pages, seconds, paths)
+
+
+def write_png(path, image):
+    """Writes a ScreenImage as a PNG file (no imaging library needed)."""
+    import struct
+    import zlib
+
+    rows = bytearray()
+    for y in range(image.height):
+        rows.append(0)  # no filter
+        for x in range(image.width):
+            rows.extend(image.pixel(x, y))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 6)))
+        out.write(chunk(b"IEND", b""))
+
+
+SCREENSHOT_DIR = os.environ.get("WAYFEND_E2E_SCREENSHOTS", os.path.join(tempfile.gettempdir(), "wayfend-e2e-screenshots"))
+
+
+def save_screenshot(name, rect=None):
+    """Saves the screen (or a rectangle of it) as SCREENSHOT_DIR/<name>.png and returns the path."""
+    os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+    x, y, width, height = rect or (0, 0, 10000, 10000)
+    path = os.path.join(SCREENSHOT_DIR, name + ".png")
+    write_png(path, ScreenImage(x, y, width, height))
+    return path
+
+
+class ScreenshotOnFailure:
+    """A test case mix-in: when a test fails, the screen as it was at the failure is saved, and
+    the path printed with the test's output."""
+
+    def run(self, result=None):
+        result = result if result is not None else self.defaultTestResult()
+        failures_before = len(result.failures) + len(result.errors)
+        original_add_failure, original_add_error = result.addFailure, result.addError
+        original_add_sub_test = getattr(result, "addSubTest", None)
+
+        def shoot():
+            try:
+                path = save_screenshot(f"{self.id()}-{time.strftime('%H%M%S')}")
+                print(f"screenshot at the failure: {path}", flush=True)
+            except Exception as error:  # the screen may be gone with the display
+                print(f"no screenshot: {error}", flush=True)
+
+        def add_failure(test, err):
+            shoot()
+            original_add_failure(test, err)
+
+        def add_error(test, err):
+            shoot()
+            original_add_error(test, err)
+
+        def add_sub_test(test, sub_test, err):
+            if err is not None:
+                shoot()
+            original_add_sub_test(test, sub_test, err)
+
+        result.addFailure, result.addError = add_failure, add_error
+        if original_add_sub_test:
+            result.addSubTest = add_sub_test
+        try:
+            return super().run(result)
+        finally:
+            result.addFailure, result.addError = original_add_failure, original_add_error
+            if original_add_sub_test:
+                result.addSubTest = original_add_sub_test

@@ -39,4 +39,20 @@ std::string HelpPageName(const HelpTopic& topic)
     return topic.display == HelpDisplay::Topic ? "help/" + std::to_string(topic.context) + ".htm" : "help/contents.htm";
 }
 
+std::string CStatusLine::Text() const
+{
+    if (m_prompt)
+        return *m_prompt;
+    if (m_refusal)
+        return *m_refusal;
+    return m_pageText.empty() ? kIdleStatusText : m_pageText;
+}
+
+std::string RefusalStatusText(const std::string& hostKey)
+{
+    if (hostKey.empty())
+        return "This address is not on the list.";
+    return "This website is not on the list: " + hostKey;
+}
+
 }  // namespace wayfend

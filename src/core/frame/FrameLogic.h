@@ -1,7 +1,8 @@
-// The main frame's own logic, free of any window: showing and hiding the websites list, and
-// turning a help request into the help page to show.
+// The main frame's own logic, free of any window: showing and hiding the websites list,
+// turning a help request into the help page to show, and what the status bar says.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace wayfend {
@@ -46,5 +47,29 @@ HelpTopic MapHelpRequest(unsigned context, int command, unsigned currentHelpCont
 
 // The help pages of the resource folder: "help/contents.htm" and "help/<context>.htm".
 std::string HelpPageName(const HelpTopic& topic);
+
+// The status bar's message pane. A command's prompt shows while the pointer is over its menu
+// entry or toolbar button; otherwise a refusal the user has just met; otherwise the page's status
+// text (a link's address while the pointer is over it), or "Ready" when the page has none.
+class CStatusLine {
+public:
+    void SetPrompt(std::string prompt) { m_prompt = std::move(prompt); }
+    void ClearPrompt() { m_prompt.reset(); }
+    void SetRefusal(std::string text) { m_refusal = std::move(text); }
+    void ClearRefusal() { m_refusal.reset(); }
+    void SetPageText(std::string text) { m_pageText = std::move(text); }
+    std::string Text() const;
+
+private:
+    std::optional<std::string> m_prompt;
+    std::optional<std::string> m_refusal;
+    std::string m_pageText;
+};
+
+inline constexpr const char* kIdleStatusText = "Ready";
+
+// What the status bar says about a refused address, by the host key it was judged by (empty
+// when the address has none).
+std::string RefusalStatusText(const std::string& hostKey);
 
 }  // namespace wayfend

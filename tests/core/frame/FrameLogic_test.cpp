@@ -1,4 +1,4 @@
-// The main frame's logic: the websites-list toggle and the help routing.
+// The main frame's logic: the websites-list toggle, the help routing and the status line.
 #include "frame/FrameLogic.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,34 @@ TEST(HelpRouting, ContextsAndCommands)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HelpPageName(MapHelpRequest(c.context, static_cast<int>(c.command), c.current)), c.page) << c.name;
+}
+
+// A prompt outranks a fresh refusal, which outranks the page's text; each shows again what it
+// covered once it goes.
+TEST(StatusLine, PromptThenRefusalThenPageText)
+{
+    CStatusLine line;
+    EXPECT_EQ(line.Text(), "Ready");
+    line.SetPageText("http://127.0.0.2/x");
+    line.SetRefusal(RefusalStatusText("127.0.0.2"));
+    EXPECT_EQ(line.Text(), "This website is not on the list: 127.0.0.2");
+    line.SetPrompt("Go back one page");
+    EXPECT_EQ(line.Text(), "Go back one page");
+    // The page's text changes under the prompt and the refusal (the pointer left the link).
+    line.SetPageText("");
+    line.ClearPrompt();
+    EXPECT_EQ(line.Text(), "This website is not on the list: 127.0.0.2");
+    line.ClearRefusal();
+    EXPECT_EQ(line.Text(), "Ready");
+    // An entry without a prompt blanks the pane while it is hovered.
+    line.SetPrompt("");
+    EXPECT_EQ(line.Text(), "");
+}
+
+TEST(StatusLine, RefusalNamesTheHostKey)
+{
+    EXPECT_EQ(RefusalStatusText("example.org:8080"), "This website is not on the list: example.org:8080");
+    EXPECT_EQ(RefusalStatusText(""), "This address is not on the list.");
 }
 
 }  // namespace

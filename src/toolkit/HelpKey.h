@@ -1,0 +1,25 @@
+// F1 in any window of the program asks for help, as the toolkit's help key does elsewhere: a
+// dialog asks with its help id (its resource id), any other window with none, so the help that
+// is shown is that of the dialog open now or the contents.
+#pragma once
+
+#include "frame/FrameLogic.h"
+
+#include <functional>
+
+namespace Gtk {
+class Window;
+}
+
+namespace wayfend {
+
+// Where help requests go: the context (the toolkit's resource help base plus the window's help
+// id), the command, and the window the request came from.
+using HelpRequestHandler = std::function<void(unsigned context, HelpCommand command, Gtk::Window& from)>;
+// Starts answering F1 in every window of the program (once; later calls only change the handler).
+void SetHelpRequestHandler(HelpRequestHandler handler);
+
+// The help id F1 in the window asks with; windows without one ask with 0.
+void SetWindowHelpId(Gtk::Window& window, unsigned helpId);
+
+}  // namespace wayfend
