@@ -3,8 +3,12 @@
 #include "admin/Administration.h"
 #include "admin/NetworkSettingsDlg.h"
 #include "admin/ProjectTreeView.h"
+#include "browse/PrintPreview.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
+#include "settings/AppSettings.h"
+#include "sites/Admission.h"
+#include "toolkit/DesktopHelpers.h"
 
 #include <memory>
 
@@ -49,9 +53,7 @@ ModeIndicatorHooks MakeModeIndicatorHooks()
 {
     ModeIndicatorHooks hooks;
     hooks.showOrCreate = [] { ShowModeIndicator(); };
-    hooks.reposition = [](int x, int y, int width, int height) {
-        RepositionModeIndicator(ScreenRect{x, y, x + width, y + height});
-    };
+    hooks.reposition = RepositionModeIndicator;
     return hooks;
 }
 
@@ -66,9 +68,21 @@ void InstallAdministration(CMainFrame& frame)
     hooks.rebuildTree = [tree](const std::string& name) { tree->RebuildTree(name); };
     wayfend::InstallAdministration(std::move(hooks));
     AdministrationDialogs dialogs;
-    dialogs.preferences = [] { ShowPreferences(); };
+    dialogs.preferences = [] {
+        ShowPreferences();
+        ClosePrintPreviewsWhilePrintingIsOff();
+    };
     dialogs.networkSettings = [&frame] { ShowNetworkSettingsDialog(frame); };
     frame.SetAdministrationDialogs(std::move(dialogs));
+}
+
+void ClosePrintPreviewsWhilePrintingIsOff()
+{
+    // Printing switched off leaves no preview open; each one closed is announced as a refusal.
+    if (AppSettings.allowPrint != 0)
+        return;
+    for (int closed = CloseOwnWindowsCaptioned(kPrintPreviewCaption); closed > 0; --closed)
+        PlayRejectSound();
 }
 
 void ShowAboutBox(Gtk::Window& owner)

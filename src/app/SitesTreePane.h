@@ -16,5 +16,8 @@ ModeIndicatorHooks MakeModeIndicatorHooks();
 // The administration, bound to the frame and the tree.
 void InstallAdministration(CMainFrame& frame);
 void ShowAboutBox(Gtk::Window& owner);
+// The print preview hook: while printing is not allowed, every print preview window of the
+// program closes, each with the reject sound. Run when the preferences may have switched it off.
+void ClosePrintPreviewsWhilePrintingIsOff();
 
 }  // namespace wayfend

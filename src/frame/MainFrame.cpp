@@ -137,6 +137,10 @@ CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, Mod
         RequestToolbarUpdate();
         return true;
     }, kToolbarRefreshMs);
+    // The indicator keeps clear of the controls as they come and go: the address row with the
+    // browser view, the administrator's buttons with the mode.
+    m_layout.signal_size_allocate().connect([this](Gtk::Allocation&) { RequestIndicatorReposition(); });
+    m_rightPane.signal_size_allocate().connect([this](Gtk::Allocation&) { RequestIndicatorReposition(); });
     show_all_children();
 }
 
@@ -144,6 +148,7 @@ CMainFrame::~CMainFrame()
 {
     g_signal_handlers_disconnect_by_data(gdk_keymap_get_for_display(gdk_display_get_default()), this);
     m_toolbarUpdate.disconnect();
+    m_indicatorReposition.disconnect();
     m_refusalShown.disconnect();
     SetRefusalListener(nullptr);
     SetHelpRequestHandler(nullptr);
@@ -541,14 +546,75 @@ void CMainFrame::RepositionIndicator(bool visible)
 {
     if (!m_indicator.reposition)
         return;
-    if (!visible) {
-        m_indicator.reposition(0, 0, 0, 0);
+    Glib::RefPtr<Gdk::Window> window = get_window();
+    if (!visible || !window) {
+        m_indicator.reposition(ScreenRect{}, FrameLayout{});
         return;
     }
-    int x = 0, y = 0, width = 0, height = 0;
-    get_position(x, y);
-    get_size(width, height);
-    m_indicator.reposition(x, y, width, height);
+    // The frame with the window manager's title bar and borders, where there is one.
+    Gdk::Rectangle frame;
+    window->get_frame_extents(frame);
+    m_indicator.reposition(ScreenRect{frame.get_x(), frame.get_y(), frame.get_x() + frame.get_width(),
+                               frame.get_y() + frame.get_height()},
+        ControlsLayout());
+}
+
+void CMainFrame::RequestIndicatorReposition()
+{
+    if (m_indicatorReposition.connected())
+        return;
+    m_indicatorReposition = Glib::signal_idle().connect([this] {
+        if (IsProgramActive())
+            RepositionIndicator(true);
+        return false;
+    });
+}
+
+namespace {
+
+// The widgets a user clicks or types into; the page itself and the tree are not among them (the
+// indicator floats over the page's corner, the tree lies at the other side).
+bool IsControl(GtkWidget* widget)
+{
+    return GTK_IS_BUTTON(widget) || GTK_IS_ENTRY(widget) || GTK_IS_COMBO_BOX(widget) ||
+        (GTK_IS_MENU_ITEM(widget) && GTK_IS_MENU_BAR(gtk_widget_get_parent(widget))) ||
+        (GTK_IS_TOOL_ITEM(widget) && !GTK_IS_SEPARATOR_TOOL_ITEM(widget));
+}
+
+void CollectControls(GtkWidget* widget, GtkWidget* toplevel, int originX, int originY,
+    std::vector<ScreenRect>& controls)
+{
+    if (!gtk_widget_is_drawable(widget) || GTK_IS_TREE_VIEW(widget))
+        return;
+    if (IsControl(widget)) {
+        int x = 0, y = 0;
+        if (gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y)) {
+            controls.push_back(ScreenRect{originX + x, originY + y, originX + x + gtk_widget_get_allocated_width(widget),
+                originY + y + gtk_widget_get_allocated_height(widget)});
+        }
+        return;
+    }
+    if (!GTK_IS_CONTAINER(widget))
+        return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child; child = child->next)
+        CollectControls(GTK_WIDGET(child->data), toplevel, originX, originY, controls);
+    g_list_free(children);
+}
+
+}  // namespace
+
+FrameLayout CMainFrame::ControlsLayout()
+{
+    FrameLayout layout;
+    Glib::RefPtr<Gdk::Window> window = get_window();
+    if (!window)
+        return layout;
+    int x = 0, y = 0;
+    window->get_origin(x, y);
+    layout.clientArea = ScreenRect{x, y, x + get_allocated_width(), y + get_allocated_height()};
+    CollectControls(GTK_WIDGET(m_layout.gobj()), GTK_WIDGET(gobj()), x, y, layout.controls);
+    return layout;
 }
 
 }  // namespace wayfend

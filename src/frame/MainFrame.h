@@ -10,6 +10,7 @@
 #include "browse/WFDBrowseView.h"
 #include "frame/FrameLogic.h"
 #include "frame/RightPane.h"
+#include "support/ModeIndicatorPlacement.h"
 #include "toolkit/Commands.h"
 
 #include <gtkmm/accelgroup.h>
@@ -43,10 +44,11 @@ struct TreePane {
     std::function<void(bool)> setSelectionEnabled;
 };
 
-// The mode indicator, as the frame moves it; an empty rectangle hides it.
+// The mode indicator, as the frame moves it: the frame's rectangle with its window manager's
+// decoration (an empty one hides it), its client area and its controls, on the screen.
 struct ModeIndicatorHooks {
     std::function<void()> showOrCreate;
-    std::function<void(int x, int y, int width, int height)> reposition;
+    std::function<void(const ScreenRect& frame, const FrameLayout& layout)> reposition;
 };
 
 // The administration's dialogs that the frame's commands open.
@@ -100,6 +102,9 @@ private:
     void SetRightWidget(Gtk::Widget* widget);
     std::vector<CCommandTarget*> CommandRoute();
     void RepositionIndicator(bool visible);
+    // Once the current layout is done, the indicator moves clear of what changed.
+    void RequestIndicatorReposition();
+    FrameLayout ControlsLayout();
     // Whether one of the program's windows has the focus.
     static bool IsProgramActive();
 
@@ -129,6 +134,7 @@ private:
     bool m_bUpdatingMenu = false;
     std::string m_listTooltip;  // the list button's tooltip as last set
     sigc::connection m_toolbarUpdate;
+    sigc::connection m_indicatorReposition;
 
     WebsitesListState m_websitesList;
     std::unique_ptr<CWFDBrowseDoc> m_pBrowseDoc;

@@ -10,7 +10,10 @@
 #include <gtkmm/scrollbar.h>
 #include <gtkmm/stylecontext.h>
 
+#include <gdk/gdkx.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace wayfend {
@@ -235,6 +238,53 @@ bool CModeIndicatorDlg::on_delete_event(GdkEventAny*)
     return true;
 }
 
+namespace {
+
+// A window titled as the indicator among the top-level windows of the display, the frames a
+// window manager puts around them included: another instance's indicator.
+Window FindDisplayIndicator(Display* display, Window parent, int depth)
+{
+    Window root = 0, parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned index = 0; index < count && !found; ++index) {
+        char* name = nullptr;
+        if (XFetchName(display, children[index], &name) && name) {
+            if (std::strcmp(name, kModeIndicatorTitle) == 0)
+                found = children[index];
+            XFree(name);
+        }
+        if (!found && depth > 1)
+            found = FindDisplayIndicator(display, children[index], depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Brings another instance's indicator back: mapped and raised where its instance put it, which
+// alone moves it.
+bool BringBackDisplayIndicator()
+{
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    if (!gdkDisplay || !GDK_IS_X11_DISPLAY(gdkDisplay))
+        return false;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    // A window manager puts each top-level window into a frame of its own: two levels down.
+    constexpr int kTopLevelDepth = 2;
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    Window indicator = FindDisplayIndicator(display, DefaultRootWindow(display), kTopLevelDepth);
+    if (indicator)
+        XMapRaised(display, indicator);
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return indicator != 0;
+}
+
+}  // namespace
+
 bool ShowModeIndicator()
 {
     if (Gtk::Window* existing = FindIndicatorWindow()) {
@@ -242,18 +292,21 @@ bool ShowModeIndicator()
         PlaceWindowAt(*existing, g_rememberedRect);
         return true;
     }
+    // One indicator on the display: a second instance uses the first one's.
+    if (BringBackDisplayIndicator())
+        return true;
     g_pClosedIndicator.reset();
     g_pModeIndicator = std::make_unique<CModeIndicatorDlg>();
     g_pModeIndicator->PlaceAt(g_rememberedRect);
     return false;
 }
 
-void RepositionModeIndicator(const ScreenRect& frameRect)
+void RepositionModeIndicator(const ScreenRect& frameRect, const FrameLayout& layout)
 {
     if (!g_pModeIndicator)
         return;
-    std::optional<ScreenRect> place =
-        PlaceModeIndicator(frameRect, DesktopMetrics{VerticalScrollBarWidth(), kSizingBorderHeight});
+    std::optional<ScreenRect> place = PlaceModeIndicatorClear(frameRect,
+        DesktopMetrics{VerticalScrollBarWidth(), kSizingBorderHeight}, layout);
     if (!place) {
         g_pModeIndicator->hide();
         return;

@@ -40,10 +40,11 @@ private:
 // Brings back an existing indicator window (true) or creates a new one (false); either way it
 // is placed at the remembered rectangle.
 bool ShowModeIndicator();
-// Moves the indicator to the frame's top-right corner; an empty rectangle, or a frame whose
-// right or bottom edge is at 0 or less, hides it instead. The frame calls it on size, move and
-// activation of the application, and with an empty rectangle on deactivation.
-void RepositionModeIndicator(const ScreenRect& frameRect);
+// Moves the indicator to the frame's top-right corner, or where it is clear of the frame's title
+// bar and controls nearest to that place; an empty rectangle, or a frame whose right or bottom
+// edge is at 0 or less, hides it instead. The frame calls it on size, move, a change of its
+// layout and activation of the application, and with an empty rectangle on deactivation.
+void RepositionModeIndicator(const ScreenRect& frameRect, const FrameLayout& layout = {});
 // Shows the tile of the mode now in force, before it returns.
 void RefreshModeIndicator();
 

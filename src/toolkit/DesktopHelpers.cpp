@@ -65,6 +65,24 @@ void CloseThreadDialogs()
     }
 }
 
+int CloseOwnWindowsCaptioned(const std::string& caption)
+{
+    std::vector<GtkWindow*> windows;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        const char* title = gtk_window_get_title(window);
+        if (gtk_widget_get_visible(GTK_WIDGET(window)) && title && g_ascii_strcasecmp(title, caption.c_str()) == 0)
+            windows.push_back(GTK_WINDOW(g_object_ref(window)));
+    }
+    g_list_free(toplevels);
+    for (GtkWindow* window : windows) {
+        SendCloseRequest(window);
+        g_object_unref(window);
+    }
+    return static_cast<int>(windows.size());
+}
+
 int IsHighColorDisplay()
 {
     GdkScreen* screen = gdk_screen_get_default();

@@ -21,6 +21,11 @@ void CopyTextToClipboard(Gtk::Window* owner, const std::string& text);
 // handling its close before the next; the main window and other windows are left alone.
 void CloseThreadDialogs();
 
+// Asks each of the program's own visible top-level windows whose caption equals the text,
+// letter case aside, to close, as the window manager would; another program's windows are never
+// touched. Returns how many were asked.
+int CloseOwnWindowsCaptioned(const std::string& caption);
+
 // The screen's palette size: 0 for a display of 16 bits per pixel or more, which also sets
 // g_bHighColorDisplay.
 int IsHighColorDisplay();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace wayfend {
 
@@ -32,5 +33,24 @@ struct DesktopMetrics {
 // hidden: the frame's right or bottom edge is at 0 or less (an empty rectangle, or a frame
 // moved off the screen when it is minimised).
 std::optional<ScreenRect> PlaceModeIndicator(const ScreenRect& frameRect, const DesktopMetrics& metrics);
+
+// What the indicator must keep clear of: it may lie only inside the frame's client area (not on a
+// window manager's title bar or border), and over none of the frame's controls (menu titles,
+// tool buttons, the address box and its buttons).
+struct FrameLayout {
+    ScreenRect clientArea;
+    std::vector<ScreenRect> controls;
+};
+
+// The place of the same size as `wanted` nearest to it (by the distance it moves) that lies
+// inside the area and overlaps none of the controls: `wanted` itself when it is free; nothing
+// when there is no such place.
+std::optional<ScreenRect> NearestFreePlace(const ScreenRect& wanted, const FrameLayout& layout);
+
+// The indicator's place for the frame: the rectangle of PlaceModeIndicator where it overlaps
+// nothing, else the nearest free place, else PlaceModeIndicator's; with no client area known,
+// PlaceModeIndicator's.
+std::optional<ScreenRect> PlaceModeIndicatorClear(const ScreenRect& frameRect, const DesktopMetrics& metrics,
+    const FrameLayout& layout);
 
 }  // namespace wayfend
