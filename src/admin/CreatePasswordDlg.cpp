@@ -29,6 +29,8 @@ std::string WithoutCarriageReturns(std::string text)
 CCreatePasswordDlg::CCreatePasswordDlg()
 {
     SetUpAdminDialog(*this, "Create a New Password", /*resourceId=*/194);
+    // No close box where the window manager reads the toolkit's hint; openbox draws one anyway
+    // (it never lets the hint remove it), and there a close request is the same as Escape.
     set_deletable(false);
     m_explanation.set_text(WithoutCarriageReturns(kExplanation));
     m_explanation.set_name("1028");

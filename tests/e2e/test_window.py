@@ -1,0 +1,381 @@
+"""The window as its users meet it, on the real program under Xvfb, once without a window manager
+and once under openbox: toolbar tooltips that appear and prompts in the status bar, a refused
+link named in the status bar, F1 and the help window over a modal dialog, the program's icon on
+its windows, the mode indicator clear of the title bar and the address box (and one indicator
+for two instances), print previews closed when printing is switched off, the close box of a
+dialog that has none, and the command line. A failing test leaves a screenshot of the moment."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, ScreenshotOnFailure, click_at,
+                         find_windows, press_key, request_close, window_geometry, write_sites_list,
+                         xdotool)
+
+# Window co-ordinates of the main window's controls on a 1280x1024 screen.
+LIST_BUTTON = (22, 46)
+PRINT_PREVIEW_BUTTON = (72, 46)
+TREE_X, ROOT_ROW_Y, WEBSITE_ROW_Y = 80, 79, 125
+STATUS_BAR_HEIGHT = 24
+# Where the Preferences dialog has its "Allow printing" box and its OK button.
+PREFERENCES_ALLOW_PRINT = (45, 128)
+PREFERENCES_OK = (476, 217)
+PASSWORD = "kiosk7"
+# A refusal stays named in the status bar for a few seconds, then "Ready" is back.
+REFUSAL_SHOWN_AT_MOST = 12
+
+
+class WindowManager:
+    """openbox on the test's display; it is up once it has announced itself on the root window."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+            if "window id" in root.stdout:
+                time.sleep(0.5)
+                return
+            time.sleep(0.2)
+        self.stop()
+        raise RuntimeError("openbox did not start")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+
+
+def client_rect(window):
+    """(x, y, width, height) of a window's own area on the screen, without a window manager's
+    frame (xdotool's position of a framed window is not the client's)."""
+    values = {}
+    for line in subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        name, _, value = line.strip().partition(":")
+        values[name] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+            int(values["Height"]))
+
+
+def window_property(window, name):
+    return subprocess.run(["xprop", "-id", str(window), name], capture_output=True, text=True).stdout
+
+
+def wait_until(condition, timeout=10, step=0.2):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+def link_page(title, links):
+    """A page of small links at its top-left, one a row, 40 pixels apart, each 200 x 30."""
+    rows = "".join(f'<a style="position:absolute;left:0;top:{40 * i}px;width:200px;height:30px;display:block;'
+                   f'background:#ddd" href="{href}">link {i}</a>' for i, href in enumerate(links))
+    return f"<!DOCTYPE html><title>{title}</title><body style='margin:0'>{rows}</body>"
+
+
+class WindowTests(ScreenshotOnFailure):
+    window_manager = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.listed = LoopbackSite("127.0.0.1")
+        cls.unlisted = LoopbackSite("127.0.0.2")
+        cls.third = LoopbackSite("127.0.0.3")
+
+    @classmethod
+    def tearDownClass(cls):
+        for site in (cls.listed, cls.unlisted, cls.third):
+            site.close()
+
+    def setUp(self):
+        for site in (self.listed, self.unlisted, self.third):
+            site.forget()
+        if self.window_manager:
+            manager = WindowManager()
+            self.addCleanup(manager.stop)
+
+    def start(self, settings=(), help_pages=None):
+        """The program in a folder of its own with the listed site's /start on its list; returns
+        (program, main window)."""
+        folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), *settings])
+        self.addCleanup(folder.remove)
+        write_sites_list(os.path.join(folder.resources, "wayfend.wfd"), [("Test", "Listed", self.listed.url("/start"))])
+        if help_pages:
+            os.makedirs(os.path.join(folder.resources, "help"))
+            for name, html in help_pages.items():
+                with open(os.path.join(folder.resources, "help", name), "w") as page:
+                    page.write(html)
+        program = RunningProgram(folder, env=dict(os.environ, HOME=folder.path))
+        self.addCleanup(program.stop)
+        windows = find_windows("^Wayfend", pid=program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        time.sleep(1.5)  # the start page and the tree settle
+        return program, windows[0]
+
+    def focus(self, window):
+        xdotool("windowactivate", "--sync", window, check=False) if self.window_manager else None
+        xdotool("windowfocus", "--sync", window)
+        time.sleep(0.5)
+
+    def status_bar(self, window):
+        x, y, width, height = client_rect(window)
+        return ScreenImage(x, y + height - STATUS_BAR_HEIGHT, width // 2, STATUS_BAR_HEIGHT)
+
+    def status_ink_right(self, window):
+        """How far right the status bar's text reaches: "Ready" is short, a refusal long."""
+        image = self.status_bar(window)
+        inked = [x for x in range(image.width) if any(image.luminance(x, y) < 150 for y in range(image.height))]
+        return max(inked) if inked else 0
+
+    def dialog(self, program, title):
+        windows = find_windows(f"^{title}$", pid=program.process.pid, timeout=10)
+        self.assertTrue(windows, f"no window {title!r}")
+        return windows[-1]
+
+    def program_popups(self, program):
+        return set(xdotool("search", "--onlyvisible", "--pid", str(program.process.pid), "--name", "^wayfend$",
+                           check=False).split())
+
+    # --- Tooltips and prompts ---
+
+    def test_toolbar_button_shows_its_tooltip_and_its_prompt(self):
+        program, window = self.start()
+        self.focus(window)
+        xdotool("mousemove", "--window", window, "600", "500")
+        time.sleep(0.5)
+        idle = self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT)
+        before = self.program_popups(program)
+        xdotool("mousemove", "--window", window, str(LIST_BUTTON[0]), str(LIST_BUTTON[1]))
+        time.sleep(0.1)
+        xdotool("mousemove", "--window", window, str(LIST_BUTTON[0] + 1), str(LIST_BUTTON[1] + 1))
+        # The toolkit's hover delay passes; the toolbar's regular updates must not restart it.
+        tooltip = wait_until(lambda: self.program_popups(program) - before, timeout=5)
+        self.assertTrue(tooltip, "no tooltip appeared over the list button")
+        x, y, _, _ = client_rect(window)
+        tip_x, tip_y, _, _ = window_geometry(next(iter(tooltip)))
+        self.assertTrue(abs(tip_x - x) < 200 and 0 < tip_y - y < 150, "the tooltip is not by the button")
+        time.sleep(1)
+        self.assertTrue(self.program_popups(program) - before, "the tooltip went while the pointer stayed")
+        self.assertNotEqual(self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT), idle,
+                            "no prompt in the status bar over the button")
+        xdotool("mousemove", "--window", window, "600", "500")
+        self.assertTrue(wait_until(lambda: self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT) == idle,
+                                   timeout=3), "the prompt stayed after the pointer left")
+
+    # --- A refusal on screen ---
+
+    def test_refused_link_is_named_in_the_status_bar_for_a_while(self):
+        self.listed.page("/start", link_page("start", [self.unlisted.url("/x"), self.third.url("/x"), "#here"]))
+        program, window = self.start()
+        click_at(window, TREE_X, WEBSITE_ROW_Y)
+        self.assertTrue(wait_until(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
+        page_x, page_y = 216 + 100, 107 + 15  # the first link, in window co-ordinates
+        away = (800, 600)
+        click_at(window, *away)
+        time.sleep(0.5)
+        ready = self.status_ink_right(window)
+
+        refusals = []
+        for row, site in enumerate((self.unlisted, self.third)):
+            with self.subTest(site=site.address):
+                click_at(window, page_x, page_y + 40 * row)
+                # The reject sound is announced as before.
+                self.assertIsNotNone(program.wait_for_line("sound: 155", timeout=5), "no reject sound")
+                # The pointer leaves the link: the link's address goes, the refusal stays.
+                xdotool("mousemove", "--window", window, *map(str, away))
+                time.sleep(0.5)
+                self.assertGreater(self.status_ink_right(window), ready + 100, "no refusal in the status bar")
+                refusals.append(self.status_bar(window).block(0, 0, 400, STATUS_BAR_HEIGHT))
+                self.assertTrue(wait_until(lambda: self.status_ink_right(window) <= ready + 5,
+                                           timeout=REFUSAL_SHOWN_AT_MOST), "the refusal never went")
+                self.assertEqual(site.requests, [])
+        with self.subTest("each refusal names its own website"):
+            self.assertNotEqual(refusals[0], refusals[1])
+        with self.subTest("a link that goes nowhere shows no refusal"):
+            click_at(window, page_x, page_y + 80)
+            xdotool("mousemove", "--window", window, *map(str, away))
+            time.sleep(1)
+            self.assertLessEqual(self.status_ink_right(window), ready + 5)
+
+    # --- Help ---
+
+    def help_pages(self):
+        mark = self.listed.url
+        return {
+            "contents.htm": f'<title>Contents</title><img src="{mark("/contents-mark")}">',
+            # The whole page is a link back to the contents: a click anywhere in it follows it.
+            "194.htm": f'<title>New password</title><img src="{mark("/194-mark")}">'
+                       '<a href="contents.htm" style="position:fixed;inset:0;display:block">contents</a>',
+        }
+
+    def test_f1_opens_help_and_the_help_window_works_over_a_modal_dialog(self):
+        program, window = self.start(help_pages=self.help_pages())
+        with self.subTest("F1 in the main window: the contents"):
+            press_key(window, "F1")
+            help_window = self.dialog(program, "Help")
+            self.assertTrue(wait_until(lambda: "/contents-mark" in self.listed.requests))
+            press_key(help_window, "Escape")
+            self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
+
+        self.listed.forget()
+        press_key(window, "ctrl+shift+t")
+        create = self.dialog(program, "Create a New Password")
+        with self.subTest("F1 in a dialog: its topic, above the dialog"):
+            press_key(create, "F1")
+            help_window = self.dialog(program, "Help")
+            self.assertTrue(wait_until(lambda: "/194-mark" in self.listed.requests), self.listed.requests)
+            self.assertIn(f"window id # {int(create):#x}", window_property(help_window, "WM_TRANSIENT_FOR"))
+        with self.subTest("the help window takes clicks and keys while the dialog is modal"):
+            x, y, width, height = client_rect(help_window)
+            xdotool("mousemove", str(x + width // 2), str(y + height // 2))
+            xdotool("click", "1")
+            self.assertTrue(wait_until(lambda: "/contents-mark" in self.listed.requests), "the click did not arrive")
+            press_key(help_window, "Escape")
+            self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
+            self.assertTrue(find_windows("^Create a New Password$", pid=program.process.pid, timeout=1))
+        with self.subTest("the dialog asks for no close box"):
+            # The Motif hints' functions: "all" (1) with "close" (32) means all but closing.
+            hints = window_property(create, "_MOTIF_WM_HINTS").split("=")[-1].split(",")
+            self.assertTrue(int(hints[0], 16) & 1, hints)
+            self.assertEqual(int(hints[1], 16) & 0x21, 0x21, hints)
+        with self.subTest("a close request (openbox's close box) acts as Cancel"):
+            request_close(create)
+            self.assertEqual(find_windows("^Create a New Password$", pid=program.process.pid, timeout=3), [])
+            self.assertIsNone(program.process.poll())
+
+    # --- Icons ---
+
+    def test_windows_carry_the_program_icon(self):
+        program, window = self.start()
+        self.focus(window)
+        indicator = find_windows("^WFDSignal$", pid=program.process.pid, timeout=5)
+        self.assertTrue(indicator, "no mode indicator")
+        for name, target in (("main window", window), ("mode indicator", indicator[0])):
+            with self.subTest(name):
+                icon = window_property(target, "_NET_WM_ICON")
+                for size in (16, 32, 48):
+                    self.assertIn(f"Icon ({size} x {size})", icon)
+
+    # --- The mode indicator ---
+
+    def address_box_top(self, window, column):
+        """The screen row of the address box's top border, below the toolbar: the row above the
+        first white row of the box (the page below it is another colour)."""
+        x, y, _, _ = client_rect(window)
+        image = ScreenImage(column, y, 1, 200)
+        for row in range(30, image.height):
+            if image.pixel(0, row) == (255, 255, 255):
+                return y + row - 1
+        self.fail("no address box found")
+
+    def test_mode_indicator_keeps_clear_of_the_title_bar_and_the_address_box(self):
+        self.listed.page("/start", "<title>start</title>start")
+        program, window = self.start()
+        click_at(window, TREE_X, WEBSITE_ROW_Y)
+        self.assertTrue(wait_until(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
+        self.focus(window)
+        indicators = find_windows("^WFDSignal$", pid=program.process.pid, timeout=5)
+        self.assertTrue(indicators, "no mode indicator")
+        left, top, width, height = client_rect(indicators[0])
+        frame_x, frame_y, frame_width, _ = client_rect(window)
+        with self.subTest("over the frame's top-right corner, inside its client area"):
+            self.assertGreaterEqual(top, frame_y, "the indicator lies on the title bar")
+            self.assertTrue(frame_x + frame_width - 200 < left and left + width <= frame_x + frame_width)
+        with self.subTest("clear of the address box"):
+            self.assertLessEqual(top + height, self.address_box_top(window, left - 6))
+
+        with self.subTest("a second instance makes no indicator of its own"):
+            _, second = self.start()
+            self.assertTrue(second)
+            time.sleep(1)
+            everyone = xdotool("search", "--name", "^WFDSignal$", check=False).split()
+            self.assertEqual(len(everyone), 1, everyone)
+            own = xdotool("search", "--all", "--pid", str(program.process.pid), "--name", "^WFDSignal$", check=False).split()
+            self.assertEqual(own, everyone)
+
+    # --- Printing switched off ---
+
+    def test_print_preview_closes_when_printing_is_switched_off(self):
+        program, window = self.start(settings=[("Setup", "Magic", PASSWORD), ("Setup", "AllowPrint", "1")])
+        click_at(window, *PRINT_PREVIEW_BUTTON)
+        preview = self.dialog(program, "Print Preview")
+        # Out of the way of the menu bar.
+        xdotool("windowmove", "--sync", preview, "700", "300")
+        time.sleep(0.5)
+        press_key(window, "ctrl+shift+t")
+        login = self.dialog(program, "Wayfend Administrator")
+        xdotool("windowfocus", "--sync", login)
+        xdotool("type", "--delay", "20", PASSWORD)
+        xdotool("key", "Return")
+        self.assertTrue(wait_until(lambda: not find_windows("^Wayfend Administrator$", pid=program.process.pid,
+                                                            timeout=0.1)))
+        time.sleep(1)
+        # Edit, Preferences... (its last entry) from the keyboard.
+        press_key(window, "alt+e")
+        time.sleep(0.5)
+        xdotool("key", "Up", "Return")
+        preferences = self.dialog(program, "Preferences")
+        time.sleep(0.5)
+        click_at(preferences, *PREFERENCES_ALLOW_PRINT)
+        time.sleep(0.5)
+        # Only what follows OK counts.
+        with program._lock:
+            program._next_line = len(program.lines)
+        click_at(preferences, *PREFERENCES_OK)
+        self.assertTrue(wait_until(lambda: not find_windows("^Preferences$", pid=program.process.pid, timeout=0.1),
+                                   timeout=5), "the Preferences dialog did not close")
+        self.assertIsNotNone(program.wait_for_line("sound: 155", timeout=10), "no reject sound for the preview")
+        self.assertEqual(find_windows("^Print Preview$", pid=program.process.pid, timeout=3), [])
+        self.assertIsNone(program.process.poll())
+
+
+class WithoutWindowManager(WindowTests, unittest.TestCase):
+    window_manager = False
+
+    # --- The command line (no window manager involved) ---
+
+    def run_program(self, *args):
+        folder = ProgramFolder()
+        self.addCleanup(folder.remove)
+        return subprocess.run([folder.program(), *args], capture_output=True, text=True, timeout=30,
+                              env=dict(os.environ, HOME=folder.path))
+
+    def test_command_line(self):
+        cases = (
+            ("--help", 0, "Usage:", "stdout"),
+            ("--version", 0, "Wayfend ", "stdout"),
+            ("--no-such-option", 2, "Unknown option --no-such-option", "stderr"),
+            ("-z", 2, "Unknown option -z", "stderr"),
+        )
+        for argument, status, text, stream in cases:
+            with self.subTest(argument=argument):
+                result = self.run_program(argument)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(text, getattr(result, stream))
+        with self.subTest("a file argument is ignored with a message, and the program runs"):
+            folder = ProgramFolder()
+            self.addCleanup(folder.remove)
+            program = RunningProgram(folder, args=["page.html"], env=dict(os.environ, HOME=folder.path))
+            self.addCleanup(program.stop)
+            self.assertIsNotNone(program.wait_for_line('wayfend: "page.html" ignored', timeout=10))
+            windows = find_windows("^Wayfend$", pid=program.process.pid)
+            self.assertTrue(windows, "the main window did not appear")
+            request_close(windows[0])
+            self.assertEqual(program.wait(), 0)
+
+
+class UnderOpenbox(WindowTests, unittest.TestCase):
+    window_manager = True
+
+
+if __name__ == "__main__":
+    unittest.main()
