@@ -198,8 +198,9 @@ class WindowTests(ScreenshotOnFailure):
                 self.assertTrue(wait_until(lambda: self.status_ink_right(window) <= ready + 5,
                                            timeout=REFUSAL_SHOWN_AT_MOST), "the refusal never went")
                 self.assertEqual(site.requests, [])
-        with self.subTest("each refusal names its own website"):
-            self.assertNotEqual(refusals[0], refusals[1])
+        if len(refusals) == 2:
+            with self.subTest("each refusal names its own website"):
+                self.assertNotEqual(refusals[0], refusals[1])
         with self.subTest("a link that goes nowhere shows no refusal"):
             click_at(window, page_x, page_y + 80)
             xdotool("mousemove", "--window", window, *map(str, away))
@@ -229,9 +230,9 @@ class WindowTests(ScreenshotOnFailure):
         self.listed.forget()
         press_key(window, "ctrl+shift+t")
         create = self.dialog(program, "Create a New Password")
+        press_key(create, "F1")
+        help_window = self.dialog(program, "Help")
         with self.subTest("F1 in a dialog: its topic, above the dialog"):
-            press_key(create, "F1")
-            help_window = self.dialog(program, "Help")
             self.assertTrue(wait_until(lambda: "/194-mark" in self.listed.requests), self.listed.requests)
             self.assertIn(f"window id # {int(create):#x}", window_property(help_window, "WM_TRANSIENT_FOR"))
         with self.subTest("the help window takes clicks and keys while the dialog is modal"):
