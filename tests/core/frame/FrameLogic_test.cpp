@@ -47,6 +47,10 @@ TEST(HelpRouting, ContextsAndCommands)
         {"an open dialog's context wins", kResourceHelpBase + 100, HelpCommand::Context, 196, "help/196.htm"},
         {"a small context shows the contents", kResourceHelpBase + 128, HelpCommand::Context, 0, "help/contents.htm"},
         {"finder shows the topic", kResourceHelpBase + 183, HelpCommand::Finder, 0, "help/183.htm"},
+        {"F1 in the website dialog in change mode", kResourceHelpBase + 136, HelpCommand::Context, 1136,
+            "help/1136.htm"},
+        {"F1 in the main window shows the contents", kResourceHelpBase + 128, HelpCommand::Context, 0,
+            "help/contents.htm"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HelpPageName(MapHelpRequest(c.context, static_cast<int>(c.command), c.current)), c.page) << c.name;
