@@ -250,7 +250,8 @@ class WindowTests(ScreenshotOnFailure):
             self.assertEqual(int(hints[1], 16) & 0x21, 0x21, hints)
         with self.subTest("a close request (openbox's close box) acts as Cancel"):
             request_close(create)
-            self.assertEqual(find_windows("^Create a New Password$", pid=program.process.pid, timeout=3), [])
+            left = find_windows("^Create a New Password$", pid=program.process.pid, timeout=3)
+            self.assertEqual(left, [], f"the dialog {create} stayed; the program said {program.lines[-5:]}")
             self.assertIsNone(program.process.poll())
 
     # --- Icons ---
