@@ -6,11 +6,13 @@ for two instances), print previews closed when printing is switched off, the clo
 dialog that has none, and the command line. A failing test leaves a screenshot of the moment."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, ScreenshotOnFailure, click_at,
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, ScreenshotOnFailure, click_at,
                          find_windows, press_key, request_close, window_geometry, write_sites_list,
                          xdotool)
 
@@ -23,6 +25,7 @@ STATUS_BAR_HEIGHT = 24
 PREFERENCES_ALLOW_PRINT = (45, 128)
 PREFERENCES_OK = (476, 217)
 PASSWORD = "kiosk7"
+NOBODY = 65534
 # A refusal stays named in the status bar for a few seconds, then "Ready" is back.
 REFUSAL_SHOWN_AT_MOST = 12
 
@@ -103,9 +106,10 @@ class WindowTests(ScreenshotOnFailure):
             manager = WindowManager()
             self.addCleanup(manager.stop)
 
-    def start(self, settings=(), help_pages=None):
+    def start(self, settings=(), help_pages=None, unprivileged=False):
         """The program in a folder of its own with the listed site's /start on its list; returns
-        (program, main window)."""
+        (program, main window). Unprivileged: run as nobody from the folder left owned by root,
+        as an installed program runs."""
         folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), *settings])
         self.addCleanup(folder.remove)
         write_sites_list(os.path.join(folder.resources, "wayfend.wfd"), [("Test", "Listed", self.listed.url("/start"))])
@@ -114,12 +118,29 @@ class WindowTests(ScreenshotOnFailure):
             for name, html in help_pages.items():
                 with open(os.path.join(folder.resources, "help", name), "w") as page:
                     page.write(html)
-        program = RunningProgram(folder, env=dict(os.environ, HOME=folder.path))
+        if unprivileged:
+            program = self.unprivileged_program(folder)
+        else:
+            program = RunningProgram(folder, env=dict(os.environ, HOME=folder.path))
         self.addCleanup(program.stop)
         windows = find_windows("^Wayfend", pid=program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         time.sleep(1.5)  # the start page and the tree settle
         return program, windows[0]
+
+    def unprivileged_program(self, folder):
+        """The program run as nobody, with a home of its own and the display's cookie."""
+        os.chmod(folder.path, 0o755)
+        home = tempfile.mkdtemp(prefix="wayfend-nobody-")
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        env = dict(os.environ, HOME=home)
+        if "XAUTHORITY" in os.environ:
+            cookie = os.path.join(home, "Xauthority")
+            shutil.copy(os.environ["XAUTHORITY"], cookie)
+            env["XAUTHORITY"] = cookie
+        subprocess.run(["chown", "-R", f"{NOBODY}:{NOBODY}", home], check=True)
+        return RunningProcess(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "--",
+                               folder.program()], env=env)
 
     def focus(self, window):
         xdotool("windowactivate", "--sync", window, check=False) if self.window_manager else None
@@ -176,6 +197,9 @@ class WindowTests(ScreenshotOnFailure):
     def test_refused_link_is_named_in_the_status_bar_for_a_while(self):
         self.listed.page("/start", link_page("start", [self.unlisted.url("/x"), self.third.url("/x"), "#here"]))
         program, window = self.start()
+        self.assert_refusals_named(program, window)
+
+    def assert_refusals_named(self, program, window):
         click_at(window, TREE_X, WEBSITE_ROW_Y)
         self.assertTrue(wait_until(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
         page_x, page_y = 216 + 100, 107 + 15  # the first link, in window co-ordinates
@@ -373,6 +397,21 @@ class WithoutWindowManager(WindowTests, unittest.TestCase):
             self.assertTrue(windows, "the main window did not appear")
             request_close(windows[0])
             self.assertEqual(program.wait(), 0)
+
+
+    @unittest.skipUnless(os.geteuid() == 0, "becoming nobody needs root")
+    def test_as_an_unprivileged_user_on_a_root_owned_program_folder(self):
+        self.listed.page("/start", link_page("start", [self.unlisted.url("/x"), self.third.url("/x"), "#here"]))
+        program, window = self.start(help_pages=self.help_pages(), unprivileged=True)
+        with self.subTest("F1 shows the help from the root-owned folder"):
+            press_key(window, "F1")
+            help_window = self.dialog(program, "Help")
+            self.assertTrue(wait_until(lambda: "/contents-mark" in self.listed.requests))
+            press_key(help_window, "Escape")
+            self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
+        with self.subTest("the main window carries the icon"):
+            self.assertIn("Icon (48 x 48)", window_property(window, "_NET_WM_ICON"))
+        self.assert_refusals_named(program, window)
 
 
 class UnderOpenbox(WindowTests, unittest.TestCase):
