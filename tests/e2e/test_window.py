@@ -26,6 +26,8 @@ PREFERENCES_ALLOW_PRINT = (45, 128)
 PREFERENCES_OK = (476, 217)
 PASSWORD = "kiosk7"
 NOBODY = 65534
+# openbox's close box, from the client area's top-right corner: left and up.
+OPENBOX_CLOSE_BOX = (9, 10)
 # A refusal stays named in the status bar for a few seconds, then "Ready" is back.
 REFUSAL_SHOWN_AT_MOST = 12
 
@@ -272,8 +274,13 @@ class WindowTests(ScreenshotOnFailure):
             hints = window_property(create, "_MOTIF_WM_HINTS").split("=")[-1].split(",")
             self.assertTrue(int(hints[0], 16) & 1, hints)
             self.assertEqual(int(hints[1], 16) & 0x21, 0x21, hints)
-        with self.subTest("a close request (openbox's close box) acts as Cancel"):
-            request_close(create)
+        if not self.window_manager:
+            return  # no close box to click without a window manager
+        with self.subTest("openbox's close box acts as Cancel"):
+            # openbox draws the close box at the title bar's right end, above the client area.
+            x, y, width, _ = client_rect(create)
+            xdotool("mousemove", str(x + width - OPENBOX_CLOSE_BOX[0]), str(y - OPENBOX_CLOSE_BOX[1]))
+            xdotool("click", "1")
             left = find_windows("^Create a New Password$", pid=program.process.pid, timeout=3)
             self.assertEqual(left, [], f"the dialog {create} stayed; the program said {program.lines[-5:]}")
             self.assertIsNone(program.process.poll())
