@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, ScreenshotOnFailure, click_at,
+from wayfend_e2e import (LoopbackSite, WindowManager, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, ScreenshotOnFailure, click_at,
                          find_windows, press_key, request_close, window_geometry, write_sites_list,
                          xdotool)
 
@@ -30,28 +30,6 @@ NOBODY = 65534
 OPENBOX_CLOSE_BOX = (9, 10)
 # A refusal stays named in the status bar for a few seconds, then "Ready" is back.
 REFUSAL_SHOWN_AT_MOST = 12
-
-
-class WindowManager:
-    """openbox on the test's display; it is up once it has announced itself on the root window."""
-
-    def __init__(self):
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
-            if "window id" in root.stdout:
-                time.sleep(0.5)
-                return
-            time.sleep(0.2)
-        self.stop()
-        raise RuntimeError("openbox did not start")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(10)
 
 
 def client_rect(window):
@@ -105,7 +83,7 @@ class WindowTests(ScreenshotOnFailure):
         for site in (self.listed, self.unlisted, self.third):
             site.forget()
         if self.window_manager:
-            manager = WindowManager()
+            manager = WindowManager.for_test_class()
             self.addCleanup(manager.stop)
 
     def start(self, settings=(), help_pages=None, unprivileged=False):
