@@ -132,7 +132,6 @@ private:
     gint64 m_minimumClickInterval = 0;
     bool m_bUpdatingToolbar = false;
     bool m_bUpdatingMenu = false;
-    std::string m_listTooltip;  // the list button's tooltip as last set
     sigc::connection m_toolbarUpdate;
     sigc::connection m_indicatorReposition;
 
