@@ -348,13 +348,6 @@ void CProjectTreeView::SelectItemByName(const std::string& name, ExpandAll expan
     SelectItem(item);
 }
 
-void CProjectTreeView::ReopenRootIfSelected()
-{
-    Gtk::TreeIter selected = SelectedItem();
-    if (selected && SameItem(selected, rootItem))
-        OpenSelectedItem(1);
-}
-
 void CProjectTreeView::ReloadSitesList()
 {
     WaitCursorScope wait;

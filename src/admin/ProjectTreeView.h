@@ -54,8 +54,6 @@ public:
     void ReloadSitesList();
     // Expands or collapses the item and everything below it; no item means "Sites by Group".
     void ExpandBranch(BranchAction action, Gtk::TreeIter startItem = {});
-    // Opens the start page again when "Sites by Group" is the selected item.
-    void ReopenRootIfSelected();
     // Command 32774: the administration's toggle (TreeHooks).
     void ToggleAdminMode();
 

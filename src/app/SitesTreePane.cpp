@@ -19,11 +19,6 @@ namespace {
 std::unique_ptr<CProjectTreeView> g_pTreeView;
 }  // namespace
 
-CProjectTreeView* SitesTree()
-{
-    return g_pTreeView.get();
-}
-
 TreePane MakeSitesTreePane(IRightPane& rightPane)
 {
     g_pTreeView = std::make_unique<CProjectTreeView>(rightPane);

@@ -10,7 +10,6 @@ class CProjectTreeView;
 
 // The sites tree made for the frame, owned until DestroySitesTree; none before.
 TreePane MakeSitesTreePane(IRightPane& rightPane);
-CProjectTreeView* SitesTree();
 void DestroySitesTree();
 ModeIndicatorHooks MakeModeIndicatorHooks();
 // The administration, bound to the frame and the tree.

@@ -21,8 +21,6 @@ extern std::string g_strStatusText;
 extern int g_nHtmlPageSelector;
 inline constexpr int kHtmlWelcomePage = 1;
 inline constexpr int kHtmlNoPage = 0;
-// True while the engine prints or previews a page.
-extern bool g_bPrintTemplateActive;
 // Whether the browser view began a wait cursor for a download.
 extern bool g_bWaitCursorShown;
 

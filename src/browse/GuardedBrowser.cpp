@@ -168,12 +168,6 @@ bool CGuardedBrowser::CreateCatcher(CatcherId id)
     return true;
 }
 
-void CGuardedBrowser::SetRegisterAsBrowser(CatcherId id, bool on)
-{
-    if (auto it = m_catcherWindows.find(id); it != m_catcherWindows.end())
-        it->second->browser.SetRegisterAsBrowser(on);
-}
-
 void CGuardedBrowser::SetRegisterAsDropTarget(CatcherId id, bool on)
 {
     if (auto it = m_catcherWindows.find(id); it != m_catcherWindows.end())

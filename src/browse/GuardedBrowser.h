@@ -44,7 +44,6 @@ public:
 
     // ICatcherHost
     bool CreateCatcher(CatcherId id) override;
-    void SetRegisterAsBrowser(CatcherId id, bool on) override;
     void SetRegisterAsDropTarget(CatcherId id, bool on) override;
     void StopCatcher(CatcherId id) override;
     void PostDestroyCatcher(CatcherId id) override;

@@ -18,7 +18,6 @@ CWFDBrowseView* g_pBrowserView = nullptr;
 std::string g_strPendingUrl;
 std::string g_strStatusText;
 int g_nHtmlPageSelector = kHtmlWelcomePage;
-bool g_bPrintTemplateActive = false;
 bool g_bWaitCursorShown = false;
 
 namespace {
@@ -232,9 +231,7 @@ void CWFDBrowseView::OnCapture()
 
 void CWFDBrowseView::Print()
 {
-    g_bPrintTemplateActive = true;
     PrintPage(m_guarded.Browser(), dynamic_cast<Gtk::Window*>(get_toplevel()));
-    g_bPrintTemplateActive = false;
 }
 
 void CWFDBrowseView::PrintPreview()

@@ -67,8 +67,6 @@ public:
     std::string GetCommittedURL() const;
     std::string GetLocationName() const;
     bool GetBusy() const;
-    void SetRegisterAsBrowser(bool registered) { m_bRegisterAsBrowser = registered; }
-    bool GetRegisterAsBrowser() const { return m_bRegisterAsBrowser; }
     // False: the view accepts no dropped files or links.
     void SetRegisterAsDropTarget(bool accept);
     // The scroll bars of the page on screen, as the engine draws them: 0 where the page has
@@ -134,7 +132,6 @@ private:
     std::string m_strCommittedURL;
     // The address the current load asked for, after its redirects.
     std::string m_strRequestedURL;
-    bool m_bRegisterAsBrowser = false;
     bool m_bCanCopy = false;
     bool m_bCanGoBack = false;
     bool m_bCanGoForward = false;

@@ -321,16 +321,6 @@ void RefreshModeIndicator()
         g_pModeIndicator->RedrawNow();
 }
 
-CModeIndicatorDlg* CurrentModeIndicator()
-{
-    return g_pModeIndicator.get();
-}
-
-ScreenRect RememberedModeIndicatorRect()
-{
-    return g_rememberedRect;
-}
-
 void DestroyModeIndicator()
 {
     g_pModeIndicator.reset();

@@ -48,10 +48,6 @@ void RepositionModeIndicator(const ScreenRect& frameRect, const FrameLayout& lay
 // Shows the tile of the mode now in force, before it returns.
 void RefreshModeIndicator();
 
-// The indicator, or none before it is created and after it closed.
-CModeIndicatorDlg* CurrentModeIndicator();
-// The last placement: the initial rectangle, then every reposition and the place at closing.
-ScreenRect RememberedModeIndicatorRect();
 // Destroys the indicator, open or closed but not yet gone; for the end of the program.
 void DestroyModeIndicator();
 

@@ -1,27 +1,13 @@
 #include "toolkit/DesktopHelpers.h"
 
-#include "toolkit/Utf8.h"
-
 #include <gdkmm/general.h>
 #include <gtk/gtk.h>
-#include <gtkmm/clipboard.h>
-#include <gtkmm/window.h>
 
 #include <vector>
 
 namespace wayfend {
 
 bool g_bHighColorDisplay = false;
-
-void CopyTextToClipboard(Gtk::Window*, const std::string& text)
-{
-    if (text.empty())
-        return;
-    Glib::RefPtr<Gtk::Clipboard> clipboard = Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD);
-    clipboard->set_text(ToDisplayText(text));
-    // The text stays available after the program ends, where a clipboard manager runs.
-    clipboard->store();
-}
 
 namespace {
 
@@ -115,18 +101,6 @@ void DrawBitmap(cairo_t* cr, const Glib::RefPtr<Gdk::Pixbuf>& bitmap, cairo_oper
     gdk_cairo_set_source_pixbuf(cr, bitmap->gobj(), 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
-}
-
-bool IsEditKeyMessage(const GdkEvent* event)
-{
-    if (!event || (event->type != GDK_KEY_PRESS && event->type != GDK_KEY_RELEASE))
-        return false;
-    guint key = event->key.keyval;
-    if (key == GDK_KEY_Delete || key == GDK_KEY_KP_Delete || key == GDK_KEY_Insert || key == GDK_KEY_KP_Insert)
-        return true;
-    // A press that types a character is the character message of other toolkits.
-    return event->type == GDK_KEY_PRESS && (event->key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0 &&
-        gdk_keyval_to_unicode(key) != 0;
 }
 
 }  // namespace wayfend

@@ -1,21 +1,12 @@
-// Small helpers of the program's windows: the clipboard, closing the program's own dialogs,
-// the display's colour depth, drawing a picture, and recognising editing keys.
+// Small helpers of the program's windows: closing the program's own dialogs, the display's
+// colour depth and drawing a picture.
 #pragma once
 
 #include <cairo.h>
 #include <gdk/gdk.h>
 #include <gdkmm/pixbuf.h>
 
-#include <string>
-
-namespace Gtk {
-class Window;
-}
-
 namespace wayfend {
-
-// Puts the text on the clipboard; an empty text leaves the clipboard untouched.
-void CopyTextToClipboard(Gtk::Window* owner, const std::string& text);
 
 // Closes every dialog window of the program (modal or not, the mode indicator included), each
 // handling its close before the next; the main window and other windows are left alone.
@@ -35,8 +26,5 @@ extern bool g_bHighColorDisplay;
 // stretched into width x height.
 void DrawBitmap(cairo_t* cr, const Glib::RefPtr<Gdk::Pixbuf>& bitmap, cairo_operator_t op, int x, int y, int width,
     int height);
-
-// True for a key event that types a character, and for a press or release of Delete or Insert.
-bool IsEditKeyMessage(const GdkEvent* event);
 
 }  // namespace wayfend

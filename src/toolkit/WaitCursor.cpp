@@ -34,9 +34,4 @@ void DoWaitCursor(WaitCursorStep step)
     ApplyCursor();
 }
 
-int WaitCursorCount()
-{
-    return g_nWaitCursorCount;
-}
-
 }  // namespace wayfend

@@ -8,7 +8,4 @@ namespace wayfend {
 
 void DoWaitCursor(WaitCursorStep step);
 
-// Open waits; never below 0.
-int WaitCursorCount();
-
 }  // namespace wayfend

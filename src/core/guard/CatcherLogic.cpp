@@ -62,7 +62,6 @@ CatcherId CCatcherLogic::OnNewWindow2()
     }
     m_catchers.emplace(id, Catcher{});
     ++m_nCatchersThisPage;
-    m_host.SetRegisterAsBrowser(id, /*on=*/true);
     m_host.SetRegisterAsDropTarget(id, /*on=*/false);
     m_host.StartCatcherTimer(id, kCatcherNavigationTimeoutMs);
     return id;
@@ -143,7 +142,6 @@ void CCatcherLogic::RejectCatcher(CatcherId id, std::string_view /*url*/)
     m_host.DoWaitCursor(WaitCursorStep::End);
     if (!Find(id))
         return;
-    m_host.SetRegisterAsBrowser(id, /*on=*/false);
     PostDestroy(id);
 }
 
@@ -152,7 +150,6 @@ void CCatcherLogic::AcceptCatcher(CatcherId id, std::string_view url)
     m_host.DoWaitCursor(WaitCursorStep::End);
     if (!Find(id))
         return;
-    m_host.SetRegisterAsBrowser(id, /*on=*/false);
     // Only one catcher is remembered as pending; an older one is not left behind.
     if (m_pPendingCatcher != kNoCatcher && m_pPendingCatcher != id)
         PostDestroy(m_pPendingCatcher);

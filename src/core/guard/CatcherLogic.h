@@ -6,7 +6,7 @@
 // simply replaces the current page.
 //
 // The life of a catcher, by the events that reach it:
-//  - created: hidden, registered as a browser, refusing drops, its first navigation pending;
+//  - created: hidden, refusing drops, its first navigation pending;
 //  - its BeforeNavigate2, URL refused: cancelled, destruction posted;
 //  - its BeforeNavigate2, URL allowed: loading (every navigation until the first page is
 //    complete, such as a redirect, is judged the same way);
@@ -18,7 +18,8 @@
 //    stopped; once its destruction is posted, its events change nothing any more.
 //
 // A catcher is never destroyed inside one of its own event handlers: rejection posts the
-// destroy request (WM_DESTROY_CATCHER), acceptance waits for the main control.
+// destroy request, run from the main loop once the handler has returned; acceptance waits for
+// the main control.
 //
 // No page can keep hidden views alive, however many windows it opens:
 //  - at most kMaxLiveCatchers catchers live whose destruction is not posted: creating one more
@@ -48,9 +49,6 @@ namespace wayfend {
 using CatcherId = std::uint64_t;
 inline constexpr CatcherId kNoCatcher = 0;
 
-// The private message, posted to the browser view, that destroys a catcher (WM_USER + 8).
-inline constexpr int WM_DESTROY_CATCHER = 1032;
-
 inline constexpr std::size_t kMaxLiveCatchers = 4;
 inline constexpr std::size_t kMaxUndestroyedCatchers = 16;
 inline constexpr std::size_t kMaxCatchersPerPage = 16;
@@ -63,14 +61,12 @@ public:
     // Creates a hidden catcher window with a browser control of its own, known by `id` from
     // now on; false when it could not be created.
     virtual bool CreateCatcher(CatcherId id) = 0;
-    // Whether the catcher's control takes part in resolving window names for new windows.
-    virtual void SetRegisterAsBrowser(CatcherId id, bool on) = 0;
     // Whether the catcher's control accepts dropped files or links.
     virtual void SetRegisterAsDropTarget(CatcherId id, bool on) = 0;
     // Stops the catcher control's current download.
     virtual void StopCatcher(CatcherId id) = 0;
-    // Posts WM_DESTROY_CATCHER with the catcher to the view: once the current event handler has
-    // returned, the main loop hands it to CCatcherLogic::OnDestroyCatcherMessage.
+    // Posts the catcher's destruction to the view: once the current event handler has returned,
+    // the main loop hands it to CCatcherLogic::OnDestroyCatcherMessage.
     virtual void PostDestroyCatcher(CatcherId id) = 0;
     // Destroys the catcher's window and control at once. The logic calls it only from
     // OnDestroyCatcherMessage, OnDownloadComplete and DestroyAllCatchers, never inside the
@@ -103,7 +99,7 @@ public:
     // DocumentComplete of a catcher's control.
     void OnCatcherDocumentComplete(CatcherId id, std::string_view url);
 
-    // WM_DESTROY_CATCHER, as posted through the host.
+    // The destruction posted through the host, arriving from the main loop.
     void OnDestroyCatcherMessage(CatcherId id);
     // DownloadComplete of the main control (after the view has shown the address).
     void OnDownloadComplete();

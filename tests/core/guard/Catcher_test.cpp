@@ -32,7 +32,6 @@ public:
     std::function<void()> onNavigateMain;
 
     std::set<CatcherId> alive;
-    std::map<CatcherId, bool> registeredAsBrowser;
     std::map<CatcherId, bool> dropTarget;
     std::vector<CatcherId> stopped;
     std::deque<CatcherId> posted;
@@ -49,7 +48,6 @@ public:
         mostAlive = std::max(mostAlive, alive.size());
         return true;
     }
-    void SetRegisterAsBrowser(CatcherId id, bool on) override { registeredAsBrowser[id] = on; }
     void SetRegisterAsDropTarget(CatcherId id, bool on) override { dropTarget[id] = on; }
     void StopCatcher(CatcherId id) override { stopped.push_back(id); }
     void PostDestroyCatcher(CatcherId id) override { posted.push_back(id); }
@@ -115,13 +113,11 @@ TEST_F(CatcherTest, AllowedWindowIsShownInTheMainControlAndDisposedAfterItsDownl
 {
     CatcherId id = kNoCatcher;
     ASSERT_TRUE(OpenAndNavigate(id, "http://example.com/pop.htm"));
-    EXPECT_TRUE(host.registeredAsBrowser[id]);
     EXPECT_FALSE(host.dropTarget[id]);
 
     logic.OnCatcherDocumentComplete(id, "http://example.com/pop.htm");
     // Loaded twice: once in the hidden control, once in the main control.
     EXPECT_EQ(host.mainNavigations, std::vector<std::string>{"http://example.com/pop.htm"});
-    EXPECT_FALSE(host.registeredAsBrowser[id]);
     EXPECT_EQ(logic.PendingCatcher(), id);
     EXPECT_EQ(std::count(host.stopped.begin(), host.stopped.end(), id), 1);
     host.RunPosted();
