@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace wayfend {
 namespace {
 
 // The program's own version table, from the project's version, description and copyright.
-// It is placed in a section of its own, so that the reader finds it in the program file.
+// The program reads it from memory; the section of its own lets the reader find the table in
+// another program file, such as an earlier build's.
 #define WAYFEND_STRING_BLOCK "\\StringFileInfo\\040904b0\\"
 [[gnu::used, gnu::section(".wayfend.version")]] const char kVersionTable[] =
     "\\\t" WAYFEND_VERSION "\n"
@@ -170,10 +172,21 @@ std::string StringQuery(const Translation& translation, std::string_view name)
     return query;
 }
 
+// True when the path names the running program's own file.
+bool IsOwnProgramFile(const std::string& path)
+{
+    if (path == kOwnProgramFile)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(path, kOwnProgramFile, error) && !error;
+}
+
 }  // namespace
 
 bool CVersionInfo::Load(const std::string& path)
 {
+    if (IsOwnProgramFile(path))
+        return LoadTable(std::string_view(kVersionTable, sizeof kVersionTable - 1));
     std::optional<std::string> table = ReadProgramSection(path, kVersionTableSection);
     if (!table)
         return false;

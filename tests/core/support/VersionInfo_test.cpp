@@ -8,6 +8,7 @@
 
 #include <elf.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -113,6 +114,34 @@ TEST(VersionInfoFile, OwnProgramCarriesTheBuildsTable)
     EXPECT_TRUE(info.GetProductVersion().has_value());
     EXPECT_FALSE(info.FileDescription().value_or("").empty());
     EXPECT_FALSE(info.LegalCopyright().value_or("").empty());
+}
+
+// The table taken from memory for the program itself is the one its file carries: a copy of
+// the file, read section by section, and a link to it, read from memory, give the same values.
+TEST(VersionInfoFile, OwnTableFromMemoryIsTheOneInTheFile)
+{
+    gchar* exe = g_file_read_link(kOwnProgramFile, nullptr);
+    ASSERT_NE(exe, nullptr);
+    const std::string program = exe;
+    g_free(exe);
+    gchar* bytes = nullptr;
+    gsize size = 0;
+    ASSERT_TRUE(g_file_get_contents(program.c_str(), &bytes, &size, nullptr));
+    TempDir dir;
+    const std::string copy = dir.Write("copy", std::string(bytes, size));
+    g_free(bytes);
+    const std::string link = dir.File("link");
+    ASSERT_EQ(symlink(program.c_str(), link.c_str()), 0);
+
+    CVersionInfo own;
+    ASSERT_TRUE(own.Load(kOwnProgramFile));
+    for (const std::string& path : {copy, link}) {
+        CVersionInfo other;
+        ASSERT_TRUE(other.Load(path)) << path;
+        EXPECT_EQ(other.GetProductVersion(), own.GetProductVersion()) << path;
+        EXPECT_EQ(other.FileDescription(), own.FileDescription()) << path;
+        EXPECT_EQ(other.LegalCopyright(), own.LegalCopyright()) << path;
+    }
 }
 
 // A small 64-bit ELF file with a section-name table and one named section, laid out as
