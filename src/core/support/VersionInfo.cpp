@@ -3,7 +3,7 @@
 #include "support/FileUtils.h"
 
 #include <elf.h>
-#include <unistd.h>
+#include <glib.h>
 
 #include <bit>
 #include <charconv>
@@ -265,12 +265,8 @@ std::string ReadAboutText(const std::string& programFile)
 
 std::string GetActiveComputerName()
 {
-    // A name that does not fit the buffer counts as unreadable, as a longer registry value did.
-    constexpr std::size_t kNameBufferSize = 128;
-    char name[kNameBufferSize] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-        return {};
-    return name;
+    // GLib reads it once per process and never fails: "localhost" where the system has none.
+    return g_get_host_name();
 }
 
 }  // namespace wayfend

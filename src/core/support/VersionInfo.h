@@ -65,7 +65,7 @@ std::string FormatAboutText(std::string_view description, const ProductVersion& 
 // 1.0.0.0 and an empty legal notice.
 std::string ReadAboutText(const std::string& programFile);
 
-// The computer's host name; empty when it cannot be read.
+// The computer's host name, as GLib reads it.
 std::string GetActiveComputerName();
 
 }  // namespace wayfend
