@@ -36,9 +36,7 @@ constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
 // The authority alone is handed to GUri, behind a scheme that GUri gives no meaning of its own.
 constexpr std::string_view kAuthorityPrefix = "http://";
-constexpr std::size_t kMaxIpv4Parts = 4;
 constexpr std::uint64_t kMaxIpv4 = 0xFFFFFFFFu;
-constexpr int kByteValues = 256;
 constexpr int kDelete = 0x7F;
 constexpr std::size_t kIpv6Groups = 8;
 constexpr std::size_t kIpv6GroupText = 5;  // four hex digits and the terminator
@@ -298,40 +296,29 @@ bool EndsInNumber(std::string_view host)
 }
 
 // The dotted form of the address the engine contacts for a host that ends in a number, or
-// empty when the engine refuses it as well.
+// empty when the engine refuses it as well. The C library reads the forms the engine reads
+// (one to four parts, each decimal, octal after "0" or hexadecimal after "0x", the last filling
+// the bytes the others left); the host holds no blanks, after which it would stop reading.
+// Only a bare "0x" differs: the engine reads it as 0, the C library refuses it.
 std::string CanonicalIpv4(std::string_view host)
 {
     host = WithoutFinalDot(host);
-    std::array<std::uint64_t, kMaxIpv4Parts> parts{};
-    std::size_t count = 0;
+    std::string address;
     for (std::size_t start = 0;;) {
         const std::size_t dot = host.find('.', start);
-        if (count == kMaxIpv4Parts)
-            return {};
-        std::optional<std::uint64_t> part = ParseIpv4Part(host.substr(start, dot - start));
-        if (!part)
-            return {};
-        parts[count++] = *part;
+        const std::string_view part = host.substr(start, dot - start);
+        address += part == "0x" || part == "0X" ? std::string_view("0") : part;
         if (dot == std::string_view::npos)
             break;
+        address += '.';
         start = dot + 1;
     }
-    std::uint64_t address = 0;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        if (parts[i] >= kByteValues)
-            return {};
-        address = address * kByteValues + parts[i];
-    }
-    // The last part fills every byte the others left.
-    const std::size_t lastBytes = kMaxIpv4Parts - (count - 1);
-    const std::uint64_t lastLimit = std::uint64_t{1} << (8 * lastBytes);
-    if (parts[count - 1] >= lastLimit)
+    in_addr parsed{};
+    if (inet_aton(address.c_str(), &parsed) == 0)
         return {};
-    address = (address << (8 * lastBytes)) | parts[count - 1];
     std::array<char, INET_ADDRSTRLEN> text{};
-    std::snprintf(text.data(), text.size(), "%u.%u.%u.%u", static_cast<unsigned>((address >> 24) & 0xFF),
-        static_cast<unsigned>((address >> 16) & 0xFF), static_cast<unsigned>((address >> 8) & 0xFF),
-        static_cast<unsigned>(address & 0xFF));
+    if (!inet_ntop(AF_INET, &parsed, text.data(), text.size()))
+        return {};
     return text.data();
 }
 

@@ -282,6 +282,9 @@ TEST_F(AdmissionTest, Ipv4HostsAreKeyedByTheAddressTheBrowserContacts)
         // 10.0x7f.1 is 10.127.0.1: it shares no key with 0x7f.1 (127.0.0.1).
         {"http://10.0x7f.1/", "10.127.0.1"},
         {"http://255.255.255.255/", "255.255.255.255"},
+        // A bare "0x" is 0, as the engine reads it.
+        {"http://0x.1/", "0.0.0.1"},
+        {"http://1.0X/", "1.0.0.0"},
         // Hosts that end in a number but are no address: the engine refuses them.
         {"http://1.2.3.4.5/", ""},
         {"http://256.0.0.1/", ""},
