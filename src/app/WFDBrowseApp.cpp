@@ -62,46 +62,46 @@ bool CWFDBrowseApp::InitInstance()
     // Start-up runs under the wait cursor until the window is up.
     DoWaitCursor(WaitCursorStep::Begin);
 
-    // 1. The program file must be the one that was installed.
+    // The program file must be the one that was installed.
     if (!IsProgramFileUnchanged(GetProgramPath("wayfend")))
         return Stop(kMessageProgramChanged);
 
-    // 2. The resource folder is the program folder's "1033", whatever the settings say.
+    // The resource folder is the program folder's "1033", whatever the settings say.
     SetResourceFolder(GetProgramPath(kResourceFolderName));
 
-    // 3. The settings file must exist. A folder, named pipe or device in its place is no
+    // The settings file must exist. A folder, named pipe or device in its place is no
     // settings file, and reading one could wait for ever.
     std::string settingsPath = GetResourcePath(kSettingsFileName);
     if (!IsRegularFile(settingsPath))
         return Stop(kMessageFilesMissing);
 
-    // 4. The profile and help file paths.
+    // The profile and help file paths.
     m_strProfileName = settingsPath;
     m_strHelpFilePath = GetResourcePath(kHelpFileName);
 
-    // 5. The settings store; an empty or unreadable file leaves every setting at its default.
+    // The settings store; an empty or unreadable file leaves every setting at its default.
     m_pSettingsStore = std::make_unique<CSettingsStore>();
     m_pSettingsStore->Load(settingsPath);
     SetSettingsStore(m_pSettingsStore.get());
 
-    // 6. Debug mode.
+    // Debug mode.
     debugLevel = ReadDebugLevel();
 
-    // 7. The dialog heading font.
+    // The dialog heading font.
     CreateDialogBoldFont();
 
-    // 8. The application settings.
+    // The application settings.
     LoadAppSettings();
 
-    // 9. The start-up trace.
+    // The start-up trace.
     m_bStartupTrace = GetSettingInt("Setup", "DebugStartup", 0) != 0;
 
-    // 10. The required files.
+    // The required files.
     std::string missing;
     if (!CheckRequiredFiles(missing))
         return Stop(missing);
 
-    // 11. The log folder; only debug mode needs it, and creates it when it is missing.
+    // The log folder; only debug mode needs it, and creates it when it is missing.
     std::string logFolder = GetSettingString("Setup", "LogDir", "");
     if (logFolder.empty())
         logFolder = GetProgramPath(kDefaultLogFolderName);
@@ -110,38 +110,38 @@ bool CWFDBrowseApp::InitInstance()
         return Stop(kMessageCreateLogFolder);
     }
 
-    // 12. The log; level 0 opens no file.
+    // The log; level 0 opens no file.
     SetLogBoxShower(ShowMessageBox);
     m_pLogFile = std::make_unique<CLogFile>(logFolder, GetSettingString("Setup", "LogPrefix", kDefaultLogPrefix),
         debugLevel);
     g_pLogFile = m_pLogFile.get();
 
-    // 13. The browser engine, the sound player and the problem reports.
+    // The browser engine, the sound player and the problem reports.
     if (!GetWebContext())
         return Stop(kMessageEngineFailed);
     InstallSoundPlayer();
     InstallProblemReports();
     DetermineNetworkLocation(settingsPath);
 
-    // 14.
+    // The trace marks where the settings are done and the sites list comes next.
     if (m_bStartupTrace)
         Trace("Profile settings checked, logon next.");
 
-    // 15. The sites list must exist, as a regular file; one without a valid line starts an
+    // The sites list must exist, as a regular file; one without a valid line starts an
     // empty list.
     if (!IsRegularFile(AppSettings.sitesFilePath))
         return Stop(kMessageSitesListMissing + AppSettings.sitesFilePath);
     m_pSitesList = std::make_unique<CSitesList>();
     m_pSitesList->Load(AppSettings.sitesFilePath);
 
-    // 16. The display name that heads the window caption.
+    // The display name that heads the window caption.
     displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
 
-    // 17. The main window with its panes.
+    // The main window with its panes.
     if (!CreateMainWindow())
         return false;
 
-    // 18. Shown maximised, whatever the start request asked for. Without a window manager to
+    // Shown maximised, whatever the start request asked for. Without a window manager to
     // maximise it, the window takes the monitor's work area itself.
     m_pMainWindow->maximize();
     if (Glib::RefPtr<Gdk::Screen> screen = m_pMainWindow->get_screen()) {
@@ -154,19 +154,18 @@ bool CWFDBrowseApp::InitInstance()
     if (m_bStartupTrace)
         Trace("Ready to show main window.");
 
-    // 19. The sites tree, and the caption "name: Welcome".
+    // The sites tree, and the caption "name: Welcome".
     m_pMainWindow->Document().RebuildTree();
     m_pMainWindow->Document().SetTitle("Welcome");
 
-    // 20. The window, and the tree's root selected once it is up.
+    // The window, and the tree's root selected once it is up.
     m_pMainWindow->show();
     PostCommand(*m_pMainWindow, cmd::kSelectTreeRoot);
 
-    // 21.
     if (m_bStartupTrace)
         Trace("Startup complete");
 
-    // 22.
+    // The wait cursor begun above ends with start-up.
     DoWaitCursor(WaitCursorStep::End);
     return true;
 }
@@ -191,7 +190,7 @@ int CWFDBrowseApp::ExitInstance()
     DestroyModeIndicator();
     m_pAppCommands.reset();
 
-    // S1. The log keeps its file only when something was counted, and in normal mode only
+    // The log keeps its file only when something was counted, and in normal mode only
     // when a problem was reported.
     if (m_pLogFile) {
         bool deleteAnyway = debugLevel == 0 && g_nUserProblemReports == 0;
@@ -199,17 +198,14 @@ int CWFDBrowseApp::ExitInstance()
         g_pLogFile = nullptr;
         m_pLogFile.reset();
     }
-    // S2.
+    // The rest of shut-down runs under the wait cursor: the font, then the sites list.
     DoWaitCursor(WaitCursorStep::Begin);
-    // S3.
     DestroyDialogBoldFont();
-    // S4.
     m_pSitesList.reset();
 
-    // S6. The settings store goes last; from then on reads give defaults and writes fail.
+    // The settings store goes last; from then on reads give defaults and writes fail.
     SetSettingsStore(nullptr);
     m_pSettingsStore.reset();
-    // S8.
     DoWaitCursor(WaitCursorStep::End);
     return 0;
 }

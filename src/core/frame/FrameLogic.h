@@ -27,7 +27,7 @@ inline constexpr int kListSmallestRestoredWidth = 50;
 // column's new width and minimum.
 ColumnWidth ToggleWebsitesList(WebsitesListState& state, int currentWidth);
 
-// The classic help commands the frame receives.
+// The help requests the frame receives: a topic by context number, the contents, the finder.
 enum class HelpCommand { Context = 1, Contents = 3, Finder = 11 };
 // What to show: the table of contents, or the topic of a context number.
 enum class HelpDisplay { TableOfContents, Topic };

@@ -24,9 +24,10 @@ inline constexpr const char* kShareName = "WayfendShare";
 // The share tool, found on PATH.
 inline constexpr const char* kShareToolName = "net";
 
-// The codes of a failed share request. Where a failure of the share tool means what a code of
-// the classic network-share interface meant, it keeps that code; the others have codes of their
-// own. A failure the mapping does not know keeps the tool's exit status as its code.
+// The codes of a failed share request, each with its message (ShareErrorMessage). A failure
+// that other systems' share requests also know keeps their error number (5 access denied, 87
+// invalid parameter, 2118 share name in use...); the failures only Samba's user shares have get
+// codes from 9501. A failure the mapping does not know keeps the tool's exit status as its code.
 namespace share_error {
 inline constexpr long kNone = 0;
 inline constexpr long kAccessDenied = 5;          // the user may not write user shares

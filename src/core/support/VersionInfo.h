@@ -6,9 +6,9 @@
 //   "\"                                         the product version, "major.minor[.build[.revision]]"
 //   "\VarFileInfo\Translation"                  language and code page words in hex, "0409 04b0"
 //   "\StringFileInfo\<language><codepage>\Name" a string value, the block named "%04x%04x"
-// CVersionInfo reads the table of any program file that carries one and looks values up as
-// the version resources of other platforms are looked up; for the running program's own file
-// it takes the table compiled into it, without reading the file.
+// CVersionInfo reads the table of any program file that carries one and looks values up by
+// those query paths; for the running program's own file it takes the table compiled into it,
+// without reading the file.
 #pragma once
 
 #include <cstdint>
