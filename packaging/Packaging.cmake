@@ -38,10 +38,11 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "web")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The shared libraries from dpkg-shlibdeps; beside them what the program starts or reads at run
-# time: the web process sandbox, the sound's decoders, the current Public Suffix List.
+# time: the web process sandbox, the sound's decoders, the current Public Suffix List, the
+# toolkit's SVG loader for the built-in icon and artwork.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "bubblewrap, xdg-dbus-proxy, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, publicsuffix")
+    "bubblewrap, xdg-dbus-proxy, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, publicsuffix, librsvg2-common")
 # The settings file and the sites list are the school's own once changed: an upgrade or a
 # reinstall keeps a changed file, and removing the package leaves them (purging removes them).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/conffiles")

@@ -9,7 +9,8 @@
 
 namespace wayfend {
 
-// The artwork's size; the box's client area is exactly this.
+// The artwork in the program's resources, and its size; the box's client area is exactly this.
+inline constexpr const char* kAboutArtworkResource = "/org/wayfend/artwork/about.svg";
 inline constexpr int kAboutArtworkWidth = 600;
 inline constexpr int kAboutArtworkHeight = 430;
 

@@ -5,6 +5,7 @@
 #include "toolkit/ProgramIcon.h"
 
 #include <cairomm/context.h>
+#include <gdkmm/general.h>
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrollbar.h>
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iostream>
 #include <memory>
 
 namespace wayfend {
@@ -45,85 +47,21 @@ int VerticalScrollBarWidth()
     return width;
 }
 
-struct TileColours {
-    double top[3];
-    double bottom[3];
-    double edge[3];
-};
-constexpr TileColours kOrdinaryColours{{0.42, 0.78, 0.36}, {0.16, 0.55, 0.16}, {0.08, 0.36, 0.08}};
-constexpr TileColours kAdministratorColours{{1.00, 0.72, 0.30}, {0.93, 0.45, 0.05}, {0.62, 0.28, 0.02}};
-
-void RoundedSquare(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double size, double radius)
+// The tiles side by side, from the SVG built into the program: shaded on a high-colour display,
+// flat otherwise. None when they cannot be loaded (no SVG loader for the toolkit's pictures);
+// the indicator then shows its window's background.
+Glib::RefPtr<Gdk::Pixbuf> LoadTileImages(bool highColor)
 {
-    cr->begin_new_sub_path();
-    cr->arc(x + size - radius, y + radius, radius, -M_PI / 2, 0);
-    cr->arc(x + size - radius, y + size - radius, radius, 0, M_PI / 2);
-    cr->arc(x + radius, y + size - radius, radius, M_PI / 2, M_PI);
-    cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cr->close_path();
-}
-
-// The tile's body: a rounded square, shaded on a high-colour display and flat otherwise.
-void DrawTileBody(const Cairo::RefPtr<Cairo::Context>& cr, const TileColours& colours, bool highColor)
-{
-    constexpr double kInset = 3.5, kRadius = 11;
-    const double size = kModeIndicatorSize - 2 * kInset;
-    RoundedSquare(cr, kInset, kInset, size, kRadius);
-    if (highColor) {
-        auto shade = Cairo::LinearGradient::create(0, kInset, 0, kInset + size);
-        shade->add_color_stop_rgb(0, colours.top[0], colours.top[1], colours.top[2]);
-        shade->add_color_stop_rgb(1, colours.bottom[0], colours.bottom[1], colours.bottom[2]);
-        cr->set_source(shade);
-    } else {
-        cr->set_source_rgb(colours.bottom[0], colours.bottom[1], colours.bottom[2]);
+    try {
+        Glib::RefPtr<Gdk::Pixbuf> images =
+            Gdk::Pixbuf::create_from_resource(highColor ? kModeTilesResource : kModeTilesFlatResource);
+        if (images && images->get_height() == kModeTileSize && images->get_width() == kTileCount * kModeTileSize)
+            return images;
+        std::cerr << "The mode indicator's tiles have not the size of the tiles.\n";
+    } catch (const Glib::Error& error) {
+        std::cerr << "The mode indicator's tiles could not be loaded: " << error.what() << '\n';
     }
-    cr->fill_preserve();
-    cr->set_line_width(2);
-    cr->set_source_rgb(colours.edge[0], colours.edge[1], colours.edge[2]);
-    cr->stroke();
-}
-
-// Ordinary mode: a tick, everything is as it should be.
-void DrawTick(const Cairo::RefPtr<Cairo::Context>& cr)
-{
-    cr->set_source_rgb(1, 1, 1);
-    cr->set_line_width(8);
-    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-    cr->move_to(19, 35);
-    cr->line_to(30, 46);
-    cr->line_to(50, 23);
-    cr->stroke();
-}
-
-// Administrator mode: a key.
-void DrawKey(const Cairo::RefPtr<Cairo::Context>& cr)
-{
-    cr->set_source_rgb(1, 1, 1);
-    cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
-    cr->arc(23, 34, 10, 0, 2 * M_PI);
-    cr->begin_new_sub_path();
-    cr->arc(21, 34, 3.5, 0, 2 * M_PI);
-    cr->fill();
-    cr->set_fill_rule(Cairo::FILL_RULE_WINDING);
-    cr->rectangle(31, 31, 24, 6);
-    cr->rectangle(43, 37, 4, 7);
-    cr->rectangle(50, 37, 5, 9);
-    cr->fill();
-}
-
-Cairo::RefPtr<Cairo::ImageSurface> DrawTiles(bool highColor)
-{
-    auto images = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kTileCount * kModeTileSize, kModeTileSize);
-    auto cr = Cairo::Context::create(images);
-    cr->save();
-    DrawTileBody(cr, kOrdinaryColours, highColor);
-    DrawTick(cr);
-    cr->restore();
-    cr->translate(kAdministratorTile * kModeTileSize, 0);
-    DrawTileBody(cr, kAdministratorColours, highColor);
-    DrawKey(cr);
-    return images;
+    return {};
 }
 
 // A window titled as the indicator; one that closed and waits to be deleted counts as gone.
@@ -176,8 +114,8 @@ CModeIndicatorDlg::~CModeIndicatorDlg() = default;
 void CModeIndicatorDlg::LoadTiles()
 {
     IsHighColorDisplay();
-    images = DrawTiles(g_bHighColorDisplay);
-    tileCount = images->get_width() / kModeTileSize;
+    images = LoadTileImages(g_bHighColorDisplay);
+    tileCount = images ? images->get_width() / kModeTileSize : 0;
 }
 
 void CModeIndicatorDlg::PlaceAt(const ScreenRect& rect)
@@ -202,7 +140,7 @@ bool CModeIndicatorDlg::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
     const int tile = g_bAdminMode == 1 ? kAdministratorTile : kOrdinaryTile;
     if (tile < tileCount) {
-        cr->set_source(images, -tile * kModeTileSize, 0);
+        Gdk::Cairo::set_source_pixbuf(cr, images, -tile * kModeTileSize, 0);
         cr->rectangle(0, 0, kModeTileSize, kModeTileSize);
         cr->fill();
     }

@@ -7,12 +7,15 @@
 
 #include "support/ModeIndicatorPlacement.h"
 
-#include <cairomm/surface.h>
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/window.h>
 
 namespace wayfend {
 
 inline constexpr const char* kModeIndicatorTitle = "WFDSignal";
+// The tiles in the program's resources: shaded for a high-colour display, and flat.
+inline constexpr const char* kModeTilesResource = "/org/wayfend/artwork/mode-tiles.svg";
+inline constexpr const char* kModeTilesFlatResource = "/org/wayfend/artwork/mode-tiles-flat.svg";
 
 class CModeIndicatorDlg : public Gtk::Window {
 public:
@@ -33,7 +36,7 @@ private:
     bool on_delete_event(GdkEventAny* event) override;
 
     // The tiles side by side, kModeTileSize pixels square each: 0 ordinary, 1 administrator.
-    Cairo::RefPtr<Cairo::ImageSurface> images;
+    Glib::RefPtr<Gdk::Pixbuf> images;
     int tileCount = 0;
 };
 
