@@ -10,14 +10,13 @@
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
 
-#include <cairomm/context.h>
-#include <cairomm/surface.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 #include <gtkmm/settings.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace wayfend {
 
@@ -29,40 +28,28 @@ TreeHooks g_treeHooks;
 
 inline constexpr int kImageWidth = 18;
 inline constexpr int kImageHeight = 15;
-inline constexpr int kBlankPageImage = 0;
-inline constexpr int kLinedPageImage = 1;
+// By image index: a blank page, and a page carrying text lines.
+inline constexpr const char* kPageImageResources[] = {
+    "/org/wayfend/artwork/tree-page.svg",
+    "/org/wayfend/artwork/tree-page-lined.svg",
+};
 
-// A page of 10 x 13 pixels with a folded top-right corner; the lined one carries four text lines.
-Glib::RefPtr<Gdk::Pixbuf> DrawPageImage(int image)
+// An item image from the program's resources; a see-through one of the same size when it
+// cannot be loaded (no SVG loader for the toolkit's pictures), so every row keeps its layout.
+Glib::RefPtr<Gdk::Pixbuf> LoadPageImage(const char* resource)
 {
-    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kImageWidth, kImageHeight);
-    auto cr = Cairo::Context::create(surface);
-    cr->set_antialias(Cairo::ANTIALIAS_NONE);
-    constexpr double kLeft = 4.5, kTop = 1.5, kRight = 14.5, kBottom = 14.5, kFold = 3;
-    cr->move_to(kLeft, kTop);
-    cr->line_to(kRight - kFold, kTop);
-    cr->line_to(kRight, kTop + kFold);
-    cr->line_to(kRight, kBottom);
-    cr->line_to(kLeft, kBottom);
-    cr->close_path();
-    cr->set_source_rgb(1, 1, 1);
-    cr->fill_preserve();
-    cr->set_source_rgb(0.35, 0.35, 0.4);
-    cr->set_line_width(1);
-    cr->stroke();
-    cr->move_to(kRight - kFold, kTop);
-    cr->line_to(kRight - kFold, kTop + kFold);
-    cr->line_to(kRight, kTop + kFold);
-    cr->stroke();
-    if (image == kLinedPageImage) {
-        cr->set_source_rgb(0.2, 0.4, 0.75);
-        for (double y = kTop + 4; y < kBottom - 1; y += 2) {
-            cr->move_to(kLeft + 2, y + 0.5);
-            cr->line_to(kRight - 2, y + 0.5);
-        }
-        cr->stroke();
+    try {
+        Glib::RefPtr<Gdk::Pixbuf> image = Gdk::Pixbuf::create_from_resource(resource);
+        if (image && image->get_width() == kImageWidth && image->get_height() == kImageHeight)
+            return image;
+        std::cerr << "The sites tree's image " << resource << " has not the size of a row's image.\n";
+    } catch (const Glib::Error& error) {
+        std::cerr << "The sites tree's image " << resource << " could not be loaded: " << error.what() << '\n';
     }
-    return Gdk::Pixbuf::create(surface, 0, 0, kImageWidth, kImageHeight);
+    Glib::RefPtr<Gdk::Pixbuf> blank =
+        Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, /*has_alpha=*/true, 8, kImageWidth, kImageHeight);
+    blank->fill(0);
+    return blank;
 }
 
 class WaitCursorScope {
@@ -119,7 +106,8 @@ CProjectTreeView::~CProjectTreeView() = default;
 
 void CProjectTreeView::CreateControl()
 {
-    imageList = {DrawPageImage(kBlankPageImage), DrawPageImage(kLinedPageImage)};
+    for (const char* resource : kPageImageResources)
+        imageList.push_back(LoadPageImage(resource));
 
     m_sites = std::make_unique<CSiteTreeModel>(imageList);
     m_model = m_sites->Model();

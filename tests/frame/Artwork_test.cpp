@@ -30,6 +30,9 @@ TEST_F(Artwork, EveryPictureLoadsAtItsSize)
         {kAboutArtworkResource, kAboutArtworkWidth, kAboutArtworkHeight},
         {kModeTilesResource, 2 * kModeTileSize, kModeTileSize},
         {kModeTilesFlatResource, 2 * kModeTileSize, kModeTileSize},
+        // The sites tree's item images.
+        {"/org/wayfend/artwork/tree-page.svg", 18, 15},
+        {"/org/wayfend/artwork/tree-page-lined.svg", 18, 15},
     };
     for (const Case& c : cases) {
         Glib::RefPtr<Gdk::Pixbuf> picture;
