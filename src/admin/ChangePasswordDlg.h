@@ -1,7 +1,7 @@
 // CChangePasswordDlg (dialog 183, "Change Password"): replaces the administrator password after
 // the current one. The button is enabled while each entry holds at least 2 characters; Enter
-// does nothing (no entry activates a default, as the hidden default button of the original
-// dialog did nothing); the third wrong current password in one opening ends the dialog.
+// does nothing (no entry activates a default: only the button confirms a password); the third
+// wrong current password in one opening ends the dialog.
 #pragma once
 
 #include "admin/AdminMode.h"

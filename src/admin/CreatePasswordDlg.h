@@ -1,7 +1,7 @@
 // CCreatePasswordDlg (dialog 194, "Create a New Password"): sets the first administrator
 // password. "Create Password" is enabled while both entries hold at least 2 characters; Enter
-// does nothing (no entry activates a default, as the hidden default button of the original
-// dialog did nothing); the window has no close box, and Escape leaves without a password.
+// does nothing (no entry activates a default: only the button confirms a password); the
+// window has no close box, and Escape leaves without a password.
 #pragma once
 
 #include "admin/AdminMode.h"
