@@ -117,9 +117,17 @@ class AdminEditsTestCase(unittest.TestCase):
         time.sleep(1.5)  # the start page and the tree settle
 
     def focus(self, window):
-        # A window manager decides the focus itself, asked through the desktop standards; without
-        # one the X input focus is set directly.
-        xdotool("windowactivate" if self.window_manager else "windowfocus", "--sync", window)
+        """Makes sure the keyboard goes to the window. A window manager gives the focus to each
+        dialog as it opens and back to the window below as it closes, as a user meets them: that
+        is waited for, never forced. Without one the X input focus is set directly."""
+        if not self.window_manager:
+            xdotool("windowfocus", "--sync", window)
+            time.sleep(0.2)
+            return
+        deadline = time.monotonic() + 5
+        while xdotool("getactivewindow", check=False).strip() != window:
+            self.assertLess(time.monotonic(), deadline, f"{window_name(window)!r} did not get the focus")
+            time.sleep(0.1)
         time.sleep(0.2)
 
     def keys(self, window, *keys):
@@ -176,6 +184,21 @@ class AdminEditsTestCase(unittest.TestCase):
         time.sleep(0.8)
         xdotool("key", *(["Down"] * entry), "Return")
 
+    def capture_into_new_group(self, group):
+        """Capture on the page shown, into a new group made with "Add New Group ...", then OK."""
+        click_at(self.window, *ADDRESS_BOX)
+        xdotool("key", "Tab", "Tab", "space")  # Go, then Capture
+        website = self.dialog("Add Website to List")
+        # The group list, then "Add New Group ...".
+        self.keys(website, "Tab", "space")
+        new_group = self.dialog("Add New Website Group")
+        self.type_text(new_group, group)
+        xdotool("key", "Return")
+        self.assert_closed(new_group)
+        # Enter in the title entry is the dialog's OK.
+        self.keys(website, "Tab", "Return")
+        return website
+
     def choose(self, menu, entry):
         found = open_menu(self.program, self.window, menu)
         self.assertIsNotNone(found, f"no menu opened at {menu}")
@@ -231,18 +254,7 @@ class TreeEdits(AdminEditsTestCase):
 
         with self.subTest("Capture: the page into a new group, its title cleaned"):
             before = listed_sites(self.sites_file)
-            click_at(self.window, *ADDRESS_BOX)
-            xdotool("key", "Tab", "Tab", "space")  # Go, then Capture
-            website = self.dialog("Add Website to List")
-            # The group list, then "Add New Group ...".
-            self.keys(website, "Tab", "space")
-            group = self.dialog("Add New Website Group")
-            self.type_text(group, "Science")
-            xdotool("key", "Return")
-            self.assert_gone("Add New Website Group")
-            # Enter in the title entry is the dialog's OK.
-            self.keys(website, "Tab", "Return")
-            self.assert_gone("Add Website to List")
+            self.assert_closed(self.capture_into_new_group("Science"))
             # Each of the accented letter's two bytes became a space.
             captured = ("Science", "Caf   Science", site.url("/science"))
             self.assert_sites(before + [captured], before)
@@ -255,8 +267,13 @@ class TreeEdits(AdminEditsTestCase):
             self.tree_command(2, CHANGE_WEBSITE)
             change = self.dialog("Change Website Information")
             # From the group list: Add New Group, the title, the address (each entry's text
-            # selected as the focus reaches it).
-            self.keys(change, "Tab", "Tab")
+            # selected as the focus reaches it). An emptied title leaves OK enabled, and OK
+            # says what is missing and keeps the dialog.
+            self.keys(change, "Tab", "Tab", "BackSpace", "Return")
+            self.dismiss("Complete the data before choosing OK.")
+            self.dialog("Change Website Information", timeout=2)
+            self.assertEqual(listed_sites(self.sites_file), before)
+            self.focus(change)
             xdotool("type", "--delay", "20", "Aardvark")
             xdotool("key", "Tab")
             xdotool("type", "--delay", "10", site.url("/aa"))
@@ -275,6 +292,29 @@ class TreeEdits(AdminEditsTestCase):
             self.assert_sites([before[0], before[2], before[3]], before)
 
         # Rows: Sites by Group, Kids, Aardvark, News, Gamma, Science, Caf   Science.
+        with self.subTest("Rename Group in another letter case asks nothing"):
+            before = listed_sites(self.sites_file)
+            self.tree_command(1, RENAME_GROUP)
+            rename = self.dialog("Rename a Website Group")
+            self.keys(rename, "ctrl+a")
+            xdotool("type", "--delay", "20", "KIDS")
+            xdotool("key", "Return")
+            self.assert_closed(rename)
+            self.assertIsNone(self.program.wait_for_message(timeout=1))
+            self.assert_sites([("KIDS", "Aardvark", site.url("/aa")), before[1], before[2]], before)
+
+        with self.subTest("Rename Group to blanks only is not applied"):
+            before_bytes = read_bytes(self.sites_file)
+            self.tree_command(1, RENAME_GROUP)
+            rename = self.dialog("Rename a Website Group")
+            self.keys(rename, "ctrl+a", "space", "space", "space", "Return")
+            time.sleep(0.5)
+            self.dialog("Rename a Website Group", timeout=2)
+            self.keys(rename, "Escape")
+            self.assert_closed(rename)
+            self.assertIsNone(self.program.wait_for_message(timeout=1))
+            self.assertEqual(read_bytes(self.sites_file), before_bytes)
+
         with self.subTest("Rename Group onto an existing group: No keeps the dialog, Yes merges"):
             before_bytes = read_bytes(self.sites_file)
             before = listed_sites(self.sites_file)
@@ -283,7 +323,7 @@ class TreeEdits(AdminEditsTestCase):
             self.keys(rename, "ctrl+a")
             xdotool("type", "--delay", "20", "News")
             xdotool("key", "Return")
-            question = ("The group name 'News' already exists. Do you want to move the websites in 'Kids' to the "
+            question = ("The group name 'News' already exists. Do you want to move the websites in 'KIDS' to the "
                         "group 'News'?")
             self.answer(question, reply=False)
             self.dialog("Rename a Website Group", timeout=2)
@@ -356,22 +396,34 @@ class RefusedSaves(AdminEditsTestCase):
             xdotool("type", "--delay", "20", "Pupils")
             xdotool("key", "Return")
 
+        def tree_edit(row, entry, title, fill):
+            def edit():
+                self.tree_command(row, entry)
+                fill(self.dialog(title))
+            return edit
+
+        def delete_group():
+            self.tree_command(4, DELETE_GROUP)
+            self.answer("The group 'News' contains 1 websites.\\n\\nAre you sure you want to delete it?", reply=True)
+
+        def capture():
+            click_at(self.window, TREE_X, row_y(5))
+            self.assert_caption("Wayfend: Gamma page")
+            self.capture_into_new_group("Captured")
+
         # Rows: Sites by Group, Kids, Alpha, Beta, News, Gamma. Each edit changes the list in
         # memory only; the tree keeps showing the file's state.
         cases = [
-            ("Change Website", 2, CHANGE_WEBSITE, "Change Website Information", change_title),
-            ("Delete Website", 3, DELETE_WEBSITE, "Delete Website", lambda dialog: self.keys(dialog, "Return")),
-            ("Rename Group", 1, RENAME_GROUP, "Rename a Website Group", rename),
-            ("Delete Group", 4, DELETE_GROUP, None, None),
+            ("Capture", capture),
+            ("Change Website", tree_edit(2, CHANGE_WEBSITE, "Change Website Information", change_title)),
+            ("Delete Website", tree_edit(3, DELETE_WEBSITE, "Delete Website", lambda dialog: self.keys(dialog,
+                                                                                                      "Return"))),
+            ("Rename Group", tree_edit(1, RENAME_GROUP, "Rename a Website Group", rename)),
+            ("Delete Group", delete_group),
         ]
-        for name, row, entry, title, fill in cases:
+        for name, edit in cases:
             with self.subTest(name):
-                self.tree_command(row, entry)
-                if title:
-                    fill(self.dialog(title))
-                else:
-                    self.answer("The group 'News' contains 1 websites.\\n\\nAre you sure you want to delete it?",
-                                reply=True)
+                edit()
                 self.dismiss(NO_PERMISSION)
                 self.assertEqual(read_bytes(self.sites_file), before)
                 self.assertEqual(sorted(os.listdir(self.folder.resources)), ["Wayfend.ini", "html", "wayfend.wfd"])
