@@ -15,7 +15,7 @@ import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, click_at,
                          find_windows, open_menu, request_close, start_unprivileged, visible_windows, window_name,
-                         write_sites_list, xdotool)
+                         write_clipboard, write_sites_list, xdotool)
 
 ADMIN_PASSWORD = "edits4"  # an older installation's plain password, accepted as it is
 DEBUG_MODE = ("Setup", "DebugView", "5813")
@@ -23,9 +23,7 @@ DEBUG_MODE = ("Setup", "DebugView", "5813")
 ROOT_ROW_Y = 79
 ROW_PITCH = 23
 # Menu titles, and entries of their menus (separators left out).
-WEBSITES_MENU = (117, 12)
 DEBUG_MENU = (290, 12)
-WEBSITES_LOAD_SITES_LIST = 5
 DEBUG_LOG_PROBLEM = 2
 # The address box; Go and Capture follow it in the keyboard's order.
 ADDRESS_BOX = (600, 86)
@@ -186,6 +184,7 @@ class AdminEditsTestCase(unittest.TestCase):
 
     def capture_into_new_group(self, group):
         """Capture on the page shown, into a new group made with "Add New Group ...", then OK."""
+        self.focus(self.window)
         click_at(self.window, *ADDRESS_BOX)
         xdotool("key", "Tab", "Tab", "space")  # Go, then Capture
         website = self.dialog("Add Website to List")
@@ -283,15 +282,35 @@ class TreeEdits(AdminEditsTestCase):
             # The changed website is chosen in the rebuilt tree and opens at its new address.
             self.assert_caption("Wayfend: Aardvark page")
 
-        with self.subTest("Delete Website: Beta goes, the ids close up"):
+        with self.subTest("Delete Website: Cancel keeps Beta, Delete removes it; the page shown stays"):
+            before_bytes = read_bytes(self.sites_file)
             before = listed_sites(self.sites_file)
             self.tree_command(3, DELETE_WEBSITE)
             delete = self.dialog("Delete Website")
+            self.keys(delete, "Escape")
+            self.assert_closed(delete)
+            self.assertEqual(read_bytes(self.sites_file), before_bytes)
+            self.tree_command(3, DELETE_WEBSITE)
+            delete = self.dialog("Delete Website")
             self.keys(delete, "Return")  # OK, labelled Delete, is the default
-            self.assert_gone("Delete Website")
+            self.assert_closed(delete)
             self.assert_sites([before[0], before[2], before[3]], before)
+            # Beta was selected for the command without being opened, and the rebuilt tree opens
+            # nothing: the right pane still shows what it showed.
+            self.assertNotIn("/b", site.requests)
+            self.assertEqual(self.caption(), "Wayfend: Aardvark page")
 
         # Rows: Sites by Group, Kids, Aardvark, News, Gamma, Science, Caf   Science.
+        with self.subTest("Change Website: a pasted tab and line break become spaces"):
+            before = listed_sites(self.sites_file)
+            self.tree_command(4, CHANGE_WEBSITE)
+            change = self.dialog("Change Website Information")
+            write_clipboard("Tab\tand\nline")
+            self.keys(change, "Tab", "Tab", "ctrl+v", "Return")
+            self.assert_closed(change)
+            self.assert_sites([before[0], ("News", "Tab and line", gamma), before[2]], before)
+
+        # Rows: Sites by Group, Kids, Aardvark, News, Tab and line, Science, Caf   Science.
         with self.subTest("Rename Group in another letter case asks nothing"):
             before = listed_sites(self.sites_file)
             self.tree_command(1, RENAME_GROUP)
@@ -333,7 +352,7 @@ class TreeEdits(AdminEditsTestCase):
             self.assert_gone("Rename a Website Group")
             self.assert_sites([("News", "Aardvark", site.url("/aa")), before[1], before[2]], before)
 
-        # Rows: Sites by Group, News, Aardvark, Gamma, Science, Caf   Science.
+        # Rows: Sites by Group, News, Aardvark, Tab and line, Science, Caf   Science.
         with self.subTest("Rename Group to its own name with a space after it changes nothing"):
             before_bytes = read_bytes(self.sites_file)
             self.tree_command(1, RENAME_GROUP)
@@ -411,8 +430,7 @@ class RefusedSaves(AdminEditsTestCase):
             self.assert_caption("Wayfend: Gamma page")
             self.capture_into_new_group("Captured")
 
-        # Rows: Sites by Group, Kids, Alpha, Beta, News, Gamma. Each edit changes the list in
-        # memory only; the tree keeps showing the file's state.
+        # Rows: Sites by Group, Kids, Alpha, Beta, News, Gamma, as the file has them.
         cases = [
             ("Capture", capture),
             ("Change Website", tree_edit(2, CHANGE_WEBSITE, "Change Website Information", change_title)),
@@ -428,14 +446,20 @@ class RefusedSaves(AdminEditsTestCase):
                 self.assertEqual(read_bytes(self.sites_file), before)
                 self.assertEqual(sorted(os.listdir(self.folder.resources)), ["Wayfend.ini", "html", "wayfend.wfd"])
 
-        with self.subTest("Load Sites List reads the file again: the deleted website opens"):
-            click_at(self.window, TREE_X, row_y(3))
-            time.sleep(1)
-            self.assertNotEqual(self.caption(), "Wayfend: Beta page")
-            self.choose(WEBSITES_MENU, WEBSITES_LOAD_SITES_LIST)
-            time.sleep(1)
+        # A refused edit is undone in memory too: the tree, the list and the file agree, and a
+        # save that succeeds later writes its own edit alone, never one the administrator was
+        # told had failed.
+        with self.subTest("a refused delete leaves the website there"):
             click_at(self.window, TREE_X, row_y(3))
             self.assert_caption("Wayfend: Beta page")
+
+        with self.subTest("the next save, once allowed, writes only its own edit"):
+            original = listed_sites(self.sites_file)
+            os.chown(self.sites_file, NOBODY, NOBODY)
+            click_at(self.window, TREE_X, row_y(5))
+            self.assert_caption("Wayfend: Gamma page")
+            self.assert_closed(self.capture_into_new_group("Later"))
+            self.assert_sites(original + [("Later", "Gamma page", site.url("/c"))], original)
 
         self.close_program()
 
