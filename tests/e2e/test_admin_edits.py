@@ -13,9 +13,9 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, click_at,
-                         find_windows, open_menu, request_close, start_unprivileged, visible_windows, window_name,
-                         write_clipboard, write_sites_list, xdotool)
+from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, WindowManager,
+                         click_at, find_windows, open_menu, request_close, start_unprivileged, visible_windows,
+                         window_name, write_clipboard, write_sites_list, xdotool)
 
 ADMIN_PASSWORD = "edits4"  # an older installation's plain password, accepted as it is
 DEBUG_MODE = ("Setup", "DebugView", "5813")
@@ -62,26 +62,6 @@ def link_page(title, target):
             "next</a></body></html>")
 
 
-class WindowManager:
-    """openbox on the test's display, until it is stopped."""
-
-    def __init__(self):
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        # The desktop number is a property only a window manager of the desktop standards sets.
-        while subprocess.run(["xdotool", "get_desktop"], capture_output=True).returncode != 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                self.stop()
-                raise RuntimeError("openbox did not start")
-            time.sleep(0.1)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(10)
-
-
 class AdminEditsTestCase(unittest.TestCase):
     """The real program in a program folder of its own, driven as an administrator drives it:
     right clicks in the tree, the keyboard in dialogs and questions."""
@@ -90,7 +70,7 @@ class AdminEditsTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.window_manager = WindowManager() if cls.with_window_manager else None
+        cls.window_manager = WindowManager.for_test_class() if cls.with_window_manager else None
         cls.site = LoopbackSite("127.0.0.1")
 
     @classmethod
