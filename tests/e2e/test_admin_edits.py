@@ -14,8 +14,8 @@ import time
 import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, WindowManager,
-                         click_at, find_windows, open_menu, request_close, start_unprivileged, visible_windows,
-                         window_name, write_clipboard, write_sites_list, xdotool)
+                         choose_context_entry, click_at, find_windows, open_menu, request_close, start_unprivileged,
+                         visible_windows, window_name, write_clipboard, write_sites_list, xdotool)
 
 ADMIN_PASSWORD = "edits4"  # an older installation's plain password, accepted as it is
 DEBUG_MODE = ("Setup", "DebugView", "5813")
@@ -158,9 +158,8 @@ class AdminEditsTestCase(unittest.TestCase):
     def tree_command(self, row, entry):
         """Right-clicks the tree's row and chooses the context menu's entry."""
         self.focus(self.window)
-        click_at(self.window, TREE_X, row_y(row), button=3)
-        time.sleep(0.8)
-        xdotool("key", *(["Down"] * entry), "Return")
+        self.assertTrue(choose_context_entry(self.program, self.window, (TREE_X, row_y(row)), entry),
+                        f"no context menu on row {row}")
 
     def capture_into_new_group(self, group):
         """Capture on the page shown, into a new group made with "Add New Group ...", then OK."""
@@ -285,7 +284,7 @@ class TreeEdits(AdminEditsTestCase):
             before = listed_sites(self.sites_file)
             self.tree_command(4, CHANGE_WEBSITE)
             change = self.dialog("Change Website Information")
-            write_clipboard("Tab\tand\nline")
+            write_clipboard("Tab\tand\nline", pastes=1)
             self.keys(change, "Tab", "Tab", "ctrl+v", "Return")
             self.assert_closed(change)
             self.assert_sites([before[0], ("News", "Tab and line", gamma), before[2]], before)

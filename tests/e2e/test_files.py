@@ -14,7 +14,8 @@ import time
 import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProgram, as_unprivileged,
-                         click_at, dismiss_message_box, find_windows, press_key, start_unprivileged, xdotool)
+                         choose_context_entry, dismiss_message_box, find_windows, press_key, start_unprivileged,
+                         xdotool)
 
 ADMIN_PASSWORD = "files3"  # an older installation's plain password, accepted as it is
 MAX_SITES = 32767
@@ -323,9 +324,9 @@ class ListLimit(unittest.TestCase):
         # The website's context menu: Change Website..., then Delete Website...
         for downs, entry in ((1, "Change Website..."), (2, "Delete Website...")):
             with self.subTest(entry=entry):
-                click_at(window, TREE_X, WEBSITE_ROW_Y, button=3)
-                time.sleep(0.8)
-                xdotool("key", *(["Down"] * downs), "Return")
+                xdotool("windowfocus", "--sync", window)
+                self.assertTrue(choose_context_entry(program, window, (TREE_X, WEBSITE_ROW_Y), downs),
+                                "no context menu")
                 message = program.wait_for_message(timeout=15)
                 self.assertIsNotNone(message, "no message came")
                 self.assertTrue(message.startswith(f"The sites list file holds {MAX_SITES + 3} websites, more "

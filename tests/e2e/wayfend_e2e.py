@@ -984,6 +984,21 @@ def close_menu():
     time.sleep(0.3)
 
 
+def choose_context_entry(program, window, point, entry, timeout=10):
+    """Right-clicks the point of the window and, once the context menu is on screen, chooses its
+    entry (counted from 1, separators left out) with the arrow keys. False when no menu opened."""
+    popups_before = set(_menu_popups(program))
+    click_at(window, *point, button=3)
+    deadline = time.monotonic() + timeout
+    while not set(_menu_popups(program)) - popups_before:
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    time.sleep(0.3)  # the menu takes the keyboard once it is mapped
+    xdotool("key", *(["Down"] * entry), "Return")
+    return True
+
+
 def _menu_popups(program):
     # A menu's popup window carries the program's name and no title of its own.
     return xdotool("search", "--onlyvisible", "--pid", str(program.process.pid), "--name", "^wayfend$",
@@ -1034,12 +1049,15 @@ def read_clipboard():
     return result.stdout if result.returncode == 0 else None
 
 
-def write_clipboard(text, selection="clipboard"):
+def write_clipboard(text, selection="clipboard", pastes=None):
     """Puts text into the CLIPBOARD selection (or the one named: "primary"), as another program
-    copies it (xclip, which keeps serving it until someone else takes the selection)."""
+    copies it (xclip, which keeps serving it until someone else takes the selection, or, with
+    pastes given, until it has been pasted that many times: a test then leaves no owner behind
+    for the tests after it)."""
     # xclip stays behind to serve the selection: it must not hold the test's output open, or
     # whoever waits for the test's output (CTest) waits for xclip too.
-    subprocess.run(["xclip", "-i", "-selection", selection], input=text, text=True, check=True, timeout=10,
+    loops = ["-loops", str(pastes)] if pastes else []
+    subprocess.run(["xclip", "-i", "-selection", selection, *loops], input=text, text=True, check=True, timeout=10,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
