@@ -63,7 +63,7 @@ bool CWFDBrowseApp::InitInstance()
     DoWaitCursor(WaitCursorStep::Begin);
 
     // The program file must be the one that was installed.
-    if (!IsProgramFileUnchanged(GetProgramPath("wayfend")))
+    if (!IsRunningProgramUnchanged())
         return Stop(kMessageProgramChanged);
 
     // The resource folder is the program folder's "1033", whatever the settings say.
