@@ -1,6 +1,7 @@
 #include "app/WFDBrowseApp.h"
 
 #include "app/AppCommands.h"
+#include "app/SessionEnd.h"
 #include "app/SitesTreePane.h"
 #include "browse/LogProblemDlg.h"
 #include "support/FolderShare.h"
@@ -12,12 +13,14 @@
 #include "settings/SettingsAccess.h"
 #include "support/FileUtils.h"
 #include "support/ProgramDigest.h"
+#include "toolkit/DesktopHelpers.h"
 #include "toolkit/DialogFont.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/SoundPlayer.h"
 #include "toolkit/WaitCursor.h"
 
 #include <glib/gstdio.h>
+#include <glibmm/main.h>
 
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
@@ -38,6 +41,8 @@ constexpr const char* kMessageEngineFailed = "Ole init failed";
 constexpr const char* kMessageSitesListMissing = "The sites list is missing.\r\n";
 constexpr const char* kDefaultLogFolderName = "Temp";
 constexpr const char* kDefaultLogPrefix = "WFD";
+// The exit status of a run whose display went away under it.
+constexpr int kExitDisplayLost = 1;
 }  // namespace
 
 CWFDBrowseApp::CWFDBrowseApp() = default;
@@ -45,14 +50,16 @@ CWFDBrowseApp::~CWFDBrowseApp() = default;
 
 bool CWFDBrowseApp::Stop(const std::string& message)
 {
-    if (!message.empty())
+    // Once the session ends nobody is left to answer a box.
+    if (!message.empty() && !m_bSessionEnding)
         ShowMessageBox(message);
     return false;
 }
 
 void CWFDBrowseApp::Trace(const std::string& text)
 {
-    ShowMessageBox(text);
+    if (!m_bSessionEnding)
+        ShowMessageBox(text);
     if (g_pLogFile)
         g_pLogFile->Write(text, LogCount::Always, LogBox::None);
 }
@@ -61,6 +68,11 @@ bool CWFDBrowseApp::InitInstance()
 {
     // Start-up runs under the wait cursor until the window is up.
     DoWaitCursor(WaitCursorStep::Begin);
+
+    // From here on, a request to end and the loss of the display end the program through its
+    // shut-down, during start-up as well.
+    m_pSessionEndWatch = std::make_unique<CSessionEndWatch>([this](SessionEndCause cause) { OnSessionEnd(cause); });
+    m_pSessionEndWatch->WatchDisplay();
 
     // The program file must be the one that was installed.
     if (!IsRunningProgramUnchanged())
@@ -165,9 +177,38 @@ bool CWFDBrowseApp::InitInstance()
     if (m_bStartupTrace)
         Trace("Startup complete");
 
-    // The wait cursor begun above ends with start-up.
+    // The wait cursor begun above ends with start-up. A session that ended meanwhile ends
+    // the program as soon as the window is the application's.
     DoWaitCursor(WaitCursorStep::End);
+    if (m_bSessionEnding)
+        Glib::signal_idle().connect_once([this] { CloseMainWindow(); });
     return true;
+}
+
+void CWFDBrowseApp::OnSessionEnd(SessionEndCause cause)
+{
+    m_bSessionEnding = true;
+    m_bDisplayLost = cause == SessionEndCause::DisplayLost;
+    // Every modal run returns first: a dialog or message box open now, or one of start-up.
+    CloseThreadDialogs();
+    if (m_pMainWindow && m_pMainWindow->get_realized())
+        CloseMainWindow();
+}
+
+void CWFDBrowseApp::CloseMainWindow()
+{
+    if (!m_pMainWindow)
+        return;
+    // The window is asked to close as File Exit and the window manager ask it. Whatever its
+    // answer, it goes: the session is over.
+    if (GdkWindow* window = m_pMainWindow->get_window() ? m_pMainWindow->get_window()->gobj() : nullptr) {
+        GdkEvent* event = gdk_event_new(GDK_DELETE);
+        event->any.window = GDK_WINDOW(g_object_ref(window));
+        event->any.send_event = TRUE;
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    m_pMainWindow->hide();
 }
 
 Gtk::Window* CWFDBrowseApp::MainWindow()
@@ -207,7 +248,8 @@ int CWFDBrowseApp::ExitInstance()
     SetSettingsStore(nullptr);
     m_pSettingsStore.reset();
     DoWaitCursor(WaitCursorStep::End);
-    return 0;
+    m_pSessionEndWatch.reset();
+    return m_bDisplayLost ? kExitDisplayLost : 0;
 }
 
 int CWFDBrowseApp::GetSettingInt(std::string_view section, std::string_view key, int defaultValue)

@@ -18,6 +18,8 @@ class Window;
 namespace wayfend {
 class CMainFrame;
 class CAppCommands;
+class CSessionEndWatch;
+enum class SessionEndCause;
 }
 
 namespace wayfend {
@@ -46,6 +48,9 @@ private:
     bool CreateMainWindow();
     // A trace entry of start-up: shown in a box, then logged as counted.
     void Trace(const std::string& text);
+    // The session ends (a signal, the display gone): the program ends as File Exit ends it.
+    void OnSessionEnd(SessionEndCause cause);
+    void CloseMainWindow();
 
     std::unique_ptr<CSettingsStore> m_pSettingsStore;
     std::unique_ptr<CLogFile> m_pLogFile;
@@ -55,6 +60,9 @@ private:
     std::string m_strHelpFilePath;
     std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pMainWindow;
+    std::unique_ptr<CSessionEndWatch> m_pSessionEndWatch;
+    bool m_bSessionEnding = false;
+    bool m_bDisplayLost = false;
 };
 
 }  // namespace wayfend
