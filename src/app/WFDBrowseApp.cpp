@@ -2,6 +2,7 @@
 
 #include "app/AppCommands.h"
 #include "app/SessionEnd.h"
+#include "app/ShaderCache.h"
 #include "app/SitesTreePane.h"
 #include "browse/LogProblemDlg.h"
 #include "support/FolderShare.h"
@@ -131,6 +132,8 @@ bool CWFDBrowseApp::InitInstance()
     // The browser engine, the sound player and the problem reports.
     if (!GetWebContext())
         return Stop(kMessageEngineFailed);
+    if (!m_strShaderCacheFolder.empty())
+        MountShaderCache(GetWebContext(), m_strShaderCacheFolder);
     InstallSoundPlayer();
     InstallProblemReports();
     DetermineNetworkLocation(settingsPath);

@@ -34,6 +34,9 @@ public:
     // The shut-down sequence; copes with objects that start-up never created.
     int ExitInstance();
 
+    // The graphics shader cache folder that the web processes' sandbox must mount.
+    void SetShaderCacheFolder(std::string folder) { m_strShaderCacheFolder = std::move(folder); }
+
     // The program's main window once start-up has created it.
     Gtk::Window* MainWindow();
 
@@ -58,6 +61,7 @@ private:
     bool m_bStartupTrace = false;
     std::string m_strProfileName;
     std::string m_strHelpFilePath;
+    std::string m_strShaderCacheFolder;
     std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pMainWindow;
     std::unique_ptr<CSessionEndWatch> m_pSessionEndWatch;

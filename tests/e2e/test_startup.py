@@ -3,6 +3,7 @@ settings file, debug mode, and a clean shut-down when the window closes."""
 
 import os
 import shutil
+import tempfile
 import time
 import unittest
 
@@ -10,6 +11,13 @@ from wayfend_e2e import (ProgramFolder, RunningProcess, RunningProgram, dismiss_
                          request_close)
 
 PROGRAM_CHANGED = "The program file has been changed since it was installed.\\n\\nPlease re-install the program."
+
+
+def program_name(pid):
+    try:
+        return os.path.basename(os.readlink(f"/proc/{pid}/exe"))
+    except OSError:
+        return None  # gone meanwhile
 
 
 class StartUp(unittest.TestCase):
@@ -151,6 +159,45 @@ class StartUp(unittest.TestCase):
             self.assertEqual(program.wait(), 0)
         finally:
             program.stop()
+
+    def test_the_sandboxed_web_process_reaches_the_shader_cache_wherever_home_points(self):
+        """Mesa keeps compiled shaders under the account's home from the password database; with
+        HOME elsewhere the sandbox did not mount that folder and every start compiled them again.
+        The cache is in the program's cache folder under HOME, mounted writable; a folder the
+        environment chose is kept."""
+        from test_robustness import process_tree
+
+        home = tempfile.mkdtemp(prefix="wayfend-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        chosen = os.path.join(home, "chosen")
+        ours = os.path.join(home, ".cache", "wayfend")
+        for environment, expected in (({}, ours), ({"MESA_SHADER_CACHE_DIR": chosen}, chosen)):
+            with self.subTest(expected=expected):
+                folder = self.folder()
+                program = RunningProgram(folder, env=dict(os.environ, HOME=home, **environment))
+                try:
+                    self.assertTrue(find_windows("^Wayfend$", pid=program.process.pid))
+                    web = None
+                    deadline = time.monotonic() + 30
+                    while web is None and time.monotonic() < deadline:
+                        web = next((pid for pid in process_tree(program.process.pid)
+                                    if program_name(pid) == "WebKitWebProcess"), None)
+                        time.sleep(0.1)
+                    self.assertIsNotNone(web, "no web process")
+                    with open(f"/proc/{web}/environ", "rb") as environ:
+                        variables = dict(entry.split(b"=", 1) for entry in environ.read().split(b"\0") if b"=" in entry)
+                    self.assertEqual(variables.get(b"MESA_SHADER_CACHE_DIR"), expected.encode())
+                    with open(f"/proc/{web}/mountinfo") as mounts:
+                        writable = {line.split()[4] for line in mounts if line.split()[5].startswith("rw")}
+                    if expected == ours:
+                        self.assertIn(ours, writable)
+                    else:
+                        self.assertNotIn(ours, writable)
+                    request_close(find_windows("^Wayfend$", pid=program.process.pid)[0])
+                    self.assertEqual(program.wait(), 0)
+                finally:
+                    program.stop()
+        self.assertTrue(os.listdir(os.path.join(ours, "mesa_shader_cache")))
 
     def test_empty_settings_file_starts_with_defaults(self):
         folder = self.folder()
