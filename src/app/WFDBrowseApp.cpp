@@ -211,7 +211,9 @@ void CWFDBrowseApp::CloseMainWindow()
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
-    m_pMainWindow->hide();
+    // A window that refused to close is hidden; one that was destroyed instead is gone already.
+    if (m_pMainWindow->gobj() && m_pMainWindow->get_visible())
+        m_pMainWindow->hide();
 }
 
 Gtk::Window* CWFDBrowseApp::MainWindow()
