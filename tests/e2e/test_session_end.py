@@ -12,7 +12,8 @@ import subprocess
 import time
 import unittest
 
-from wayfend_e2e import ProgramFolder, RunningProgram, dismiss_message_box, find_windows, window_geometry
+from wayfend_e2e import (ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box, find_windows,
+                         window_geometry)
 
 DEBUG_MODE = ("Setup", "DebugView", "5813")
 # The start-up trace: three boxes, each entry counted in the log.
@@ -75,12 +76,18 @@ class WindowManager:
 
 
 class SessionEnd(unittest.TestCase):
-    def start(self, traced=False):
+    def start(self, traced=False, own_process_group=False):
         """The program in debug mode with its main window up. With the trace on, its boxes are
-        answered first, so the log has counted entries."""
+        answered first, so the log has counted entries. In a process group of its own, as a
+        terminal starts it, it can be signalled with its web processes, as Ctrl+C does."""
         self.folder = ProgramFolder(settings=[DEBUG_MODE, TRACE] if traced else [DEBUG_MODE])
         self.addCleanup(self.folder.remove)
-        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        env = dict(os.environ, HOME=self.folder.path)
+        if own_process_group:
+            # setsid runs the program in the same process, leader of a new group.
+            self.program = RunningProcess(["setsid", self.folder.program()], env)
+        else:
+            self.program = RunningProgram(self.folder, env=env)
         self.addCleanup(self.program.stop)
         if traced:
             for expected in TRACE_BOXES:
@@ -129,6 +136,24 @@ class SessionEnd(unittest.TestCase):
                 self.program.process.send_signal(number)
                 self.assertEqual(self.program.wait(), 0)
                 self.assert_log_closed_with(TRACE_BOXES)
+
+    def test_ctrl_c_in_a_terminal_ends_the_program_and_its_web_processes_through_the_shut_down(self):
+        self.start(traced=True, own_process_group=True)
+        group = self.program.process.pid
+        os.killpg(group, signal.SIGINT)
+        self.assertEqual(self.program.wait(), 0)
+        self.assert_log_closed_with(TRACE_BOXES)
+        # Nothing of the program's group stays behind.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(group, 0)
+            except ProcessLookupError:
+                break
+            time.sleep(0.1)
+        else:
+            os.killpg(group, signal.SIGKILL)
+            self.fail("processes of the program's group outlived it")
 
     def test_a_signal_during_start_up_ends_it_through_the_shut_down(self):
         """The first trace box is open when SIGTERM comes: the box goes, no other follows, and
