@@ -1,7 +1,7 @@
 // Folder sharing against the real Samba of this machine: the program folder is shared as the
 // Network Settings dialog shares it, through the real share tool, and a guest on another
 // computer (smbclient over SMB on 127.0.0.1) reads the sites list and the settings file but
-// cannot write, replace, rename or delete anything in the folder.
+// cannot write, replace, rename or delete anything in the folder; the folder's owner can.
 //
 // The test runs its own smbd on loopback, on a port it picks, with a configuration and state
 // folders of its own (its user shares among them), so the machine's Samba and its shares are
@@ -258,7 +258,7 @@ protected:
 TEST_F(SambaShareTest, GuestsReadTheProgramFolderAndChangeNothingInIt)
 {
     const std::string folder = MakeProgramFolder();
-    m_dir.Write("client/replacement", "a sites list of the guest's own");
+    m_dir.Write("client/replacement", "a sites list of someone else's");
 
     // The dialog's share request: shared once, then the name is taken.
     ASSERT_FALSE(IsFolderShared(folder));
@@ -300,6 +300,19 @@ TEST_F(SambaShareTest, GuestsReadTheProgramFolderAndChangeNothingInIt)
         EXPECT_NE(run.output.find("NT_STATUS_"), std::string::npos) << change << ": " << run.output;
         EXPECT_EQ(Snapshot(folder), before) << change << ": " << run.output;
     }
+
+    // The account that owns the folder, signed in, may change it: the share is not simply
+    // read-only. Its Samba password lives in the test's own password database.
+    const std::string owner = g_get_user_name();
+    const CommandRun added = RunCommand(
+        {"/bin/sh", "-c", "printf 'owner-secret\\nowner-secret\\n' | smbpasswd -c \"$0\" -s -a \"$1\"", m_config, owner},
+        m_dir.Path());
+    ASSERT_EQ(added.exitStatus, 0) << added.output;
+    const CommandRun write = RunCommand({m_smbclient, std::string("//127.0.0.1/") + kShareName, "--port",
+                                            std::to_string(m_port), "--user", owner + "%owner-secret",
+                                            "--configfile=" + m_config, "--command", "put replacement new-file"},
+        m_dir.File("client"));
+    EXPECT_EQ(ReadBytes(folder + "/new-file"), "a sites list of someone else's") << write.output;
 }
 
 }  // namespace
