@@ -28,6 +28,8 @@
 #include <gdkmm/screen.h>
 #include <gtkmm/window.h>
 
+#include <iostream>
+
 namespace wayfend {
 
 namespace {
@@ -51,8 +53,13 @@ CWFDBrowseApp::~CWFDBrowseApp() = default;
 
 bool CWFDBrowseApp::Stop(const std::string& message)
 {
-    // Once the session ends nobody is left to answer a box.
-    if (!message.empty() && !m_bSessionEnding)
+    if (message.empty())
+        return false;
+    // Once the session ends nobody is left to answer a box; the reason still reaches the log of
+    // whoever started the program.
+    if (m_bSessionEnding)
+        std::cerr << "wayfend: " << MessageAsOneLine(message) << std::endl;
+    else
         ShowMessageBox(message);
     return false;
 }

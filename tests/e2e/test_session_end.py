@@ -140,8 +140,21 @@ class SessionEnd(unittest.TestCase):
     def test_ctrl_c_in_a_terminal_ends_the_program_and_its_web_processes_through_the_shut_down(self):
         self.start(traced=True, own_process_group=True)
         group = self.program.process.pid
+        # The engine ends the program on the spot when the sandbox of a web process it is
+        # starting dies before it reports in, which the group's signal would do; the signal comes
+        # once the program's processes are all up.
+        from test_robustness import process_tree
+        settled, seen, since = False, None, time.monotonic()
+        deadline = since + 15
+        while not settled and time.monotonic() < deadline:
+            tree = sorted(process_tree(group))
+            if tree != seen:
+                seen, since = tree, time.monotonic()
+            settled = time.monotonic() - since >= 1.0
+            time.sleep(0.1)
+        self.assertTrue(settled, "the program's processes did not settle")
         os.killpg(group, signal.SIGINT)
-        self.assertEqual(self.program.wait(), 0)
+        self.assertEqual(self.program.wait(), 0, "\n".join(self.program.lines))
         self.assert_log_closed_with(TRACE_BOXES)
         # Nothing of the program's group stays behind.
         deadline = time.monotonic() + 10
