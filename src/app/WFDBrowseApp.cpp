@@ -211,13 +211,7 @@ void CWFDBrowseApp::CloseMainWindow()
         return;
     // The window is asked to close as File Exit and the window manager ask it. Whatever its
     // answer, it goes: the session is over.
-    if (GdkWindow* window = m_pMainWindow->get_window() ? m_pMainWindow->get_window()->gobj() : nullptr) {
-        GdkEvent* event = gdk_event_new(GDK_DELETE);
-        event->any.window = GDK_WINDOW(g_object_ref(window));
-        event->any.send_event = TRUE;
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
+    SendCloseRequest(m_pMainWindow->gobj());
     // A window that refused to close is hidden; one that was destroyed instead is gone already.
     if (m_pMainWindow->gobj() && m_pMainWindow->get_visible())
         m_pMainWindow->hide();
