@@ -94,11 +94,17 @@ void CSessionEndWatch::WatchDisplay()
     XSetIOErrorExitHandler(g_pWatchedDisplay, OnXIOErrorExit, nullptr);
 }
 
+bool CSessionEndWatch::DisplayLost() const
+{
+    return g_bDisplayLost || (m_bEnded && m_bEndedByDisplay);
+}
+
 void CSessionEndWatch::End(SessionEndCause cause)
 {
     if (m_bEnded)
         return;
     m_bEnded = true;
+    m_bEndedByDisplay = cause == SessionEndCause::DisplayLost;
     if (m_onEnd)
         m_onEnd(cause);
 }

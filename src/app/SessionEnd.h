@@ -24,12 +24,16 @@ public:
 
     // Watches the connection of the default display as well; once it is open.
     void WatchDisplay();
+    // True once the display's connection is known to be lost, before the main loop has run the
+    // end of the session.
+    bool DisplayLost() const;
 
 private:
     void End(SessionEndCause cause);
 
     std::function<void(SessionEndCause)> m_onEnd;
     bool m_bEnded = false;
+    bool m_bEndedByDisplay = false;
     std::vector<unsigned> m_signalSources;
     GdkDisplay* m_pDisplay = nullptr;
     unsigned long m_closedHandler = 0;

@@ -159,6 +159,10 @@ bool CWFDBrowseApp::InitInstance()
     // The display name that heads the window caption.
     displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
 
+    // Without its display start-up cannot go on: the windows would need it.
+    if (m_pSessionEndWatch->DisplayLost())
+        return false;
+
     // The main window with its panes.
     if (!CreateMainWindow())
         return false;
@@ -175,6 +179,8 @@ bool CWFDBrowseApp::InitInstance()
     }
     if (m_bStartupTrace)
         Trace("Ready to show main window.");
+    if (m_pSessionEndWatch->DisplayLost())
+        return false;
 
     // The sites tree, and the caption "name: Welcome".
     m_pMainWindow->Document().RebuildTree();

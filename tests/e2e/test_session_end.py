@@ -168,15 +168,18 @@ class SessionEnd(unittest.TestCase):
             os.killpg(group, signal.SIGKILL)
             self.fail("processes of the program's group outlived it")
 
-    def test_a_signal_during_start_up_ends_it_through_the_shut_down(self):
-        """The first trace box is open when SIGTERM comes: the box goes, no other follows, and
-        the program ends with its log closed."""
+    def start_until_first_trace_box(self):
         self.folder = ProgramFolder(settings=[DEBUG_MODE, TRACE])
         self.addCleanup(self.folder.remove)
         self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
         self.addCleanup(self.program.stop)
         self.assertEqual(self.program.wait_for_message(), TRACE_BOXES[0])
         self.assertTrue(find_windows("^Wayfend$", pid=self.program.process.pid))
+
+    def test_a_signal_during_start_up_ends_it_through_the_shut_down(self):
+        """The first trace box is open when SIGTERM comes: the box goes, no other follows, and
+        the program ends with its log closed."""
+        self.start_until_first_trace_box()
         self.program.process.send_signal(signal.SIGTERM)
         self.assertEqual(self.program.wait(), 0)
         self.assertIsNone(self.program.wait_for_message(timeout=0))
@@ -191,14 +194,20 @@ class SessionEnd(unittest.TestCase):
         self.assert_log_closed_with(TRACE_BOXES)
 
     def test_the_loss_of_the_display_ends_the_program_through_its_shut_down(self):
-        for traced in (False, True):
-            with self.subTest(traced=traced):
+        """With the window up, with and without counted entries, and while the first trace box
+        of start-up waits, which ends start-up there."""
+        for when, logged in (("window up", None), ("window up, entries counted", TRACE_BOXES),
+                             ("first trace box open", TRACE_BOXES[:1])):
+            with self.subTest(when):
                 display = OwnDisplay()
                 self.addCleanup(display.stop)
                 shared_display = os.environ.get("DISPLAY")
                 os.environ["DISPLAY"] = display.name
                 try:
-                    self.start(traced=traced)
+                    if when == "first trace box open":
+                        self.start_until_first_trace_box()
+                    else:
+                        self.start(traced=logged is not None)
                 finally:
                     if shared_display is None:
                         del os.environ["DISPLAY"]
@@ -206,13 +215,15 @@ class SessionEnd(unittest.TestCase):
                         os.environ["DISPLAY"] = shared_display
                 display.stop()
                 # A run cut off by its display is no success, but it still closes its log.
-                self.assertEqual(self.program.wait(), 1)
-                if traced:
-                    self.assert_log_closed_with(TRACE_BOXES)
+                self.assertEqual(self.program.wait(), 1, "\n".join(self.program.lines))
+                if logged:
+                    self.assert_log_closed_with(logged)
+                    # Start-up went no further than where the display went.
+                    for entry in TRACE_BOXES[len(logged):]:
+                        self.assertNotIn(entry, self.logs()[0])
                 else:
                     self.assertEqual(self.logs(), [])
                 self.assertIsNotNone(self.program.wait_for_line("wayfend: the connection to the display was lost"))
-
 
 if __name__ == "__main__":
     unittest.main()
