@@ -48,14 +48,14 @@ void OnXIOErrorExit(Display*, void*)
 
 }  // namespace
 
-CSessionEndWatch::CSessionEndWatch(std::function<void(SessionEndCause)> onEnd)
+CSessionEndWatch::CSessionEndWatch(std::function<void()> onEnd)
     : m_onEnd(std::move(onEnd))
 {
     for (int signalNumber : kEndSignals) {
         m_signalSources.push_back(g_unix_signal_add(
             signalNumber,
             [](gpointer watch) -> gboolean {
-                static_cast<CSessionEndWatch*>(watch)->End(SessionEndCause::Requested);
+                static_cast<CSessionEndWatch*>(watch)->End(Cause::Requested);
                 return G_SOURCE_CONTINUE;
             },
             this));
@@ -82,13 +82,13 @@ void CSessionEndWatch::WatchDisplay()
     // A display closed through GDK says so itself.
     m_closedHandler = g_signal_connect(display, "closed",
         G_CALLBACK(+[](GdkDisplay*, gboolean, gpointer watch) {
-            static_cast<CSessionEndWatch*>(watch)->End(SessionEndCause::DisplayLost);
+            static_cast<CSessionEndWatch*>(watch)->End(Cause::DisplayLost);
         }),
         this);
     // On X11 a lost connection never gets that far: Xlib reports it to its I/O error handler.
     if (!GDK_IS_X11_DISPLAY(display))
         return;
-    g_onDisplayLost = [this] { End(SessionEndCause::DisplayLost); };
+    g_onDisplayLost = [this] { End(Cause::DisplayLost); };
     g_pWatchedDisplay = GDK_DISPLAY_XDISPLAY(display);
     g_previousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
     XSetIOErrorExitHandler(g_pWatchedDisplay, OnXIOErrorExit, nullptr);
@@ -96,17 +96,17 @@ void CSessionEndWatch::WatchDisplay()
 
 bool CSessionEndWatch::DisplayLost() const
 {
-    return g_bDisplayLost || (m_bEnded && m_bEndedByDisplay);
+    return g_bDisplayLost || m_bEndedByDisplay;
 }
 
-void CSessionEndWatch::End(SessionEndCause cause)
+void CSessionEndWatch::End(Cause cause)
 {
     if (m_bEnded)
         return;
     m_bEnded = true;
-    m_bEndedByDisplay = cause == SessionEndCause::DisplayLost;
+    m_bEndedByDisplay = cause == Cause::DisplayLost;
     if (m_onEnd)
-        m_onEnd(cause);
+        m_onEnd();
 }
 
 }  // namespace wayfend

@@ -11,12 +11,10 @@ typedef struct _GdkDisplay GdkDisplay;
 
 namespace wayfend {
 
-enum class SessionEndCause { Requested, DisplayLost };
-
 class CSessionEndWatch {
 public:
     // `onEnd` runs from the main loop, once, when the session ends.
-    explicit CSessionEndWatch(std::function<void(SessionEndCause)> onEnd);
+    explicit CSessionEndWatch(std::function<void()> onEnd);
     // The signals get their default handling back.
     ~CSessionEndWatch();
     CSessionEndWatch(const CSessionEndWatch&) = delete;
@@ -29,9 +27,10 @@ public:
     bool DisplayLost() const;
 
 private:
-    void End(SessionEndCause cause);
+    enum class Cause { Requested, DisplayLost };
+    void End(Cause cause);
 
-    std::function<void(SessionEndCause)> m_onEnd;
+    std::function<void()> m_onEnd;
     bool m_bEnded = false;
     bool m_bEndedByDisplay = false;
     std::vector<unsigned> m_signalSources;

@@ -79,7 +79,7 @@ bool CWFDBrowseApp::InitInstance()
 
     // From here on, a request to end and the loss of the display end the program through its
     // shut-down, during start-up as well.
-    m_pSessionEndWatch = std::make_unique<CSessionEndWatch>([this](SessionEndCause cause) { OnSessionEnd(cause); });
+    m_pSessionEndWatch = std::make_unique<CSessionEndWatch>([this] { OnSessionEnd(); });
     m_pSessionEndWatch->WatchDisplay();
 
     // The program file must be the one that was installed.
@@ -201,10 +201,9 @@ bool CWFDBrowseApp::InitInstance()
     return true;
 }
 
-void CWFDBrowseApp::OnSessionEnd(SessionEndCause cause)
+void CWFDBrowseApp::OnSessionEnd()
 {
     m_bSessionEnding = true;
-    m_bDisplayLost = cause == SessionEndCause::DisplayLost;
     // Every modal run returns first: a dialog or message box open now, or one of start-up.
     CloseThreadDialogs();
     if (m_pMainWindow && m_pMainWindow->get_realized())
@@ -260,8 +259,9 @@ int CWFDBrowseApp::ExitInstance()
     SetSettingsStore(nullptr);
     m_pSettingsStore.reset();
     DoWaitCursor(WaitCursorStep::End);
+    const bool displayLost = m_pSessionEndWatch && m_pSessionEndWatch->DisplayLost();
     m_pSessionEndWatch.reset();
-    return m_bDisplayLost ? kExitDisplayLost : 0;
+    return displayLost ? kExitDisplayLost : 0;
 }
 
 int CWFDBrowseApp::GetSettingInt(std::string_view section, std::string_view key, int defaultValue)

@@ -19,7 +19,6 @@ namespace wayfend {
 class CMainFrame;
 class CAppCommands;
 class CSessionEndWatch;
-enum class SessionEndCause;
 }
 
 namespace wayfend {
@@ -52,7 +51,7 @@ private:
     // A trace entry of start-up: shown in a box, then logged as counted.
     void Trace(const std::string& text);
     // The session ends (a signal, the display gone): the program ends as File Exit ends it.
-    void OnSessionEnd(SessionEndCause cause);
+    void OnSessionEnd();
     void CloseMainWindow();
 
     std::unique_ptr<CSettingsStore> m_pSettingsStore;
@@ -66,7 +65,6 @@ private:
     std::unique_ptr<CMainFrame> m_pMainWindow;
     std::unique_ptr<CSessionEndWatch> m_pSessionEndWatch;
     bool m_bSessionEnding = false;
-    bool m_bDisplayLost = false;
 };
 
 }  // namespace wayfend
