@@ -17,7 +17,8 @@
 namespace wayfend {
 
 // The target of the Home command of both page views: the welcome page the HTML view showed
-// last (an address, or the path of a local file). The HTML view writes it.
+// last (an address, or the path of a local file). The HTML view writes it and hands it to its
+// guard in the context of every event.
 extern std::string g_strHomePage;
 
 class CHtmlViewGuard {
@@ -42,7 +43,7 @@ private:
     struct Call;
 
     void Judge(Call& call);
-    bool IsPageOnScreenAdmitted(IGuardHost& host) const;
+    bool IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const;
     void FollowScriptTarget(Call& call, const std::string& target);
 
     IGuardHost& m_host;
