@@ -124,6 +124,22 @@ void CHtmlViewGuard::FollowScriptTarget(Call& call, const std::string& target)
         call.host.Navigate(target);
 }
 
+PageRequestDecision CHtmlViewGuard::OnPageRequest(PageRequest request, PageShown pageShown)
+{
+    const GuardContext context = m_host.GetGuardContext();
+    switch (request) {
+    case PageRequest::Print:
+        if (context.allowPrint && pageShown == PageShown::Yes)
+            return {};
+        return {.refused = true, .rejectSound = true};
+    case PageRequest::ContextMenu:
+        return {.refused = !context.adminMode};
+    case PageRequest::FileChooser:
+        break;
+    }
+    return {.refused = true};
+}
+
 InputVerdict CHtmlViewGuard::OnMouseInput(const MouseInput& input)
 {
     switch (input.kind) {

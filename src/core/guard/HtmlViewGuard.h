@@ -21,6 +21,9 @@ namespace wayfend {
 // guard in the context of every event.
 extern std::string g_strHomePage;
 
+// Whether the HTML view shows a page, or nothing (a group's empty page).
+enum class PageShown { No, Yes };
+
 class CHtmlViewGuard {
 public:
     explicit CHtmlViewGuard(IGuardHost& host);
@@ -34,6 +37,11 @@ public:
     // A left press anywhere in the view starts a new count of navigations; right presses and
     // right double clicks are swallowed unless in administrator mode.
     InputVerdict OnMouseInput(const MouseInput& input);
+
+    // A page's own requests: printing while printing is allowed and the view shows a page
+    // (sounded when refused), the context menu only for the administrator; file choosers
+    // never, silently.
+    PageRequestDecision OnPageRequest(PageRequest request, PageShown pageShown);
 
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
     std::int32_t NavCount() const { return m_nNavCount; }

@@ -235,6 +235,25 @@ void CNavigationGuard::OnFileDownload(ActiveDocument activeDocument, bool& cance
         cancel = true;
 }
 
+PageRequestDecision CNavigationGuard::OnPageRequest(PageRequest request)
+{
+    const GuardContext context = m_host.GetGuardContext();
+    switch (request) {
+    case PageRequest::Print:
+        if (context.allowPrint)
+            return {};
+        return {.refused = true, .rejectSound = true};
+    case PageRequest::ContextMenu:
+        return {.refused = !context.adminMode};
+    case PageRequest::FileChooser:
+        if (context.adminMode)
+            return {};
+        return {.refused = true, .rejectSound = true};
+    }
+    // A request not foreseen here is refused.
+    return {.refused = true};
+}
+
 void CNavigationGuard::OnNavigateError(std::string_view url)
 {
     m_host.WriteLog(NavigateErrorLogText(url), LogCount::Always, LogBox::None);

@@ -57,6 +57,9 @@ public:
     // leaves); right presses and right
     // double clicks are swallowed unless in administrator mode (no context menu for users).
     InputVerdict OnMouseInput(const MouseInput& input);
+    // A page's own requests: printing while printing is allowed, the context menu and file
+    // choosers only for the administrator; every refusal but the context menu's is sounded.
+    PageRequestDecision OnPageRequest(PageRequest request);
     // Dropped files never reach the page.
     InputVerdict OnDropFiles() const { return InputVerdict::Swallow; }
     // The scroll bars that a left press on them does not count as a click in the page; read

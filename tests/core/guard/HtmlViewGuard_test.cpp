@@ -132,5 +132,39 @@ TEST_F(HtmlViewGuardTest, MouseRules)
     EXPECT_EQ(guard.OnMouseInput({MouseKind::RightDoubleClick, {1, 1}, control}), InputVerdict::Dispatch);
 }
 
+TEST_F(HtmlViewGuardTest, PageRequests)
+{
+    struct RequestCase {
+        const char* name;
+        PageRequest request;
+        Mode mode;
+        bool allowPrint;
+        PageShown shown;
+        bool refused;
+        bool sound;
+    };
+    const RequestCase cases[] = {
+        {"print a page", PageRequest::Print, Mode::User, true, PageShown::Yes, false, false},
+        // A group's empty page is never printed.
+        {"print the empty page", PageRequest::Print, Mode::Admin, true, PageShown::No, true, true},
+        {"print, not allowed", PageRequest::Print, Mode::Admin, false, PageShown::Yes, true, true},
+        {"context menu", PageRequest::ContextMenu, Mode::User, true, PageShown::Yes, true, false},
+        {"context menu, administrator", PageRequest::ContextMenu, Mode::Admin, true, PageShown::Yes, false, false},
+        // The welcome page has no upload to offer, to the administrator neither.
+        {"file chooser, administrator", PageRequest::FileChooser, Mode::Admin, true, PageShown::Yes, true, false},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.context.allowPrint = c.allowPrint;
+        CHtmlViewGuard guard(host);
+        PageRequestDecision decision = guard.OnPageRequest(c.request, c.shown);
+        EXPECT_EQ(decision.refused, c.refused);
+        EXPECT_EQ(decision.rejectSound, c.sound);
+        EXPECT_EQ(host.SoundsHeard(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace wayfend

@@ -623,6 +623,47 @@ TEST_F(NavigationGuardTest, MouseRules)
     }
 }
 
+// --- A page's own requests: printing, the context menu, file choosers ---
+
+TEST_F(NavigationGuardTest, PageRequests)
+{
+    struct RequestCase {
+        const char* name;
+        PageRequest request;
+        Mode mode;
+        bool allowPrint;
+        bool refused;
+        bool sound;
+    };
+    const RequestCase cases[] = {
+        {"print, allowed", PageRequest::Print, Mode::User, true, false, false},
+        {"print, not allowed", PageRequest::Print, Mode::User, false, true, true},
+        // The preference holds for the administrator too.
+        {"print, not allowed, administrator", PageRequest::Print, Mode::Admin, false, true, true},
+        {"context menu", PageRequest::ContextMenu, Mode::User, true, true, false},
+        {"context menu, administrator", PageRequest::ContextMenu, Mode::Admin, true, false, false},
+        {"file chooser", PageRequest::FileChooser, Mode::User, true, true, true},
+        {"file chooser, administrator", PageRequest::FileChooser, Mode::Admin, false, false, false},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.context.allowPrint = c.allowPrint;
+        host.location = kOtherPage;
+        CNavigationGuard guard(host);
+        guard.SetNavCount(2);
+        PageRequestDecision decision = guard.OnPageRequest(c.request);
+        EXPECT_EQ(decision.refused, c.refused);
+        EXPECT_EQ(decision.rejectSound, c.sound);
+        // The decision is all: the host is asked nothing, and nothing counts as a navigation.
+        EXPECT_EQ(host.SoundsHeard(), 0);
+        EXPECT_EQ(host.admissionCalls, 0);
+        EXPECT_EQ(host.backs, 0);
+        EXPECT_EQ(guard.NavCount(), 2);
+    }
+}
+
 TEST_F(NavigationGuardTest, DropsNeverReachThePage)
 {
     FakeGuardHost host;
