@@ -5,6 +5,7 @@ that cannot be read offers no administrator mode at all. Where the file can be w
 plain password becomes its Argon2id hash at the first entry. wayfendctl sets the password from
 standard input and refuses to write it in the clear."""
 
+import ctypes
 import os
 import shutil
 import subprocess
@@ -32,6 +33,14 @@ def magic(folder):
     result = ctl("settings", "get", folder.settings_file(), "Setup", "Magic", "--default", "")
     assert result.returncode == 0, result.stderr
     return result.stdout.rstrip("\n")
+
+
+def hash_matches(stored, password):
+    """Whether libsodium, the library the program verifies with, takes the password for the hash."""
+    sodium = ctypes.CDLL("libsodium.so.23")
+    assert sodium.sodium_init() >= 0
+    secret = password.encode()
+    return sodium.crypto_pwhash_str_verify(stored.encode(), secret, ctypes.c_ulonglong(len(secret))) == 0
 
 
 def set_password(folder, password):
@@ -284,6 +293,47 @@ class PasswordCommand(unittest.TestCase):
             result = ctl("settings", "set", self.folder.settings_file(), "Setup", "Magic", value)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(magic(self.folder), value)
+
+    def test_settings_import_stores_a_plain_password_as_its_hash(self):
+        plain = os.path.join(self.folder.path, "plain.txt")
+        target = os.path.join(self.folder.path, "imported.ini")
+        other = ProgramFolder(settings=[("Setup", "Name", "Other")])
+        self.addCleanup(other.remove)
+        set_password(other, OLD_PASSWORD)
+
+        def run_import(magic_value):
+            with open(plain, "wb") as text:
+                text.write(b"Setup\tName\tImported\r\nsetup\tMAGIC\t" + magic_value.encode("utf-8", "surrogateescape")
+                           + b"\r\nSetup\tWelcome\thttp://127.0.0.1/\n")
+            return ctl("settings", "import", plain, target)
+
+        def stored(key):
+            return ctl("settings", "get", target, "Setup", key, "--default", "").stdout.rstrip("\n")
+
+        result = run_import(NEW_PASSWORD)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(hash_matches(stored("Magic"), NEW_PASSWORD), stored("Magic"))
+        with open(target, "rb") as settings:
+            self.assertNotIn(NEW_PASSWORD.encode(), settings.read())
+        self.assertEqual((stored("Name"), stored("Welcome")), ("Imported", "http://127.0.0.1/"))
+
+        # A hash and an empty value are kept as they are.
+        for value in (magic(other), ""):
+            with self.subTest(value=value):
+                result = run_import(value)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(stored("Magic"), value)
+
+        # Passwords that no password entry could take: refused, and the file stays as it was.
+        with open(target, "rb") as settings:
+            before = settings.read()
+        for value in ("a", "thirteen-char", "caf\udce9"):
+            with self.subTest(value=value):
+                result = run_import(value)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("nothing was written", result.stderr)
+                with open(target, "rb") as settings:
+                    self.assertEqual(settings.read(), before)
 
     def test_settings_set_refuses_tabs_and_line_breaks(self):
         with open(self.folder.settings_file(), "rb") as settings:
