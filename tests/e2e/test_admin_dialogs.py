@@ -1,8 +1,8 @@
 """The administrator's dialogs take only text that the files' lines can hold, in the real
 program: a sites list file whose name holds a tab and a line break is refused by Preferences'
 Browse with a message (such a name once set Welcome to an unlisted start page), and the website
-dialog refuses an address holding a tab or a line break with a message instead of changing it;
-neither the settings file nor the sites list changes."""
+dialog refuses an address holding a tab or a line break with a message instead of changing it, as
+the rename-group dialog does a group name; neither the settings file nor the sites list changes."""
 
 import os
 import shutil
@@ -14,7 +14,7 @@ from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManage
                          find_windows, press_key, window_geometry, write_clipboard, write_sites_list, xdotool)
 
 PASSWORD = "kiosk7"  # an older installation's plain password
-TREE_X, WEBSITE_ROW_Y = 80, 125
+TREE_X, GROUP_ROW_Y, WEBSITE_ROW_Y = 80, 102, 125
 LISTED_URL = "http://127.0.0.1:9/start"
 # Preferences' OK button, as a fraction of the dialog's width and height.
 PREFERENCES_OK = (0.765, 0.885)
@@ -23,6 +23,7 @@ URL_ENTRY = (0.56, 0.61)
 PATH_MESSAGE = ("The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, "
                 "or choose another file.")
 URL_MESSAGE = "The website address cannot contain a tab or a line break. Correct the address before choosing OK."
+GROUP_MESSAGE = "The group name cannot contain a tab or a line break. Type the new name on one line."
 
 
 class AdministratorDialogs(unittest.TestCase):
@@ -123,6 +124,25 @@ class AdministratorDialogs(unittest.TestCase):
                                              timeout=2))
         press_key(dialog, "Escape")
         self.assertEqual(find_windows("^Change Website Information$", pid=self.program.process.pid, timeout=2), [])
+        with open(self.sites_file, "rb") as sites:
+            self.assertEqual(sites.read(), sites_before)
+
+    def test_rename_group_dialog_refuses_a_name_with_a_tab_or_line_break(self):
+        with open(self.sites_file, "rb") as sites:
+            sites_before = sites.read()
+        click_at(self.window, TREE_X, GROUP_ROW_Y, button=3)
+        time.sleep(1)
+        xdotool("key", "Up", "Up", "Return")  # "Rename Group...", one above the menu's last entry
+        dialog = self.dialog("Rename a Website Group")
+        for pasted in ("Renamed\tEvil\thttp://127.0.0.2/", "Renamed\r\nEvil", "Renamed\n"):
+            with self.subTest(pasted=pasted):
+                write_clipboard(pasted)
+                xdotool("windowfocus", "--sync", dialog)
+                xdotool("key", "ctrl+a", "ctrl+v", "Return")
+                self.assert_message(GROUP_MESSAGE)
+                self.assertTrue(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2))
+        press_key(dialog, "Escape")
+        self.assertEqual(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2), [])
         with open(self.sites_file, "rb") as sites:
             self.assertEqual(sites.read(), sites_before)
 
