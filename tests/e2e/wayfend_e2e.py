@@ -32,14 +32,13 @@ class ProgramFolder:
             self.write_settings(settings if settings is not None else [("Setup", "Name", "Wayfend")])
 
     def write_settings(self, rows):
-        """Writes the settings file from (section, key, value) rows, through wayfendctl."""
-        plain = os.path.join(self.path, "settings.tsv")
-        with open(plain, "w", encoding="utf-8") as out:
-            for section, key, value in rows:
-                out.write(f"{section}\t{key}\t{value}\r\n")
-        subprocess.run([WAYFENDCTL, "settings", "import", plain, self.settings_file()], check=True,
-                       capture_output=True)
-        os.remove(plain)
+        """Writes the settings file from (section, key, value) rows, scrambled by wayfendctl as they
+        are: a plain "Magic" stays plain, as an older installation holds it (an import would
+        store its hash)."""
+        plain = "".join(f"{section}\t{key}\t{value}\r\n" for section, key, value in rows).encode()
+        scrambled = subprocess.run([WAYFENDCTL, "scramble"], input=plain, check=True, capture_output=True).stdout
+        with open(self.settings_file(), "wb") as out:
+            out.write(scrambled)
 
     def settings_file(self):
         return os.path.join(self.resources, "Wayfend.ini")
@@ -1167,6 +1166,8 @@ class ScreenshotOnFailure:
             result.addFailure, result.addError = original_add_failure, original_add_error
             if original_add_sub_test:
                 result.addSubTest = original_add_sub_test
+
+
 # --- Unprivileged runs: the program as a user who owns neither the program folder nor its files ---
 
 NOBODY = 65534
@@ -1194,3 +1195,35 @@ def start_unprivileged(folder, home):
         os.chown(cookie, NOBODY, NOBODY)
         env["XAUTHORITY"] = cookie
     return RunningProcess(as_unprivileged([folder.program()]), env=env)
+
+
+
+
+# --- Waiting for the program's own signs instead of for a time ---
+
+def wait_until_closed(program, title, timeout=10):
+    """True once no visible window of the program carries the title (a regular expression)."""
+    deadline = time.monotonic() + timeout
+    while find_windows(title, pid=program.process.pid, timeout=0.01):
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
+def wait_for_menu(program, opening, timeout=5):
+    """Does what opens a menu (a callable: a click, a key) and waits until a new menu of the
+    program is on screen, so that the keys pressed next reach it; False when none opened."""
+    popups_before = set(_menu_popups(program))
+    opening()
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if set(_menu_popups(program)) - popups_before:
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def open_context_menu(program, window, x, y, timeout=5):
+    """Right-clicks at (x, y) of the window and waits until the context menu is on screen."""
+    return wait_for_menu(program, lambda: click_at(window, x, y, button=3), timeout)
