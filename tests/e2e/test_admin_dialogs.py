@@ -11,7 +11,8 @@ import time
 import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManager, answer_message_box, click_at,
-                         find_windows, press_key, window_geometry, write_clipboard, write_sites_list, xdotool)
+                         find_windows, open_context_menu, press_key, wait_for_menu, wait_until_closed,
+                         window_geometry, write_clipboard, write_sites_list, xdotool)
 
 PASSWORD = "kiosk7"  # an older installation's plain password
 TREE_X, GROUP_ROW_Y, WEBSITE_ROW_Y = 80, 102, 125
@@ -51,13 +52,12 @@ class AdministratorDialogs(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)
         press_key(self.window, "ctrl+shift+t")
         login = self.dialog("Wayfend Administrator")
         xdotool("windowfocus", "--sync", login)
         xdotool("type", "--delay", "20", PASSWORD)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
 
     def dialog(self, title, timeout=10):
         windows = find_windows(f"^{title}$", pid=self.program.process.pid, timeout=timeout)
@@ -72,7 +72,6 @@ class AdministratorDialogs(unittest.TestCase):
     def assert_message(self, expected):
         self.assertEqual(self.program.wait_for_message(timeout=10), expected)
         answer_message_box(self.program, self.window)
-        time.sleep(0.5)
 
     def test_preferences_refuse_a_sites_file_name_with_a_tab_or_line_break(self):
         crafted = os.path.join(self.folder.resources, "a\nSetup\tWelcome\thttp:x.wfd")
@@ -80,8 +79,7 @@ class AdministratorDialogs(unittest.TestCase):
         before = self.settings()
 
         # Edit by its mnemonic; "Preferences..." is its last entry, one up from the first.
-        press_key(self.window, "alt+e")
-        time.sleep(0.5)
+        wait_for_menu(self.program, lambda: press_key(self.window, "alt+e"))
         xdotool("key", "Up", "Return")
         preferences = self.dialog("Preferences")
         xdotool("windowfocus", "--sync", preferences)
@@ -105,11 +103,10 @@ class AdministratorDialogs(unittest.TestCase):
     def test_website_dialog_refuses_an_address_with_a_tab_or_line_break(self):
         with open(self.sites_file, "rb") as sites:
             sites_before = sites.read()
-        click_at(self.window, TREE_X, WEBSITE_ROW_Y, button=3)
-        time.sleep(1)
+        open_context_menu(self.program, self.window, TREE_X, WEBSITE_ROW_Y)
         xdotool("key", "Down", "Return")  # "Change Website..."
         dialog = self.dialog("Change Website Information")
-        time.sleep(0.5)
+        time.sleep(0.5)  # a window manager places the dialog once it is mapped
         _, _, width, height = window_geometry(dialog)
         click_at(dialog, int(width * URL_ENTRY[0]), int(height * URL_ENTRY[1]))
         for pasted in (f"{LISTED_URL}\tEvil\thttp://127.0.0.2/", f"{LISTED_URL}\r\nEvil\tEvil\thttp://127.0.0.2/",
@@ -130,8 +127,7 @@ class AdministratorDialogs(unittest.TestCase):
     def test_rename_group_dialog_refuses_a_name_with_a_tab_or_line_break(self):
         with open(self.sites_file, "rb") as sites:
             sites_before = sites.read()
-        click_at(self.window, TREE_X, GROUP_ROW_Y, button=3)
-        time.sleep(1)
+        open_context_menu(self.program, self.window, TREE_X, GROUP_ROW_Y)
         xdotool("key", "Up", "Up", "Return")  # "Rename Group...", one above the menu's last entry
         dialog = self.dialog("Rename a Website Group")
         for pasted in ("Renamed\tEvil\thttp://127.0.0.2/", "Renamed\r\nEvil", "Renamed\n"):

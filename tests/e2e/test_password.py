@@ -14,7 +14,7 @@ import time
 import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManager,
-                         answer_message_box, find_windows, press_key, xdotool)
+                         answer_message_box, find_windows, press_key, wait_until_closed, xdotool)
 
 NOBODY_UID = NOBODY_GID = 65534
 OLD_PASSWORD = "Old-pass-1"
@@ -108,7 +108,6 @@ class InstalledAsRoot(unittest.TestCase):
         self.addCleanup(self.program.stop)
         self.window = wait_for_window(self.program, "Wayfend", timeout=30)
         self.assertIsNotNone(self.window, "the main window did not appear")
-        time.sleep(1.5)  # the start page and the tree settle
 
     def toggle(self):
         press_key(self.window, "ctrl+shift+t")
@@ -131,12 +130,12 @@ class InstalledAsRoot(unittest.TestCase):
         self.assertIsNotNone(login, "no password dialog")
         type_text(login, password)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
         self.toggle()
         asked = wait_for_window(self.program, "Wayfend Administrator", timeout=3)
         if asked:
             press_key(asked, "Escape")
-            time.sleep(0.5)
+            wait_until_closed(self.program, "^Wayfend Administrator$")
         return asked is None
 
     def test_create_password_stores_nothing_and_turns_nothing_on(self):
@@ -184,7 +183,7 @@ class InstalledAsRoot(unittest.TestCase):
         login = wait_for_window(self.program, "Wayfend Administrator", timeout=2)
         self.assertIsNotNone(login, "the password dialog closed")
         press_key(login, "Escape")
-        time.sleep(0.5)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
 
         self.toggle()
         self.assertFalse(self.enter(NEW_PASSWORD), "the password that was not stored turned the mode on")
@@ -220,7 +219,6 @@ class PlainPasswordUpgrade(unittest.TestCase):
         self.addCleanup(program.stop)
         window = wait_for_window(program, "Wayfend", timeout=30)
         self.assertIsNotNone(window)
-        time.sleep(1.5)
 
         press_key(window, "ctrl+shift+t")
         login = wait_for_window(program, "Wayfend Administrator")
@@ -236,7 +234,7 @@ class PlainPasswordUpgrade(unittest.TestCase):
             self.assertNotIn(OLD_PASSWORD.encode(), settings.read())
 
         # Out of the mode and in again with the same password, now checked against the hash.
-        time.sleep(1)
+        wait_until_closed(program, "^Wayfend Administrator$")
         press_key(window, "ctrl+shift+t")
         self.assertIsNone(wait_for_window(program, "Wayfend Administrator", timeout=2))
         press_key(window, "ctrl+shift+t")
@@ -244,7 +242,7 @@ class PlainPasswordUpgrade(unittest.TestCase):
         self.assertIsNotNone(login, "no password dialog")
         type_text(login, OLD_PASSWORD)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        wait_until_closed(program, "^Wayfend Administrator$")
         press_key(window, "ctrl+shift+t")
         self.assertIsNone(wait_for_window(program, "Wayfend Administrator", timeout=2), "the hash did not take")
         self.assertEqual(magic(folder), stored)
