@@ -8,7 +8,7 @@ import time
 import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, find_windows, press_key, wait_until_closed,
-                         xdotool)
+                         wait_until_drawn, xdotool)
 
 PASSWORD = "kiosk-admin-7"
 
@@ -22,6 +22,7 @@ class AdministratorMode(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows)
         self.window = windows[0]
+        wait_until_drawn(self.window)
 
     def magic(self):
         return subprocess.run([WAYFENDCTL, "settings", "get", self.folder.settings_file(), "Setup", "Magic",

@@ -12,7 +12,7 @@ import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManager, answer_message_box, click_at,
                          find_windows, open_context_menu, press_key, wait_for_menu, wait_until_closed,
-                         window_geometry, write_clipboard, write_sites_list, xdotool)
+                         wait_until_drawn, window_geometry, write_clipboard, write_sites_list, xdotool)
 
 PASSWORD = "kiosk7"  # an older installation's plain password
 TREE_X, GROUP_ROW_Y, WEBSITE_ROW_Y = 80, 102, 125
@@ -52,6 +52,7 @@ class AdministratorDialogs(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
+        wait_until_drawn(self.window)
         press_key(self.window, "ctrl+shift+t")
         login = self.dialog("Wayfend Administrator")
         xdotool("windowfocus", "--sync", login)

@@ -18,8 +18,8 @@ import unittest
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, TlsLoopbackSite, click_at,
-                         dismiss_message_box, find_windows, press_key, request_close, window_geometry,
-                         write_sites_list, xdotool)
+                         dismiss_message_box, find_windows, press_key, request_close, wait_until_closed,
+                         wait_until_drawn, window_geometry, write_sites_list, xdotool)
 
 NOT_CONNECTED = ("Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
                  "After your internet connection is restored, restart Wayfend.")
@@ -107,7 +107,7 @@ class NothingKeptBetweenRuns(unittest.TestCase):
         self.addCleanup(program.stop)
         windows = find_windows("^Wayfend$", pid=program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
-        time.sleep(1.5)
+        wait_until_drawn(windows[0])
         for row, expected in enumerate(captions):
             click_at(windows[0], TREE_X, WEBSITE_ROW_Y + row * WEBSITE_ROW_PITCH)
             deadline = time.monotonic() + 15
@@ -229,7 +229,7 @@ class PrintDialog(ProgramTestCase):
         left, top, width, height = PRINTER_LIST
         rows = len(ScreenImage(x + left, y + top, width, height).ink_rows())
         press_key(dialogs[-1], "Escape")
-        time.sleep(0.8)
+        wait_until_closed(self.program, "^Print$")
         return rows
 
     def test_where_there_is_no_printer_a_user_is_told_so(self):
@@ -263,7 +263,7 @@ class PrintDialog(ProgramTestCase):
             xdotool("windowfocus", "--sync", login[-1])
             xdotool("type", "--delay", "20", ADMIN_PASSWORD)
             xdotool("key", "Return")
-            time.sleep(1.5)
+            wait_until_closed(self.program, "^Wayfend Administrator$")
             self.open_website()
             self.choose(FILE_MENU, FILE_PRINT)
             self.assertEqual(self.printers_listed(), 2)
@@ -331,7 +331,7 @@ class MemoryHungryPage(ProgramTestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)
+        wait_until_drawn(self.window)
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
         self.assertEqual(self.program.wait_for_line("view message: ", timeout=60), "view message: " + MEMORY_EXCEEDED)
         self.assertIsNone(self.program.process.poll(), "the program ended")

@@ -15,6 +15,7 @@ import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProgram, as_unprivileged,
                          choose_context_entry, dismiss_message_box, find_windows, press_key, start_unprivileged,
+                         wait_until_drawn,
                          xdotool)
 
 ADMIN_PASSWORD = "files3"  # an older installation's plain password, accepted as it is
@@ -307,6 +308,7 @@ class ListLimit(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=program.process.pid, timeout=60)
         self.assertTrue(windows, "the main window did not appear")
         window = windows[0]
+        wait_until_drawn(window)
         press_key(window, "ctrl+shift+t")
         login = find_windows("^Wayfend Administrator$", pid=program.process.pid, timeout=10)
         self.assertTrue(login, "no password dialog")

@@ -14,7 +14,8 @@ import time
 import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManager,
-                         answer_message_box, find_windows, press_key, wait_until_closed, xdotool)
+                         answer_message_box, find_windows, press_key, wait_until_closed,
+                         wait_until_drawn, xdotool)
 
 NOBODY_UID = NOBODY_GID = 65534
 OLD_PASSWORD = "Old-pass-1"
@@ -108,6 +109,7 @@ class InstalledAsRoot(unittest.TestCase):
         self.addCleanup(self.program.stop)
         self.window = wait_for_window(self.program, "Wayfend", timeout=30)
         self.assertIsNotNone(self.window, "the main window did not appear")
+        wait_until_drawn(self.window)
 
     def toggle(self):
         press_key(self.window, "ctrl+shift+t")
@@ -219,6 +221,7 @@ class PlainPasswordUpgrade(unittest.TestCase):
         self.addCleanup(program.stop)
         window = wait_for_window(program, "Wayfend", timeout=30)
         self.assertIsNotNone(window)
+        wait_until_drawn(window)
 
         press_key(window, "ctrl+shift+t")
         login = wait_for_window(program, "Wayfend Administrator")

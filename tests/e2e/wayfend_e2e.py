@@ -415,7 +415,7 @@ class GuardedProgram:
             self.close()
             raise AssertionError("the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)  # the start page and the tree settle
+        wait_until_drawn(self.window)  # the start page and the tree
 
     def close(self):
         self.program.stop()
@@ -1227,3 +1227,26 @@ def wait_for_menu(program, opening, timeout=5):
 def open_context_menu(program, window, x, y, timeout=5):
     """Right-clicks at (x, y) of the window and waits until the context menu is on screen."""
     return wait_for_menu(program, lambda: click_at(window, x, y, button=3), timeout)
+
+
+def wait_until_drawn(window, timeout=10):
+    """Waits until the main window shows its tree and its start page: text in the tree's rows and
+    in the page, twice the same a moment apart. The start page is a local file without
+    subresources (the welcome page), so once drawn it is loaded. False when that did not come."""
+    regions = ((0, TREE_ROOT_Y - 10, PAGE_ORIGIN[0] - 20, WEBSITE_ROW_Y - TREE_ROOT_Y + 20),
+               (PAGE_ORIGIN[0], PAGE_ORIGIN[1], 600, 200))
+    deadline = time.monotonic() + timeout
+    before = None
+    while time.monotonic() < deadline:
+        try:
+            x, y, _, _ = window_geometry(window)
+            images = [ScreenImage(x + left, y + top, width, height) for left, top, width, height in regions]
+        except (subprocess.CalledProcessError, RuntimeError):
+            images = None  # not on screen yet, or moved meanwhile
+        if images and all(image.ink_rows() for image in images):
+            now = [image.block(0, 0, image.width, image.height) for image in images]
+            if now == before:
+                return True
+            before = now
+        time.sleep(0.1)
+    return False
