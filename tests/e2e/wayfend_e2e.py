@@ -383,7 +383,8 @@ def _row_corner(row):
 def rows_page(title, rows, head=""):
     """A page whose n-th row (from 0) is the element given, stretched over a block of the row:
     a click at row_point(n) hits it. Each row reports its press to its own site as
-    /pressed/<n>, so a test knows the click arrived even when nothing else happens."""
+    /pressed/<n>, so a test knows the click arrived even when nothing else happens, and the
+    page reports /drawn once it has loaded and its frame is on screen, so a test clicks only then."""
     blocks = "\n".join(
         f'<div class="row" style="left:{_row_corner(i)[0]}px;top:{_row_corner(i)[1]}px" '
         f'onpointerdown="navigator.sendBeacon(\'/pressed/{i}\')">{row}</div>' for i, row in enumerate(rows))
@@ -391,7 +392,8 @@ def rows_page(title, rows, head=""):
             "body{margin:0} .row{position:absolute;width:" + str(ROW_WIDTH) + "px;height:" + str(ROW_PITCH - 6)
             + "px} .row>*,.row form>*{display:block;box-sizing:border-box;width:100%;height:100%;margin:0;"
             "background:#ddd;font:14px sans-serif;text-align:left} .row form{height:100%;margin:0}</style>"
-            f"{head}</head><body>{blocks}</body></html>")
+            f"{head}</head><body>{blocks}<script>addEventListener('load', () => "
+            "requestAnimationFrame(() => requestAnimationFrame(() => navigator.sendBeacon('/drawn'))))</script></body></html>")
 
 
 def row_point(row):
@@ -511,12 +513,22 @@ class EscapeTestCase(unittest.TestCase):
         self.addCleanup(self.browser.close)
         self.browser.open_website()
         self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+        self.wait_until_start_drawn(0)
         self.baseline_windows = visible_windows()
+
+    def wait_until_start_drawn(self, drawn_before, timeout=10):
+        """Waits until the start page reports that it has loaded and is on screen, once more than
+        the times it had before."""
+        deadline = time.monotonic() + timeout
+        while self.listed.requests.count("/drawn") <= drawn_before and time.monotonic() < deadline:
+            time.sleep(0.05)
 
     def back_to_start(self):
         if self.browser.caption() != "Wayfend: start":
+            drawn = self.listed.requests.count("/drawn")
             self.browser.open_website()
             self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+            self.wait_until_start_drawn(drawn)
 
     def assert_off_list_untouched(self, what=""):
         for site in self.off_list_sites():
@@ -533,12 +545,13 @@ class EscapeTestCase(unittest.TestCase):
     def reload_start(self):
         """Opens the start page anew from the tree, and waits until it is shown."""
         loads = self.listed.requests.count("/start")
+        drawn = self.listed.requests.count("/drawn")
         self.browser.open_website()
         deadline = time.monotonic() + 10
         while self.listed.requests.count("/start") == loads and time.monotonic() < deadline:
             time.sleep(0.1)
         self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
-        time.sleep(0.5)  # the load completes
+        self.wait_until_start_drawn(drawn)
 
     def run_cases(self, cases, fresh_page=False):
         """Clicks each case's row of the start page in turn and checks what must hold after it;
