@@ -90,6 +90,7 @@ class AdministratorDialogs(unittest.TestCase):
         xdotool("windowfocus", "--sync", chooser)
         xdotool("key", "Home", "Return")
         self.assert_message(PATH_MESSAGE)
+        wait_until_closed(self.program, "^Open$")
 
         # The box kept the old path: OK stores nothing for it and posts no reload.
         preferences = self.dialog("Preferences")
