@@ -15,8 +15,7 @@ import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProgram, as_unprivileged,
                          choose_context_entry, dismiss_message_box, find_windows, press_key, start_unprivileged,
-                         wait_until_drawn,
-                         xdotool)
+                         wait_until_drawn, xdotool)
 
 ADMIN_PASSWORD = "files3"  # an older installation's plain password, accepted as it is
 MAX_SITES = 32767
