@@ -261,6 +261,13 @@ bool CWebBrowser2::GetBusy() const
     return webkit_web_view_is_loading(m_pView);
 }
 
+bool CWebBrowser2::HasContent() const
+{
+    // The engine gives a view an address with its first load request, and starts the web
+    // process for that load.
+    return webkit_web_view_get_uri(m_pView) != nullptr;
+}
+
 void CWebBrowser2::SetRegisterAsDropTarget(bool accept)
 {
     if (!accept)

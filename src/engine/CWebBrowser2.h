@@ -67,6 +67,9 @@ public:
     std::string GetCommittedURL() const;
     std::string GetLocationName() const;
     bool GetBusy() const;
+    // False until the control is first asked to show something: until then it has no web
+    // process and shows nothing, as the blank page would.
+    bool HasContent() const;
     // False: the view accepts no dropped files or links.
     void SetRegisterAsDropTarget(bool accept);
     // The scroll bars of the page on screen, as the engine draws them: 0 where the page has
