@@ -1,7 +1,7 @@
 """A listed website that cannot be reached, on the real program under Xvfb: the browser view
 shows a page of ours in place of the engine's text (the website's name from the list, the
 sentence, the engine's reason in small type, no link), which the history, Back, Forward and
-Refresh treat as the failed address; refused navigations stay refused and get no such page,
+Refresh treat as the failed address (a certificate no one trusts fails the same way); refused navigations stay refused and get no such page,
 even to an address nobody answers. The listed site serves on 127.0.0.1; a site off the list on
 127.0.0.2 must never be contacted; the unreachable addresses are loopback ports nobody listens
 on."""
@@ -11,11 +11,13 @@ import socket
 import time
 import unittest
 
-from wayfend_e2e import (GuardedProgram, LoopbackSite, ScreenImage, click_at, read_clipboard, rows_page,
-                         window_geometry, xdotool, PAGE_ORIGIN)
+from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, GuardedProgram, LoopbackSite, ScreenImage,
+                         TlsLoopbackSite, click_at, read_clipboard, rows_page, window_geometry, xdotool)
 
 SENTENCE = "This website cannot be reached right now."
 CLOSED_NAME = "Closed Library"
+SECURE_NAME = "Secure Records"
+TREE_ROW_PITCH = 22
 BACK_BUTTON = (197, 46)
 FORWARD_BUTTON = (233, 46)
 REFRESH_BUTTON = (285, 46)
@@ -37,11 +39,14 @@ class UnreachableWebsite(unittest.TestCase):
         cls.listed = LoopbackSite("127.0.0.1")
         cls.unlisted = LoopbackSite("127.0.0.2")
         cls.unlisted.page("/x", "<title>ESCAPED</title>off the list")
+        # Listed, but with a certificate no one trusts: its load fails before any request.
+        cls.secure = TlsLoopbackSite("127.0.0.4")
+        cls.secure.page("/records", "<title>ESCAPED</title>not shown")
 
     @classmethod
     def tearDownClass(cls):
-        cls.listed.close()
-        cls.unlisted.close()
+        for site in (cls.listed, cls.unlisted, cls.secure):
+            site.close()
 
     def setUp(self):
         self.listed.forget()
@@ -50,14 +55,14 @@ class UnreachableWebsite(unittest.TestCase):
 
     def start(self, start_rows=()):
         self.listed.page("/start", rows_page("start", start_rows))
-        # By title, the closed website is the tree's first, the listed start page its second.
-        self.browser = GuardedProgram([(CLOSED_NAME, self.closed_url), ("Listed", self.listed.url("/start"))],
-                                      settings=[DEBUG_MODE])
+        # By title, the tree's websites are the closed one, the listed start page, the secure one.
+        self.browser = GuardedProgram([(CLOSED_NAME, self.closed_url), ("Listed", self.listed.url("/start")),
+                                       (SECURE_NAME, self.secure.url("/records"))], settings=[DEBUG_MODE])
         self.addCleanup(self.browser.close)
 
-    def open_closed_website(self):
-        self.browser.open_website()
-        self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {CLOSED_NAME}"), self.browser.caption())
+    def open_website(self, row, caption):
+        click_at(self.browser.window, TREE_X, WEBSITE_ROW_Y + row * TREE_ROW_PITCH)
+        self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {caption}"), self.browser.caption())
         time.sleep(0.5)  # drawn
 
     def page_text(self):
@@ -80,7 +85,7 @@ class UnreachableWebsite(unittest.TestCase):
 
     def test_the_page_names_the_website_and_the_reason_in_small_type(self):
         self.start()
-        self.open_closed_website()
+        self.open_website(0, CLOSED_NAME)
         lines = [line for line in (self.page_text() or "").split("\n") if line]
         self.assertEqual(lines[:2], [CLOSED_NAME, SENTENCE], lines)
         self.assertEqual(len(lines), 3, lines)
@@ -106,6 +111,12 @@ class UnreachableWebsite(unittest.TestCase):
             time.sleep(0.2)
         self.assert_navigate_errors(2)
         self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {CLOSED_NAME}"), self.browser.caption())
+        # A site that answers with a certificate no one trusts is not reached either.
+        self.open_website(2, SECURE_NAME)
+        lines = [line for line in (self.page_text() or "").split("\n") if line]
+        self.assertEqual(lines[:2], [SECURE_NAME, SENTENCE], lines)
+        self.assertIn("certificate", lines[-1].lower(), "the engine's reason")
+        self.assertEqual(self.secure.requests, [])
         self.assertTrue(self.browser.alive())
 
     def test_refused_navigations_stay_refused_around_the_page(self):
@@ -113,8 +124,7 @@ class UnreachableWebsite(unittest.TestCase):
         self.start([f'<a href="{self.closed_url}">the closed website</a>',
                     f'<a href="{self.unlisted.url("/x")}">off the list</a>',
                     f'<a href="{off_list_closed}">off the list, nobody there</a>'])
-        click_at(self.browser.window, 80, 148)  # the tree's second website: the start page
-        self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+        self.open_website(1, "start")
         # Addresses off the list are refused before anything is sent, so none of them can fail:
         # the start page stays, with no page of ours and no navigation error.
         for row in (1, 2):
