@@ -52,15 +52,29 @@ CWFDBrowseApp::~CWFDBrowseApp() = default;
 
 bool CWFDBrowseApp::Stop(const std::string& message)
 {
-    if (message.empty())
+    // A changed program file is named before anything else that went wrong.
+    std::string reason = ProgramCheckPassed() ? message : std::string(kMessageProgramChanged);
+    if (reason.empty())
         return false;
     // Once the session ends nobody is left to answer a box; the reason still reaches the log of
     // whoever started the program.
     if (m_bSessionEnding)
-        std::cerr << "wayfend: " << MessageAsOneLine(message) << std::endl;
+        std::cerr << "wayfend: " << MessageAsOneLine(reason) << std::endl;
     else
-        ShowMessageBox(message);
+        ShowMessageBox(reason);
     return false;
+}
+
+bool CWFDBrowseApp::ProgramCheckPassed()
+{
+    if (!m_bProgramUnchanged) {
+        try {
+            m_bProgramUnchanged = m_programCheck.valid() && m_programCheck.get();
+        } catch (const std::exception&) {
+            m_bProgramUnchanged = false;
+        }
+    }
+    return *m_bProgramUnchanged;
 }
 
 void CWFDBrowseApp::Trace(const std::string& text)
@@ -81,9 +95,10 @@ bool CWFDBrowseApp::InitInstance()
     m_pSessionEndWatch = std::make_unique<CSessionEndWatch>([this] { OnSessionEnd(); });
     m_pSessionEndWatch->WatchDisplay();
 
-    // The program file must be the one that was installed.
-    if (!IsRunningProgramUnchanged())
-        return Stop(kMessageProgramChanged);
+    // The program file must be the one that was installed. Its digest is worked out while the
+    // next steps read the settings and start the engine; the answer is awaited before anything
+    // is shown, written to disk or loaded, so a changed program still shows nothing.
+    m_programCheck = std::async(std::launch::async, IsRunningProgramUnchanged);
 
     // The resource folder is the program folder's "1033", whatever the settings say.
     SetResourceFolder(GetProgramPath(kResourceFolderName));
@@ -124,6 +139,10 @@ bool CWFDBrowseApp::InitInstance()
     std::string logFolder = GetSettingString("Setup", "LogDir", "");
     if (logFolder.empty())
         logFolder = GetProgramPath(kDefaultLogFolderName);
+    // Debug mode writes to disk from here on (the log folder, the log file); a changed program
+    // writes nothing.
+    if (debugLevel > 0 && !ProgramCheckPassed())
+        return Stop(kMessageProgramChanged);
     if (debugLevel > 0 && !FileExists(logFolder) && g_mkdir(logFolder.c_str(), 0755) != 0) {
         DoWaitCursor(WaitCursorStep::End);
         return Stop(kMessageCreateLogFolder);
@@ -145,6 +164,9 @@ bool CWFDBrowseApp::InitInstance()
     DetermineNetworkLocation(settingsPath);
 
     // The trace marks where the settings are done and the sites list comes next.
+    // A changed program shows no trace box.
+    if (m_bStartupTrace && !ProgramCheckPassed())
+        return Stop(kMessageProgramChanged);
     if (m_bStartupTrace)
         Trace("Profile settings checked, logon next.");
 
@@ -229,7 +251,16 @@ Gtk::Window* CWFDBrowseApp::MainWindow()
 bool CWFDBrowseApp::CreateMainWindow()
 {
     m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
-    m_pMainWindow = std::make_unique<CMainFrame>(MakeSitesTreePane, MakeModeIndicatorHooks(), m_pAppCommands.get());
+    // The HTML view's engine starts while the digest may still be worked out; the start page is
+    // asked for only once the program file has proved unchanged, and before the rest of the
+    // frame is built and the tree filled, so that it loads meanwhile.
+    m_pMainWindow = std::make_unique<CMainFrame>(m_pAppCommands.get());
+    if (!ProgramCheckPassed()) {
+        m_pMainWindow.reset();
+        return Stop(kMessageProgramChanged);
+    }
+    m_pMainWindow->RequestStartPage();
+    m_pMainWindow->BuildFrame(MakeSitesTreePane, MakeModeIndicatorHooks());
     InstallAdministration(*m_pMainWindow);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "settings/SettingsStore.h"
 #include "sites/SitesList.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ public:
 
 private:
     bool Stop(const std::string& message);
+    // Waits for the program file's check, once; false when the file has changed.
+    bool ProgramCheckPassed();
     bool CreateMainWindow();
     // A trace entry of start-up: shown in a box, then logged as counted.
     void Trace(const std::string& text);
@@ -54,6 +57,8 @@ private:
     void OnSessionEnd();
     void CloseMainWindow();
 
+    std::future<bool> m_programCheck;
+    std::optional<bool> m_bProgramUnchanged;
     std::unique_ptr<CSettingsStore> m_pSettingsStore;
     std::unique_ptr<CLogFile> m_pLogFile;
     std::unique_ptr<CSitesList> m_pSitesList;

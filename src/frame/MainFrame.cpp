@@ -79,13 +79,33 @@ void CMainFrame::SetCurrentHelpContext(unsigned context)
     g_nCurrentHelpContext = context;
 }
 
-CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator,
-    CCommandTarget* application)
-    : m_indicator(std::move(indicator))
-    , m_pApplication(application)
+CMainFrame::CMainFrame(CCommandTarget* application)
+    : m_pApplication(application)
 {
     set_title(ToDisplayText(displayName));
     set_default_size(1024, 768);
+    // The HTML view comes first, so that the engine starts its processes while the rest of the
+    // frame is built; it loads nothing until the start page is requested.
+    CProjectHtmlView::SetFrameHooks([this](const std::string& caption) { set_title(ToDisplayText(caption)); },
+        [this] { close(); });
+    SetRefusalListener([this](const std::string& hostKey) { ShowRefusal(hostKey); });
+    m_pHtmlView = std::make_unique<CProjectHtmlView>();
+    SetRightWidget(m_pHtmlView.get());
+    m_pActiveView = m_pHtmlView.get();
+}
+
+void CMainFrame::RequestStartPage()
+{
+    g_nHtmlPageSelector = kHtmlWelcomePage;
+    if (!m_pHtmlView)
+        return;
+    m_pHtmlView->OnInitialUpdate();
+    m_bStartPageUnclaimed = true;
+}
+
+void CMainFrame::BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator)
+{
+    m_indicator = std::move(indicator);
     // The frame, the mode indicator and every dialog carry the program's icon.
     InstallProgramIcon();
     set_icon_list(ProgramIcons());
@@ -111,13 +131,9 @@ CMainFrame::CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, Mod
     m_pBrowseDoc->SetCaptionSink([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
     m_pBrowseDoc->SetTreeView(m_tree.rebuildTree);
     m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get());
-    g_nHtmlPageSelector = kHtmlWelcomePage;
-    CProjectHtmlView::SetFrameHooks([this](const std::string& caption) { set_title(ToDisplayText(caption)); },
-        [this] { close(); });
 
     AddCommands();
     SetCommandRoute([this] { return CommandRoute(); });
-    SetRefusalListener([this](const std::string& hostKey) { ShowRefusal(hostKey); });
     // F1: the frame's own help id asks for the contents; a dialog's, for its topic.
     SetWindowHelpId(*this, kFrameHelpId);
     SetHelpRequestHandler([this](unsigned context, HelpCommand command, Gtk::Window& from) {
@@ -453,6 +469,17 @@ void CMainFrame::RetireRightView()
 
 bool CMainFrame::ReplaceRightView(RightView view)
 {
+    // The tree's first choice of its root finds the start page already requested at start-up:
+    // the view that shows it stays, instead of a new one loading the same page again.
+    bool claimsStartPage = m_bStartPageUnclaimed && view == RightView::Html &&
+        g_nHtmlPageSelector == kHtmlWelcomePage && m_pHtmlView && m_pRightWidget == m_pHtmlView.get();
+    m_bStartPageUnclaimed = false;
+    if (claimsStartPage) {
+        m_pActiveView = m_pHtmlView.get();
+        set_title(ToDisplayText(displayName));
+        PostCommand(*this, cmd::kShowPendingUrl);
+        return true;
+    }
     DoWaitCursor(WaitCursorStep::Begin);
     if (view == RightView::Browser && !g_bRecreateBrowserView && m_pBrowserView) {
         RetireRightView();

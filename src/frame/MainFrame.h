@@ -61,8 +61,12 @@ class CMainFrame : public Gtk::Window, public CCommandTarget, public IRightPane 
 public:
     void UpdateKeyIndicators();
 
-    CMainFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator,
-        CCommandTarget* application);
+    // Start-up builds the frame in three steps, so that the start page loads while the rest is
+    // built: the frame holds first only the HTML view, whose engine starts but loads nothing;
+    // then the start page is requested in it; then the bars, the panes and the commands follow.
+    explicit CMainFrame(CCommandTarget* application);
+    void RequestStartPage();
+    void BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator);
     ~CMainFrame() override;
 
     bool ReplaceRightView(RightView view) override;
@@ -142,6 +146,8 @@ private:
     std::vector<std::unique_ptr<CWFDBrowseView>> m_retiredBrowserViews;
     std::unique_ptr<CProjectHtmlView> m_pHtmlView;
     Gtk::Widget* m_pRightWidget = nullptr;
+    // The start page's view until the tree first chooses a view for the right pane.
+    bool m_bStartPageUnclaimed = false;
     CCommandTarget* m_pActiveView = nullptr;
 };
 
