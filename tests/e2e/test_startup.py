@@ -7,8 +7,8 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box, find_windows,
-                         request_close)
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box,
+                         find_windows, request_close)
 
 PROGRAM_CHANGED = "The program file has been changed since it was installed.\\n\\nPlease re-install the program."
 
@@ -91,6 +91,50 @@ class StartUp(unittest.TestCase):
                     self.assert_starts_and_closes(folder, program_file=kiosk)
                 else:
                     self.assert_stops_with(folder, PROGRAM_CHANGED, program_file=kiosk)
+
+    def test_changed_program_file_is_refused_before_any_page_is_asked_for_or_anything_written(self):
+        # The program file's digest is worked out while start-up goes on; whatever else the
+        # settings ask for first (a trace box, a log folder, a missing file), the refusal comes
+        # first and the start page is never asked of its server.
+        site = LoopbackSite()
+        self.addCleanup(site.close)
+        site.page("/welcome", "<html><body>welcome</body></html>")
+        welcome = ("Setup", "Welcome", site.url("/welcome"))
+        cases = {
+            "plain": [welcome],
+            "debug with trace": [welcome, ("Setup", "DebugView", "5813"), ("Setup", "DebugStartup", "1")],
+            "debug, log folder's parent missing": [welcome, ("Setup", "DebugView", "5813"),
+                                                   ("Setup", "LogDir", "/nonexistent-wayfend-parent/logs")],
+            "missing required file": [welcome, ("RequiredFiles", "File01", "html/missing.htm")],
+        }
+        for name, rows in cases.items():
+            with self.subTest(name):
+                folder = self.folder(settings=rows)
+                with open(folder.program() + ".sha256", "w") as digest:
+                    digest.write("0" * 64 + "\n")
+                self.assert_stops_with(folder, PROGRAM_CHANGED)
+                self.assertEqual((site.requests, site.connections), ([], 0))
+                self.assertFalse(os.path.exists(os.path.join(folder.path, "Temp")))
+
+    def test_start_page_is_asked_for_once_though_the_tree_chooses_its_root_after_the_window_is_up(self):
+        site = LoopbackSite()
+        self.addCleanup(site.close)
+        site.page("/welcome", "<html><body>welcome</body></html>")
+        folder = self.folder(settings=[("Setup", "Welcome", site.url("/welcome"))])
+        program = RunningProgram(folder)
+        try:
+            # The window comes up captioned "Wayfend: Welcome"; the plain caption follows once the
+            # tree has chosen its root, which keeps the page asked for at start-up.
+            windows = find_windows("^Wayfend$", pid=program.process.pid)
+            self.assertTrue(windows, "the main window did not appear")
+            deadline = time.monotonic() + 2
+            while time.monotonic() < deadline and len(site.requests) < 2:
+                time.sleep(0.05)
+            self.assertEqual([path for path in site.requests if path != "/favicon.ico"], ["/welcome"])
+            request_close(windows[0])
+            self.assertEqual(program.wait(), 0)
+        finally:
+            program.stop()
 
     def test_start_shows_the_welcome_page_captioned_with_the_display_name_and_closes_cleanly(self):
         for rows, caption in (([("Setup", "Name", "Kids Browser"), ("Setup", "DebugView", "5812")], "Kids Browser"),
