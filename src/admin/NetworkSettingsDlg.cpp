@@ -36,7 +36,7 @@ constexpr const char* kExplanation =
 
 bool IsOnPath(const std::string& program)
 {
-    std::unique_ptr<gchar, decltype(&g_free)> path(g_find_program_in_path(program.c_str()), &g_free);
+    g_autofree gchar* path = g_find_program_in_path(program.c_str());
     return path != nullptr;
 }
 

@@ -110,16 +110,6 @@ constexpr const char* kMountInfoPath = "/proc/self/mountinfo";
 
 std::optional<bool> g_runsFromNetwork;
 
-struct GStrvDeleter {
-    void operator()(gchar** strv) const { g_strfreev(strv); }
-};
-using GStrv = std::unique_ptr<gchar*, GStrvDeleter>;
-
-struct GFreeDeleter {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<gchar, GFreeDeleter>;
-
 template <std::size_t N>
 bool Contains(const std::string_view (&list)[N], std::string_view text)
 {
@@ -189,24 +179,22 @@ ToolOutput RunInCLocale(const std::vector<std::string>& command)
     for (const std::string& argument : command)
         argv.push_back(const_cast<gchar*>(argument.c_str()));
     argv.push_back(nullptr);
-    GStrv environment(g_environ_setenv(g_get_environ(), "LC_ALL", "C", TRUE));
+    g_auto(GStrv) environment = g_environ_setenv(g_get_environ(), "LC_ALL", "C", TRUE);
 
     ToolOutput result;
-    gchar* out = nullptr;
-    gchar* err = nullptr;
+    g_autofree gchar* out = nullptr;
+    g_autofree gchar* err = nullptr;
     gint waitStatus = 0;
-    result.started = g_spawn_sync(nullptr, argv.data(), environment.get(), G_SPAWN_DEFAULT, nullptr, nullptr, &out,
+    result.started = g_spawn_sync(nullptr, argv.data(), environment, G_SPAWN_DEFAULT, nullptr, nullptr, &out,
         &err, &waitStatus, nullptr);
-    GText outText(out);
-    GText errText(err);
     if (!result.started)
         return result;
     if (WIFEXITED(waitStatus))
         result.exitStatus = WEXITSTATUS(waitStatus);
     else if (WIFSIGNALED(waitStatus))
         result.exitStatus = kSignalStatusBase + WTERMSIG(waitStatus);
-    result.out = outText ? outText.get() : "";
-    result.err = errText ? errText.get() : "";
+    result.out = out ? out : "";
+    result.err = err ? err : "";
     return result;
 }
 
@@ -229,8 +217,8 @@ std::string ShareErrorText(long code)
 std::string FormatShareFailureMessage(long code, std::string_view errorText)
 {
     const std::string text(errorText);
-    GText message(g_strdup_printf(kFailureMessageFormat, code, text.c_str()));
-    return message.get();
+    g_autofree gchar* message = g_strdup_printf(kFailureMessageFormat, code, text.c_str());
+    return message;
 }
 
 std::string BuildShareAcl(ShareAccess access, uid_t owner)
@@ -317,8 +305,8 @@ bool IsShareNameTaken(const std::vector<UserShare>& shares, std::string_view nam
 
 std::string FindShareTool()
 {
-    GText path(g_find_program_in_path(kShareToolName));
-    return path ? std::string(path.get()) : std::string();
+    g_autofree gchar* path = g_find_program_in_path(kShareToolName);
+    return path ? std::string(path) : std::string();
 }
 
 CNetShare::CNetShare(std::string toolPath)
@@ -455,11 +443,9 @@ bool IsNetworkLocation(const std::string& path)
     struct statfs info {};
     const std::int64_t magic = ::statfs(realPath.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.f_type) : 0;
     std::string mountType;
-    gchar* table = nullptr;
-    if (g_file_get_contents(kMountInfoPath, &table, nullptr, nullptr)) {
-        GText owned(table);
-        mountType = MountTypeOf(ParseMountInfo(owned.get()), realPath);
-    }
+    g_autofree gchar* table = nullptr;
+    if (g_file_get_contents(kMountInfoPath, &table, nullptr, nullptr))
+        mountType = MountTypeOf(ParseMountInfo(table), realPath);
     return IsNetworkFileSystem(magic, mountType) || IsPathThroughOtherComputer(path, GetActiveComputerName());
 }
 
