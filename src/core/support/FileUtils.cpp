@@ -1,6 +1,7 @@
 #include "support/FileUtils.h"
 
 #include "settings/SettingsAccess.h"
+#include "support/Process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +9,6 @@
 #include <glib/gstdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -461,20 +461,10 @@ bool RunProgram(const std::string& commandLine, WaitForExit wait)
     g_auto(GStrv) argv = nullptr;
     if (!g_shell_parse_argv(commandLine.c_str(), nullptr, &argv, nullptr))
         return false;
-    GPid pid = 0;
-    auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    if (!g_spawn_async(nullptr, argv, nullptr, flags, nullptr, nullptr, &pid, nullptr))
-        return false;
-    if (wait == WaitForExit::Yes) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    } else {
-        // Nobody waits for it; let GLib reap it so it never lingers as a zombie.
-        g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
-    }
-    g_spawn_close_pid(pid);
-    return true;
+    const std::vector<std::string> command(argv, argv + g_strv_length(argv));
+    if (wait == WaitForExit::Yes)
+        return RunProcess(command).started;
+    return StartProcess(command);
 }
 
 }  // namespace wayfend
