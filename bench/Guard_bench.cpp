@@ -85,11 +85,21 @@ BenchList& List()
 // reject sound, and nothing to draw.
 class BenchHost final : public IGuardHost {
 public:
+    GuardContext GetGuardContext() override
+    {
+        GuardContext context;
+        context.allowPrint = true;
+        context.sites = &List().list;
+        return context;
+    }
     std::string GetLocationURL() override { return "https://www.school00001.org/index.htm"; }
     void Navigate(const std::string&) override {}
     void GoBack() override {}
     void ShowAddress(const std::string& url) override { benchmark::DoNotOptimize(url.data()); }
-    int IsUrlAllowed(std::string_view url, int soundFlag) override { return wayfend::IsUrlAllowed(url, soundFlag); }
+    int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) override
+    {
+        return IsUrlAllowedIn(context.sites, context.adminMode, url, soundFlag);
+    }
     void PlayRejectSound() override { wayfend::PlayRejectSound(); }
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 };

@@ -1,7 +1,7 @@
 // Loading and saving the sites list, for lists of 100, 1 000 and 32 767 websites (the most a
 // list holds), against the floor of any load: reading the same file's bytes and unscrambling
 // them in one pass. Save with reload replaces the file durably and reads it back, as every
-// edit of the list does.
+// edit of the list does; beside it, the copy each edit keeps to undo itself should the save fail.
 #include "settings/Scrambler.h"
 #include "sites/SitesList.h"
 #include "support/FileUtils.h"
@@ -106,6 +106,18 @@ void BM_SaveWithReload(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * GetFileLength(target)));
 }
 
+// What every edit adds to its save: the copy of the websites kept to undo the edit when the
+// save fails (dropped once it succeeded).
+void BM_EditUndoCopy(benchmark::State& state)
+{
+    CSitesList list;
+    list.Load(SitesFile(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        std::map<int, SiteRecord> before = list.Sites();
+        benchmark::DoNotOptimize(before.size());
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* bench)
 {
     bench->Arg(100)->Arg(1000)->Arg(kMaxSiteId)->Unit(benchmark::kMicrosecond);
@@ -114,6 +126,7 @@ void Sizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_ReadAndUnscramble)->Apply(Sizes);
 BENCHMARK(BM_Load)->Apply(Sizes);
 BENCHMARK(BM_SaveWithReload)->Apply(Sizes);
+BENCHMARK(BM_EditUndoCopy)->Apply(Sizes);
 
 }  // namespace
 

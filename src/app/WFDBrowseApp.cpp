@@ -1,6 +1,8 @@
 #include "app/WFDBrowseApp.h"
 
 #include "app/AppCommands.h"
+#include "app/SessionEnd.h"
+#include "app/ShaderCache.h"
 #include "app/SitesTreePane.h"
 #include "browse/LogProblemDlg.h"
 #include "support/FolderShare.h"
@@ -12,17 +14,21 @@
 #include "settings/SettingsAccess.h"
 #include "support/FileUtils.h"
 #include "support/ProgramDigest.h"
+#include "toolkit/DesktopHelpers.h"
 #include "toolkit/DialogFont.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/SoundPlayer.h"
 #include "toolkit/WaitCursor.h"
 
 #include <glib/gstdio.h>
+#include <glibmm/main.h>
 
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
 #include <gdkmm/screen.h>
 #include <gtkmm/window.h>
+
+#include <iostream>
 
 namespace wayfend {
 
@@ -38,6 +44,8 @@ constexpr const char* kMessageEngineFailed = "Ole init failed";
 constexpr const char* kMessageSitesListMissing = "The sites list is missing.\r\n";
 constexpr const char* kDefaultLogFolderName = "Temp";
 constexpr const char* kDefaultLogPrefix = "WFD";
+// The exit status of a run whose display went away under it.
+constexpr int kExitDisplayLost = 1;
 }  // namespace
 
 CWFDBrowseApp::CWFDBrowseApp() = default;
@@ -45,14 +53,21 @@ CWFDBrowseApp::~CWFDBrowseApp() = default;
 
 bool CWFDBrowseApp::Stop(const std::string& message)
 {
-    if (!message.empty())
+    if (message.empty())
+        return false;
+    // Once the session ends nobody is left to answer a box; the reason still reaches the log of
+    // whoever started the program.
+    if (m_bSessionEnding)
+        std::cerr << "wayfend: " << MessageAsOneLine(message) << std::endl;
+    else
         ShowMessageBox(message);
     return false;
 }
 
 void CWFDBrowseApp::Trace(const std::string& text)
 {
-    ShowMessageBox(text);
+    if (!m_bSessionEnding)
+        ShowMessageBox(text);
     if (g_pLogFile)
         g_pLogFile->Write(text, LogCount::Always, LogBox::None);
 }
@@ -62,8 +77,13 @@ bool CWFDBrowseApp::InitInstance()
     // Start-up runs under the wait cursor until the window is up.
     DoWaitCursor(WaitCursorStep::Begin);
 
+    // From here on, a request to end and the loss of the display end the program through its
+    // shut-down, during start-up as well.
+    m_pSessionEndWatch = std::make_unique<CSessionEndWatch>([this] { OnSessionEnd(); });
+    m_pSessionEndWatch->WatchDisplay();
+
     // The program file must be the one that was installed.
-    if (!IsProgramFileUnchanged(GetProgramPath("wayfend")))
+    if (!IsRunningProgramUnchanged())
         return Stop(kMessageProgramChanged);
 
     // The resource folder is the program folder's "1033", whatever the settings say.
@@ -119,6 +139,8 @@ bool CWFDBrowseApp::InitInstance()
     // The browser engine, the sound player and the problem reports.
     if (!GetWebContext())
         return Stop(kMessageEngineFailed);
+    if (!m_strShaderCacheFolder.empty())
+        MountShaderCache(GetWebContext(), m_strShaderCacheFolder);
     InstallSoundPlayer();
     InstallProblemReports();
     DetermineNetworkLocation(settingsPath);
@@ -137,6 +159,10 @@ bool CWFDBrowseApp::InitInstance()
     // The display name that heads the window caption.
     displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
 
+    // Without its display start-up cannot go on: the windows would need it.
+    if (m_pSessionEndWatch->DisplayLost())
+        return false;
+
     // The main window with its panes.
     if (!CreateMainWindow())
         return false;
@@ -153,6 +179,8 @@ bool CWFDBrowseApp::InitInstance()
     }
     if (m_bStartupTrace)
         Trace("Ready to show main window.");
+    if (m_pSessionEndWatch->DisplayLost())
+        return false;
 
     // The sites tree, and the caption "name: Welcome".
     m_pMainWindow->Document().RebuildTree();
@@ -165,9 +193,33 @@ bool CWFDBrowseApp::InitInstance()
     if (m_bStartupTrace)
         Trace("Startup complete");
 
-    // The wait cursor begun above ends with start-up.
+    // The wait cursor begun above ends with start-up. A session that ended meanwhile ends
+    // the program as soon as the window is the application's.
     DoWaitCursor(WaitCursorStep::End);
+    if (m_bSessionEnding)
+        Glib::signal_idle().connect_once([this] { CloseMainWindow(); });
     return true;
+}
+
+void CWFDBrowseApp::OnSessionEnd()
+{
+    m_bSessionEnding = true;
+    // Every modal run returns first: a dialog or message box open now, or one of start-up.
+    CloseThreadDialogs();
+    if (m_pMainWindow && m_pMainWindow->get_realized())
+        CloseMainWindow();
+}
+
+void CWFDBrowseApp::CloseMainWindow()
+{
+    if (!m_pMainWindow)
+        return;
+    // The window is asked to close as File Exit and the window manager ask it. Whatever its
+    // answer, it goes: the session is over.
+    SendCloseRequest(m_pMainWindow->gobj());
+    // A window that refused to close is hidden; one that was destroyed instead is gone already.
+    if (m_pMainWindow->gobj() && m_pMainWindow->get_visible())
+        m_pMainWindow->hide();
 }
 
 Gtk::Window* CWFDBrowseApp::MainWindow()
@@ -207,7 +259,9 @@ int CWFDBrowseApp::ExitInstance()
     SetSettingsStore(nullptr);
     m_pSettingsStore.reset();
     DoWaitCursor(WaitCursorStep::End);
-    return 0;
+    const bool displayLost = m_pSessionEndWatch && m_pSessionEndWatch->DisplayLost();
+    m_pSessionEndWatch.reset();
+    return displayLost ? kExitDisplayLost : 0;
 }
 
 int CWFDBrowseApp::GetSettingInt(std::string_view section, std::string_view key, int defaultValue)

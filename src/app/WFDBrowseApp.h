@@ -18,6 +18,7 @@ class Window;
 namespace wayfend {
 class CMainFrame;
 class CAppCommands;
+class CSessionEndWatch;
 }
 
 namespace wayfend {
@@ -31,6 +32,9 @@ public:
     bool InitInstance();
     // The shut-down sequence; copes with objects that start-up never created.
     int ExitInstance();
+
+    // The graphics shader cache folder that the web processes' sandbox must mount.
+    void SetShaderCacheFolder(std::string folder) { m_strShaderCacheFolder = std::move(folder); }
 
     // The program's main window once start-up has created it.
     Gtk::Window* MainWindow();
@@ -46,6 +50,9 @@ private:
     bool CreateMainWindow();
     // A trace entry of start-up: shown in a box, then logged as counted.
     void Trace(const std::string& text);
+    // The session ends (a signal, the display gone): the program ends as File Exit ends it.
+    void OnSessionEnd();
+    void CloseMainWindow();
 
     std::unique_ptr<CSettingsStore> m_pSettingsStore;
     std::unique_ptr<CLogFile> m_pLogFile;
@@ -53,8 +60,11 @@ private:
     bool m_bStartupTrace = false;
     std::string m_strProfileName;
     std::string m_strHelpFilePath;
+    std::string m_strShaderCacheFolder;
     std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pMainWindow;
+    std::unique_ptr<CSessionEndWatch> m_pSessionEndWatch;
+    bool m_bSessionEnding = false;
 };
 
 }  // namespace wayfend

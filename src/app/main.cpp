@@ -1,5 +1,6 @@
 // Wayfend: a browser that shows only the websites on an allowed list.
 #include "app/CommandLine.h"
+#include "app/ShaderCache.h"
 #include "app/WFDBrowseApp.h"
 
 #include <gtkmm/application.h>
@@ -13,8 +14,11 @@ int main(int argc, char** argv)
 {
     if (std::optional<int> exitCode = wayfend::HandleCommandLine(argc, argv))
         return *exitCode;
+    std::optional<std::string> shaderCache = wayfend::PrepareShaderCache();
     auto application = Gtk::Application::create(argc, argv, "org.wayfend.Browser", Gio::APPLICATION_NON_UNIQUE);
     wayfend::CWFDBrowseApp app;
+    if (shaderCache)
+        app.SetShaderCacheFolder(*shaderCache);
     bool started = false;
     application->signal_activate().connect([&] {
         started = app.InitInstance();

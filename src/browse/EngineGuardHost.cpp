@@ -1,7 +1,10 @@
 #include "browse/EngineGuardHost.h"
 
+#include "guard/HtmlViewGuard.h"
 #include "log/LogFile.h"
+#include "settings/AppSettings.h"
 #include "sites/Admission.h"
+#include "sites/SitesList.h"
 
 namespace wayfend {
 
@@ -14,12 +17,29 @@ void SetRefusalListener(RefusalListener listener)
     g_refusalListener = std::move(listener);
 }
 
-int CEngineGuardHost::IsUrlAllowed(std::string_view url, int soundFlag)
+GuardContext CEngineGuardHost::GetGuardContext()
 {
-    int allowed = wayfend::IsUrlAllowed(url, soundFlag);
+    GuardContext context;
+    context.adminMode = g_bAdminMode == 1;
+    context.allowMailTo = AppSettings.allowMailTo != 0;
+    context.allowPrint = AppSettings.allowPrint != 0;
+    context.showPopupLog = debugLevel > 0;
+    context.homePage = g_strHomePage;
+    context.sites = g_pSitesList;
+    return context;
+}
+
+int CEngineGuardHost::IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag)
+{
+    int allowed = IsUrlAllowedIn(context.sites, context.adminMode, url, soundFlag);
     if (allowed == 0 && soundFlag != 0 && g_refusalListener)
         g_refusalListener(NormalizeUrl(url).key);
     return allowed;
+}
+
+int CEngineGuardHost::IsUrlAllowed(std::string_view url, int soundFlag)
+{
+    return IsUrlAllowed(GetGuardContext(), url, soundFlag);
 }
 
 void CEngineGuardHost::PlayRejectSound()

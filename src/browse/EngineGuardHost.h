@@ -1,6 +1,7 @@
-// What both page views' guard hosts do alike: admission, the reject sound and the log go to the
-// program's own; only the control's location, navigation, history and address box are each
-// view's.
+// What both page views' guard hosts do alike: the context of every event is read from the
+// program's settings and sites list as they are now, admission, the reject sound and the log
+// go to the program's own; only the control's location, navigation, history and address box are
+// each view's.
 #pragma once
 
 #include "guard/GuardHost.h"
@@ -12,7 +13,10 @@ namespace wayfend {
 
 class CEngineGuardHost : public IGuardHost {
 public:
-    int IsUrlAllowed(std::string_view url, int soundFlag) override;
+    GuardContext GetGuardContext() override;
+    int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) override;
+    // The admission test in the context now.
+    int IsUrlAllowed(std::string_view url, int soundFlag);
     void PlayRejectSound() override;
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 };

@@ -1,6 +1,5 @@
 #include "browse/GuardedBrowser.h"
 
-#include "settings/AppSettings.h"
 #include "sites/Admission.h"
 #include "support/PageTargets.h"
 #include "toolkit/WaitCursor.h"
@@ -83,27 +82,22 @@ void CGuardedBrowser::SetupCallbacks()
         ShowAddress(m_browser.GetLocationURL());
         m_catchers.OnDownloadComplete();
     });
-    // A page's own window.print() while printing is not allowed.
-    b.PrintRequested.connect([this]() -> bool {
-        if (AppSettings.allowPrint != 0)
-            return false;
-        PlayRejectSound();
-        return true;
-    });
-    // No context menu for users.
-    b.ContextMenu.connect([]() -> bool { return g_bAdminMode != 1; });
-    // A page's file chooser would let a user browse the computer: only the administrator gets it.
-    b.FileChooser.connect([this]() -> bool {
-        if (g_bAdminMode == 1)
-            return false;
-        PlayRejectSound();
-        return true;
-    });
+    // A page's own window.print(), its context menu and its file choosers are the guard's.
+    b.PrintRequested.connect([this] { return CarryOut(m_guard.OnPageRequest(PageRequest::Print)); });
+    b.ContextMenu.connect([this] { return CarryOut(m_guard.OnPageRequest(PageRequest::ContextMenu)); });
+    b.FileChooser.connect([this] { return CarryOut(m_guard.OnPageRequest(PageRequest::FileChooser)); });
     // The press reaches the guard's mouse rules before the page sees it.
     b.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CGuardedBrowser::on_view_button_press),
         /*after=*/false);
     b.Widget().signal_button_release_event().connect(
         sigc::mem_fun(*this, &CGuardedBrowser::on_view_button_release), /*after=*/false);
+}
+
+bool CGuardedBrowser::CarryOut(PageRequestDecision decision)
+{
+    if (decision.rejectSound)
+        PlayRejectSound();
+    return decision.refused;
 }
 
 bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)
@@ -162,8 +156,9 @@ bool CGuardedBrowser::CreateCatcher(CatcherId id)
     });
     b.DocumentComplete.connect([this, id](const std::string& url) { m_catchers.OnCatcherDocumentComplete(id, url); });
     // A hidden page opens no windows, prints nothing and shows no file chooser.
-    b.PrintRequested.connect([] { return true; });
-    b.FileChooser.connect([] { return true; });
+    b.PrintRequested.connect([this] { return CarryOut(CCatcherLogic::OnCatcherPageRequest(PageRequest::Print)); });
+    b.FileChooser.connect(
+        [this] { return CarryOut(CCatcherLogic::OnCatcherPageRequest(PageRequest::FileChooser)); });
     m_catcherWindows.emplace(id, std::move(catcher));
     return true;
 }

@@ -69,6 +69,8 @@ private:
     };
 
     void SetupCallbacks();
+    // Carries out the guard's decision on a page's request: true when the request is refused.
+    bool CarryOut(PageRequestDecision decision);
     bool on_view_button_press(GdkEventButton* event);
     bool on_view_button_release(GdkEventButton* event);
     void on_posted_destroy(CatcherId id);

@@ -64,14 +64,16 @@ void CProjectHtmlView::SetupCallbacks()
     // This view opens no windows at all: a page's new window is simply not made.
     m_browser.NewWindow2.connect([]() -> CWebBrowser2* { return nullptr; });
     m_browser.PrintRequested.connect([this]() -> bool {
-        if (PrintAllowed()) {
+        PageShown shown = IsPageShown() ? PageShown::Yes : PageShown::No;
+        PageRequestDecision decision = m_guard.OnPageRequest(PageRequest::Print, shown);
+        if (!decision.refused)
             m_browser.SetPrintTargets(PrintTargetsNow());
-            return false;
-        }
-        PlayRejectSound();
-        return true;
+        return CarryOut(decision);
     });
-    m_browser.ContextMenu.connect([]() -> bool { return g_bAdminMode != 1; });
+    m_browser.ContextMenu.connect(
+        [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::ContextMenu, PageShown::Yes)); });
+    m_browser.FileChooser.connect(
+        [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::FileChooser, PageShown::Yes)); });
     m_browser.WindowClosing.connect([](bool& cancel) { cancel = true; });
     m_browser.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CProjectHtmlView::on_button_press),
         /*after=*/false);
@@ -82,10 +84,21 @@ void CProjectHtmlView::on_grab_focus()
     m_browser.Widget().grab_focus();
 }
 
+bool CProjectHtmlView::IsPageShown() const
+{
+    return !m_strCurrentPage.empty() && m_strCurrentPage.find("empty") == std::string::npos;
+}
+
 bool CProjectHtmlView::PrintAllowed() const
 {
-    return AppSettings.allowPrint != 0 && !m_strCurrentPage.empty() &&
-        m_strCurrentPage.find("empty") == std::string::npos;
+    return AppSettings.allowPrint != 0 && IsPageShown();
+}
+
+bool CProjectHtmlView::CarryOut(PageRequestDecision decision)
+{
+    if (decision.rejectSound)
+        PlayRejectSound();
+    return decision.refused;
 }
 
 void CProjectHtmlView::OnInitialUpdate()

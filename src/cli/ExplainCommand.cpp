@@ -32,18 +32,19 @@ constexpr int kNoSound = 0;
 // sound and records every other request; the guard's decision record notes them.
 class CRecordingHost final : public IGuardHost {
 public:
-    explicit CRecordingHost(std::string location)
-        : m_location(std::move(location))
+    CRecordingHost(GuardContext context, std::string location)
+        : m_context(context), m_location(std::move(location))
     {
     }
 
+    GuardContext GetGuardContext() override { return m_context; }
     std::string GetLocationURL() override { return m_location; }
     void Navigate(const std::string&) override {}
     void GoBack() override {}
     void ShowAddress(const std::string&) override {}
-    int IsUrlAllowed(std::string_view url, int) override
+    int IsUrlAllowed(const GuardContext& context, std::string_view url, int) override
     {
-        int allowed = wayfend::IsUrlAllowed(url, kNoSound);
+        int allowed = IsUrlAllowedIn(context.sites, context.adminMode, url, kNoSound);
         m_admissions.push_back({std::string(url), allowed == 1});
         return allowed;
     }
@@ -57,6 +58,7 @@ public:
     const std::vector<Admission>& Admissions() const { return m_admissions; }
 
 private:
+    GuardContext m_context;
     std::string m_location;
     std::vector<Admission> m_admissions;
 };
@@ -129,17 +131,20 @@ int RunExplain(Args args)
         SetSettingsStore(nullptr);
         return kExitUsage;
     }
-    g_bAdminMode = admin ? 1 : 0;
-    if (allowMailTo)
-        AppSettings.allowMailTo = 1;
-    if (noPrint)
-        AppSettings.allowPrint = 0;
+    // The program folder's settings, with the preferences the options turn on or off.
+    const std::string homePage = home.value_or("");
+    GuardContext context;
+    context.adminMode = admin;
+    context.allowMailTo = allowMailTo || AppSettings.allowMailTo != 0;
+    context.allowPrint = !noPrint && AppSettings.allowPrint != 0;
+    context.showPopupLog = debugLevel > 0;
+    context.homePage = homePage;
+    context.sites = &list;
 
-    CRecordingHost host(location.value_or(""));
+    CRecordingHost host(context, location.value_or(""));
     bool cancel = false;
     NavigationDecision decision;
     if (htmlView) {
-        g_strHomePage = home.value_or("");
         CHtmlViewGuard guard(host);
         guard.SetNavCount(*count);
         decision = guard.OnBeforeNavigate2(args[0], cancel);

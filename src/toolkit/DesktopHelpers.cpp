@@ -21,7 +21,8 @@ bool IsDialogWindow(GtkWindow* window)
     return GTK_IS_DIALOG(window) || hint == GDK_WINDOW_TYPE_HINT_DIALOG || hint == GDK_WINDOW_TYPE_HINT_UTILITY;
 }
 
-// Delivers a close request as the window manager would, and lets the window handle it now.
+}  // namespace
+
 void SendCloseRequest(GtkWindow* window)
 {
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
@@ -33,8 +34,6 @@ void SendCloseRequest(GtkWindow* window)
     gtk_main_do_event(event);
     gdk_event_free(event);
 }
-
-}  // namespace
 
 void CloseThreadDialogs()
 {

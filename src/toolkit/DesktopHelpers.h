@@ -6,7 +6,13 @@
 #include <gdk/gdk.h>
 #include <gdkmm/pixbuf.h>
 
+typedef struct _GtkWindow GtkWindow;
+
 namespace wayfend {
+
+// Delivers a close request to the window as the window manager would, and lets the window
+// handle it now.
+void SendCloseRequest(GtkWindow* window);
 
 // Closes every dialog window of the program (modal or not, the mode indicator included), each
 // handling its close before the next; the main window and other windows are left alone.

@@ -127,7 +127,8 @@ class NothingKeptBetweenRuns(unittest.TestCase):
         # browsing data.
         written = sorted(os.path.relpath(os.path.join(folder, name), self.home)
                          for folder, _, names in os.walk(self.home) for name in names)
-        not_browsing = ("cache/mesa_shader_cache/", "cache/dconf/", "cache/.flatpak/")
+        not_browsing = ("cache/wayfend/mesa_shader_cache/", "cache/mesa_shader_cache/", "cache/dconf/",
+                        "cache/.flatpak/")
         self.assertEqual([path for path in written if not path.startswith(not_browsing)], [])
 
 

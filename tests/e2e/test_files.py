@@ -13,20 +13,12 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProcess, RunningProgram,
-                         click_at, dismiss_message_box, find_windows, press_key, xdotool)
+from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProgram, as_unprivileged,
+                         choose_context_entry, dismiss_message_box, find_windows, press_key, start_unprivileged,
+                         xdotool)
 
-NOBODY = 65534
 ADMIN_PASSWORD = "files3"  # an older installation's plain password, accepted as it is
 MAX_SITES = 32767
-
-
-def as_unprivileged(argv, groups=()):
-    """The command line run as nobody (with the given groups as well) when the tests run as root."""
-    if os.geteuid() != 0:
-        return list(argv)
-    group_list = ",".join(str(g) for g in (NOBODY, *groups))
-    return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", f"--groups={group_list}", "--", *argv]
 
 
 def ctl(*args, groups=(), unprivileged=False, stdin=None, timeout=10):
@@ -176,17 +168,7 @@ class SpecialFiles(unittest.TestCase):
         return folder
 
     def unprivileged_program(self, folder):
-        """The program as an unprivileged user runs it from a root-owned program folder: its own
-        home, and the X display's cookie given to it."""
-        if os.geteuid() != 0:
-            return RunningProgram(folder)
-        os.chmod(folder.path, 0o755)
-        home = Folder(self)
-        cookie = home.file("Xauthority")
-        shutil.copy(os.environ["XAUTHORITY"], cookie)
-        os.chown(cookie, NOBODY, NOBODY)
-        return RunningProcess(as_unprivileged([folder.program()]),
-                              env=dict(os.environ, HOME=home.path, XAUTHORITY=cookie))
+        return start_unprivileged(folder, Folder(self).path)
 
     def assert_program_stops_with(self, folder, expected):
         started = time.monotonic()
@@ -342,9 +324,9 @@ class ListLimit(unittest.TestCase):
         # The website's context menu: Change Website..., then Delete Website...
         for downs, entry in ((1, "Change Website..."), (2, "Delete Website...")):
             with self.subTest(entry=entry):
-                click_at(window, TREE_X, WEBSITE_ROW_Y, button=3)
-                time.sleep(0.8)
-                xdotool("key", *(["Down"] * downs), "Return")
+                xdotool("windowfocus", "--sync", window)
+                self.assertTrue(choose_context_entry(program, window, (TREE_X, WEBSITE_ROW_Y), downs),
+                                "no context menu")
                 message = program.wait_for_message(timeout=15)
                 self.assertIsNotNone(message, "no message came")
                 self.assertTrue(message.startswith(f"The sites list file holds {MAX_SITES + 3} websites, more "

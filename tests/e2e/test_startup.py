@@ -2,10 +2,22 @@
 settings file, debug mode, and a clean shut-down when the window closes."""
 
 import os
+import shutil
+import tempfile
 import time
 import unittest
 
-from wayfend_e2e import ProgramFolder, RunningProgram, dismiss_message_box, find_windows, request_close
+from wayfend_e2e import (ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box, find_windows,
+                         request_close)
+
+PROGRAM_CHANGED = "The program file has been changed since it was installed.\\n\\nPlease re-install the program."
+
+
+def program_name(pid):
+    try:
+        return os.path.basename(os.readlink(f"/proc/{pid}/exe"))
+    except OSError:
+        return None  # gone meanwhile
 
 
 class StartUp(unittest.TestCase):
@@ -21,8 +33,8 @@ class StartUp(unittest.TestCase):
         self.folders.append(folder)
         return folder
 
-    def assert_stops_with(self, folder, expected):
-        program = RunningProgram(folder)
+    def assert_stops_with(self, folder, expected, program_file=None):
+        program = RunningProcess([program_file]) if program_file else RunningProgram(folder)
         try:
             self.assertEqual(program.wait_for_message(), expected)
             dismiss_message_box(program)
@@ -47,8 +59,38 @@ class StartUp(unittest.TestCase):
         folder = self.folder()
         with open(folder.program() + ".sha256", "w") as digest:
             digest.write("0" * 64 + "\n")
-        self.assert_stops_with(folder, "The program file has been changed since it was installed.\\n\\n"
-                                       "Please re-install the program.")
+        self.assert_stops_with(folder, PROGRAM_CHANGED)
+
+    def test_the_program_that_runs_is_checked_against_the_digest_file_named_after_it(self):
+        """Whatever the program file is called, its own bytes are checked against its own
+        digest file; a file called "wayfend" beside it proves nothing."""
+        def renamed(folder):
+            os.rename(folder.program(), os.path.join(folder.path, "kiosk"))
+            os.rename(folder.program() + ".sha256", os.path.join(folder.path, "kiosk.sha256"))
+
+        def renamed_without_its_digest(folder):
+            os.rename(folder.program(), os.path.join(folder.path, "kiosk"))
+
+        def changed_copy_beside_the_original(folder):
+            shutil.copy2(folder.program(), os.path.join(folder.path, "kiosk"))
+            with open(os.path.join(folder.path, "kiosk"), "ab") as copy:
+                copy.write(b"\0")
+
+        def changed_copy_with_the_originals_digest(folder):
+            changed_copy_beside_the_original(folder)
+            shutil.copy2(folder.program() + ".sha256", os.path.join(folder.path, "kiosk.sha256"))
+
+        for arrange, starts in ((renamed, True), (renamed_without_its_digest, False),
+                                (changed_copy_beside_the_original, False),
+                                (changed_copy_with_the_originals_digest, False)):
+            with self.subTest(arrange.__name__):
+                folder = self.folder()
+                arrange(folder)
+                kiosk = os.path.join(folder.path, "kiosk")
+                if starts:
+                    self.assert_starts_and_closes(folder, program_file=kiosk)
+                else:
+                    self.assert_stops_with(folder, PROGRAM_CHANGED, program_file=kiosk)
 
     def test_start_shows_the_welcome_page_captioned_with_the_display_name_and_closes_cleanly(self):
         for rows, caption in (([("Setup", "Name", "Kids Browser"), ("Setup", "DebugView", "5812")], "Kids Browser"),
@@ -107,8 +149,8 @@ class StartUp(unittest.TestCase):
                                r"Profile settings checked, logon next.\r\nReady to show main window.\r\n"
                                r"Startup complete\r\n\r\nLog terminated .*\(UTC\)\r\n\r\n\r\n$")
 
-    def assert_starts_and_closes(self, folder, caption="Wayfend"):
-        program = RunningProgram(folder)
+    def assert_starts_and_closes(self, folder, caption="Wayfend", program_file=None):
+        program = RunningProcess([program_file]) if program_file else RunningProgram(folder)
         try:
             windows = find_windows(f"^{caption}$", pid=program.process.pid)
             self.assertTrue(windows, "the main window did not appear")
@@ -117,6 +159,45 @@ class StartUp(unittest.TestCase):
             self.assertEqual(program.wait(), 0)
         finally:
             program.stop()
+
+    def test_the_sandboxed_web_process_reaches_the_shader_cache_wherever_home_points(self):
+        """Mesa keeps compiled shaders under the account's home from the password database; with
+        HOME elsewhere the sandbox did not mount that folder and every start compiled them again.
+        The cache is in the program's cache folder under HOME, mounted writable; a folder the
+        environment chose is kept."""
+        from test_robustness import process_tree
+
+        home = tempfile.mkdtemp(prefix="wayfend-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        chosen = os.path.join(home, "chosen")
+        ours = os.path.join(home, ".cache", "wayfend")
+        for environment, expected in (({}, ours), ({"MESA_SHADER_CACHE_DIR": chosen}, chosen)):
+            with self.subTest(expected=expected):
+                folder = self.folder()
+                program = RunningProgram(folder, env=dict(os.environ, HOME=home, **environment))
+                try:
+                    self.assertTrue(find_windows("^Wayfend$", pid=program.process.pid))
+                    web = None
+                    deadline = time.monotonic() + 30
+                    while web is None and time.monotonic() < deadline:
+                        web = next((pid for pid in process_tree(program.process.pid)
+                                    if program_name(pid) == "WebKitWebProcess"), None)
+                        time.sleep(0.1)
+                    self.assertIsNotNone(web, "no web process")
+                    with open(f"/proc/{web}/environ", "rb") as environ:
+                        variables = dict(entry.split(b"=", 1) for entry in environ.read().split(b"\0") if b"=" in entry)
+                    self.assertEqual(variables.get(b"MESA_SHADER_CACHE_DIR"), expected.encode())
+                    with open(f"/proc/{web}/mountinfo") as mounts:
+                        writable = {line.split()[4] for line in mounts if line.split()[5].startswith("rw")}
+                    if expected == ours:
+                        self.assertIn(ours, writable)
+                    else:
+                        self.assertNotIn(ours, writable)
+                    request_close(find_windows("^Wayfend$", pid=program.process.pid)[0])
+                    self.assertEqual(program.wait(), 0)
+                finally:
+                    program.stop()
+        self.assertTrue(os.listdir(os.path.join(ours, "mesa_shader_cache")))
 
     def test_empty_settings_file_starts_with_defaults(self):
         folder = self.folder()

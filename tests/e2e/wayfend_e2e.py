@@ -639,7 +639,39 @@ def window_geometry(window):
     for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
         name, _, value = line.partition("=")
         values[name] = int(value) if value.lstrip("-").isdigit() else value
-    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+    origin = _window_origin(window)
+    x, y = origin if origin else (values["X"], values["Y"])
+    return x, y, values["WIDTH"], values["HEIGHT"]
+
+
+def _window_origin(window):
+    """Where the window's top-left corner lies on the screen, asked of the X server: under a
+    window manager that puts a frame around it, xdotool counts the frame's offset twice. None
+    when the window has gone."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_ulong)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    global _ignore_x_errors
+    if _ignore_x_errors is None:
+        _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+    x11.XSetErrorHandler(_ignore_x_errors)
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    same_screen = x11.XTranslateCoordinates(display, int(window), x11.XDefaultRootWindow(display), 0, 0,
+                                            ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+    x11.XSync(display, False)
+    x11.XCloseDisplay(display)
+    return (x.value, y.value) if same_screen else None
 
 
 def drag(from_window, from_point, to_window, to_point, steps=12):
@@ -967,6 +999,21 @@ def close_menu():
     time.sleep(0.3)
 
 
+def choose_context_entry(program, window, point, entry, timeout=10):
+    """Right-clicks the point of the window and, once the context menu is on screen, chooses its
+    entry (counted from 1, separators left out) with the arrow keys. False when no menu opened."""
+    popups_before = set(_menu_popups(program))
+    click_at(window, *point, button=3)
+    deadline = time.monotonic() + timeout
+    while not set(_menu_popups(program)) - popups_before:
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    time.sleep(0.3)  # the menu takes the keyboard once it is mapped
+    xdotool("key", *(["Down"] * entry), "Return")
+    return True
+
+
 def _menu_popups(program):
     # A menu's popup window carries the program's name and no title of its own.
     return xdotool("search", "--onlyvisible", "--pid", str(program.process.pid), "--name", "^wayfend$",
@@ -1017,12 +1064,15 @@ def read_clipboard():
     return result.stdout if result.returncode == 0 else None
 
 
-def write_clipboard(text, selection="clipboard"):
+def write_clipboard(text, selection="clipboard", pastes=None):
     """Puts text into the CLIPBOARD selection (or the one named: "primary"), as another program
-    copies it (xclip, which keeps serving it until someone else takes the selection)."""
+    copies it (xclip, which keeps serving it until someone else takes the selection, or, with
+    pastes given, until it has been pasted that many times: a test then leaves no owner behind
+    for the tests after it)."""
     # xclip stays behind to serve the selection: it must not hold the test's output open, or
     # whoever waits for the test's output (CTest) waits for xclip too.
-    subprocess.run(["xclip", "-i", "-selection", selection], input=text, text=True, check=True, timeout=10,
+    loops = ["-loops", str(pastes)] if pastes else []
+    subprocess.run(["xclip", "-i", "-selection", selection, *loops], input=text, text=True, check=True, timeout=10,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -1117,3 +1167,30 @@ class ScreenshotOnFailure:
             result.addFailure, result.addError = original_add_failure, original_add_error
             if original_add_sub_test:
                 result.addSubTest = original_add_sub_test
+# --- Unprivileged runs: the program as a user who owns neither the program folder nor its files ---
+
+NOBODY = 65534
+
+
+def as_unprivileged(argv, groups=()):
+    """The command line run as nobody (with the given groups as well) when the tests run as root."""
+    if os.geteuid() != 0:
+        return list(argv)
+    group_list = ",".join(str(g) for g in (NOBODY, *groups))
+    return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", f"--groups={group_list}", "--", *argv]
+
+
+def start_unprivileged(folder, home):
+    """The real program as an unprivileged user runs it from a root-owned program folder: its
+    own home (a folder that user may write), and the X display's cookie given to it. As an
+    ordinary user the tests run it as it is."""
+    if os.geteuid() != 0:
+        return RunningProgram(folder, env=dict(os.environ, HOME=home))
+    os.chmod(folder.path, 0o755)
+    env = dict(os.environ, HOME=home)
+    if os.environ.get("XAUTHORITY"):
+        cookie = os.path.join(home, "Xauthority")
+        shutil.copy(os.environ["XAUTHORITY"], cookie)
+        os.chown(cookie, NOBODY, NOBODY)
+        env["XAUTHORITY"] = cookie
+    return RunningProcess(as_unprivileged([folder.program()]), env=env)

@@ -24,20 +24,23 @@ using fuzz::Require;
 
 constexpr std::string_view kWelcomePage = "file:///srv/Kiosk/1033/html/welcome.htm";
 
+CSitesList& List();
+
 bool Admitted(std::string_view url)
 {
-    return IsUrlAllowed(url, /*soundFlag=*/0) == 1;
+    return IsUrlAllowedIn(&List(), /*adminMode=*/false, url, /*soundFlag=*/0) == 1;
 }
 
 // The view: the page on screen as given, the real admission without sound; every navigation
 // asked for must go to an admitted URL.
 class FuzzHost final : public IGuardHost {
 public:
-    explicit FuzzHost(std::string location)
-        : m_location(std::move(location))
+    FuzzHost(const GuardContext& context, std::string location)
+        : m_context(context), m_location(std::move(location))
     {
     }
 
+    GuardContext GetGuardContext() override { return m_context; }
     std::string GetLocationURL() override { return m_location; }
     void Navigate(const std::string& url) override
     {
@@ -45,11 +48,15 @@ public:
     }
     void GoBack() override {}
     void ShowAddress(const std::string&) override {}
-    int IsUrlAllowed(std::string_view url, int) override { return wayfend::IsUrlAllowed(url, 0); }
+    int IsUrlAllowed(const GuardContext& context, std::string_view url, int) override
+    {
+        return IsUrlAllowedIn(context.sites, context.adminMode, url, 0);
+    }
     void PlayRejectSound() override {}
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 
 private:
+    GuardContext m_context;
     std::string m_location;
 };
 
@@ -63,9 +70,10 @@ CSitesList& List()
     return *list;
 }
 
-void CheckBrowserView(const std::string& location, std::string_view url, std::int32_t count)
+void CheckBrowserView(const GuardContext& context, const std::string& location, std::string_view url,
+    std::int32_t count)
 {
-    FuzzHost host(location);
+    FuzzHost host(context, location);
     CNavigationGuard guard(host);
     guard.SetNavCount(count);
     bool cancel = false;
@@ -88,22 +96,23 @@ void CheckBrowserView(const std::string& location, std::string_view url, std::in
     }
 }
 
-void CheckHtmlView(const std::string& location, std::string_view url, std::int32_t count)
+void CheckHtmlView(const GuardContext& context, const std::string& location, std::string_view url,
+    std::int32_t count)
 {
-    FuzzHost host(location);
+    FuzzHost host(context, location);
     CHtmlViewGuard guard(host);
     guard.SetNavCount(count);
     bool cancel = false;
     NavigationDecision decision = guard.OnBeforeNavigate2(url, cancel);
     if (cancel)
         return;
-    const bool pageAdmitted = guard::IsSameUrl(location, g_strHomePage) || Admitted(location);
+    const bool pageAdmitted = guard::IsSameUrl(location, kWelcomePage) || Admitted(location);
     switch (decision.rule) {
     case GuardRule::AboutBlank:
         Require(guard::EqualsIgnoreCase(url, guard::kAboutBlank), "only the blank page passes as the blank page");
         break;
     case GuardRule::HomePage:
-        Require(guard::IsSameUrl(url, g_strHomePage), "only the welcome page passes as the welcome page");
+        Require(guard::IsSameUrl(url, kWelcomePage), "only the welcome page passes as the welcome page");
         break;
     case GuardRule::OwnFrame:
         Require(guard::IsPageWrittenDocument(url) && pageAdmitted, "own frames only of an admitted page");
@@ -128,17 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string location(split == std::string_view::npos ? std::string_view() : text.substr(0, split));
     const std::string_view url = split == std::string_view::npos ? text : text.substr(split + 1);
 
-    g_pSitesList = &List();
-    g_bAdminMode = 0;
     AppSettings.allowFileUrls = 1;
-    AppSettings.allowMailTo = flags & 1;
-    AppSettings.allowPrint = (flags >> 1) & 1;
-    AppSettings.playUrlRejectSound = 0;
-    g_strHomePage = std::string(kWelcomePage);
+    GuardContext context;
+    context.allowMailTo = (flags & 1) != 0;
+    context.allowPrint = ((flags >> 1) & 1) != 0;
+    context.homePage = kWelcomePage;
+    context.sites = &List();
     const std::int32_t count = (flags >> 2) & 1;
 
-    CheckBrowserView(location, url, count);
-    CheckHtmlView(location, url, count);
-    g_pSitesList = nullptr;
+    CheckBrowserView(context, location, url, count);
+    CheckHtmlView(context, location, url, count);
     return 0;
 }

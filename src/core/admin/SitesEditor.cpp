@@ -3,6 +3,8 @@
 #include "settings/AppSettings.h"
 #include "sites/SitesList.h"
 
+#include <map>
+
 namespace wayfend {
 
 namespace {
@@ -19,6 +21,32 @@ std::string Quoted(std::string_view name)
 {
     return "'" + std::string(name) + "'";
 }
+
+// The websites as they were before an edit, put back unless the edit was saved. A save that
+// failed must not leave its change in memory: the tree still shows the file, and the next save
+// that succeeds would write an edit the administrator was told had failed.
+class UnsavedEditUndo {
+public:
+    explicit UnsavedEditUndo(CSitesList& list)
+        : m_list(list)
+        , m_before(list.Sites())
+    {
+    }
+    ~UnsavedEditUndo()
+    {
+        if (!m_saved)
+            m_list.RestoreSites(std::move(m_before));
+    }
+    UnsavedEditUndo(const UnsavedEditUndo&) = delete;
+    UnsavedEditUndo& operator=(const UnsavedEditUndo&) = delete;
+
+    void Saved(int saved) { m_saved = saved == 1; }
+
+private:
+    CSitesList& m_list;
+    std::map<int, SiteRecord> m_before;
+    bool m_saved = false;
+};
 
 }  // namespace
 
@@ -73,11 +101,12 @@ int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
     if (m_host.RunWebsiteDialog(WebsiteDialogMode::Add, data) != DialogEnd::Ok)
         return 1;
     SiteRecord site{.id = 0, .group = data.group, .title = data.title, .url = data.url};
+    UnsavedEditUndo undo(m_list);
     if (!m_list.InsertSite(site)) {
         m_host.ShowMessage(kSitesListFull);
         return 1;
     }
-    SaveAndRebuild(data.title);
+    undo.Saved(SaveAndRebuild(data.title));
     return 1;
 }
 
@@ -94,8 +123,9 @@ int CSitesEditor::ChangeWebsite(int id)
     site.group = data.group;
     site.title = data.title;
     site.url = data.url;
+    UnsavedEditUndo undo(m_list);
     if (m_list.ReplaceSite(id, site) == 1)
-        SaveAndRebuild(data.title);
+        undo.Saved(SaveAndRebuild(data.title));
     return 1;
 }
 
@@ -109,8 +139,9 @@ int CSitesEditor::DeleteWebsite(int id)
     WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
     if (m_host.RunWebsiteDialog(WebsiteDialogMode::Delete, data) != DialogEnd::Ok)
         return 1;
+    UnsavedEditUndo undo(m_list);
     if (m_list.RemoveSite(id) == 1)
-        SaveAndRebuild("");
+        undo.Saved(SaveAndRebuild(""));
     return 1;
 }
 
@@ -121,12 +152,13 @@ int CSitesEditor::RenameGroupCommand(const std::string& name)
     if (!MayEdit())
         return 1;
     std::string renamed;
+    UnsavedEditUndo undo(m_list);
     const DialogEnd end = m_host.RunRenameGroupDialog(name, [&](const std::string& typed) {
         renamed = TrimWhiteSpace(typed);
         return RenameGroup(name, typed);
     });
     if (end == DialogEnd::Ok)
-        SaveAndRebuild(renamed);
+        undo.Saved(SaveAndRebuild(renamed));
     return 1;
 }
 
@@ -155,8 +187,9 @@ int CSitesEditor::DeleteGroupCommand(const std::string& name)
         return 1;
     const int count = m_list.CountInGroup(name);
     if (m_host.AskYesNo(DeleteGroupQuestion(name, count)) == Reply::Yes) {
+        UnsavedEditUndo undo(m_list);
         m_list.DeleteGroup(name);
-        SaveAndRebuild("");
+        undo.Saved(SaveAndRebuild(""));
     }
     return 1;
 }

@@ -3,8 +3,9 @@
 // saves the whole list to the sites list file and reads it back, then has the tree rebuilt;
 // a failed save shows the permission message and leaves the tree as it was. Every edit does
 // nothing unless administrator mode is on, and none is made on a list that held more websites
-// than the program keeps. The dialogs, questions and the tree are reached
-// through ISitesEditHost.
+// than the program keeps. An edit that is not saved is undone in memory as well, so the list,
+// its host index, the tree and the file agree again. The dialogs, questions and the tree are
+// reached through ISitesEditHost.
 #pragma once
 
 #include "admin/WebsiteDialogRules.h"
@@ -70,13 +71,15 @@ public:
     // Change Website (32789) and Delete Website (32788) on the website with this id.
     int ChangeWebsite(int id);
     int DeleteWebsite(int id);
-    // Rename Group (32792) and Delete Group (32791) on the group item labelled `name`.
+    // Rename Group (32792) and Delete Group (32791) on the group item labelled `name`. A
+    // rename whose websites could not all be moved keeps none of the moves.
     int RenameGroupCommand(const std::string& name);
     int DeleteGroupCommand(const std::string& name);
 
     // The rename dialog's OK: trims the new name; the same name closes with cancel; a name
     // that is already another group asks whether to merge and stays open on No; then the
-    // websites are moved, closing with OK, or with cancel after kGroupNamesNotChanged.
+    // websites are moved, closing with OK, or with cancel after kGroupNamesNotChanged (the
+    // command then puts back the websites already moved).
     DialogEnd RenameGroup(const std::string& oldName, const std::string& newName);
 
     // Saves the whole list with reload and rebuilds the tree; 1 when the save succeeded.

@@ -108,6 +108,10 @@ public:
     // Destroys every catcher left, when the view itself goes (never inside a catcher's event).
     void DestroyAllCatchers();
 
+    // A catcher's page asking to print itself or for a file chooser: a hidden page gets
+    // neither, silently.
+    static PageRequestDecision OnCatcherPageRequest(PageRequest) { return {.refused = true}; }
+
     // True when the URL may be loaded by a catcher: admitted (never with the sound) and no
     // program or archive download (with the sound). An empty URL stands for the main control's
     // location.

@@ -24,6 +24,11 @@ std::string_view RuleWord(GuardRule rule)
     return "allowed";
 }
 
+GuardContext CDecisionRecorder::GetGuardContext()
+{
+    return m_host.GetGuardContext();
+}
+
 std::string CDecisionRecorder::GetLocationURL()
 {
     return m_host.GetLocationURL();
@@ -48,9 +53,9 @@ void CDecisionRecorder::ShowAddress(const std::string& url)
     m_host.ShowAddress(url);
 }
 
-int CDecisionRecorder::IsUrlAllowed(std::string_view url, int soundFlag)
+int CDecisionRecorder::IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag)
 {
-    int allowed = m_host.IsUrlAllowed(url, soundFlag);
+    int allowed = m_host.IsUrlAllowed(context, url, soundFlag);
     if (soundFlag != 0) {
         ++m_decision.admissionsWithSound;
         if (allowed == 0)

@@ -64,11 +64,12 @@ public:
     {
     }
 
+    GuardContext GetGuardContext() override;
     std::string GetLocationURL() override;
     void Navigate(const std::string& url) override;
     void GoBack() override;
     void ShowAddress(const std::string& url) override;
-    int IsUrlAllowed(std::string_view url, int soundFlag) override;
+    int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) override;
     void PlayRejectSound() override;
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 

@@ -1,9 +1,10 @@
-// What the navigation guard needs of the view it guards: the control's current location, the
-// control's own navigation and history, the address box, URL admission, the reject sound and
-// the log. The browser view and the HTML view implement it over their engine control; tests and
+// What the navigation guard needs of the view it guards: the inputs of each event, the
+// control's current location, the control's own navigation and history, the address box, URL
+// admission, the reject sound and the log. The browser view and the HTML view implement it over their engine control; tests and
 // wayfendctl implement it over tables and records.
 #pragma once
 
+#include "guard/GuardContext.h"
 #include "log/LogFile.h"
 
 #include <string>
@@ -15,6 +16,10 @@ class IGuardHost {
 public:
     virtual ~IGuardHost() = default;
 
+    // The administrator mode, preferences, home page and sites list as they are now; the guard
+    // asks once at the start of every event and decides the whole event by them.
+    virtual GuardContext GetGuardContext() = 0;
+
     // The URL of the page the control shows now (its top-level location); empty when there is
     // none or it cannot be read.
     virtual std::string GetLocationURL() = 0;
@@ -25,9 +30,9 @@ public:
     virtual void GoBack() = 0;
     // Shows the URL in the view's address box (the HTML view has none and ignores it).
     virtual void ShowAddress(const std::string& url) = 0;
-    // The admission test: 1 when the URL may be shown, else 0; a refusal plays the reject sound
-    // when soundFlag is not 0.
-    virtual int IsUrlAllowed(std::string_view url, int soundFlag) = 0;
+    // The admission test on the context's sites list and administrator mode: 1 when the URL may
+    // be shown, else 0; a refusal plays the reject sound when soundFlag is not 0.
+    virtual int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) = 0;
     // The reject sound (when the reject-sound preference is on).
     virtual void PlayRejectSound() = 0;
     // One entry of the log: counted as a problem always or by its words, shown in a message box

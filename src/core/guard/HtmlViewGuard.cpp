@@ -3,7 +3,6 @@
 #include "guard/GuardState.h"
 #include "guard/GuardText.h"
 #include "guard/NavigationGuard.h"
-#include "settings/AppSettings.h"
 
 namespace wayfend {
 
@@ -21,6 +20,7 @@ enum class Finish { Count, DoNotCount };
 // The working values of one OnBeforeNavigate2 call of the HTML view.
 struct CHtmlViewGuard::Call {
     IGuardHost& host;   // the view's host, wrapped in the call's decision recorder
+    const GuardContext& context;
     std::string url;    // as it came: for admission, navigation and the log
     std::string lower;  // lower-cased: for the words
     // A script link without "http:" after its start: it runs without further tests.
@@ -49,18 +49,19 @@ NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url, bool&
         decision.rule = GuardRule::AboutBlank;
         return decision;
     }
+    const GuardContext context = m_host.GetGuardContext();
     // The home page in the letter case it was set in: the folder of a local page keeps its case.
-    if (IsSameUrl(url, g_strHomePage)) {
+    if (IsSameUrl(url, context.homePage)) {
         decision.rule = GuardRule::HomePage;
         return decision;
     }
     CDecisionRecorder recorder(m_host, decision);
     // A frame the welcome page writes itself loads with it, uncounted.
-    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(recorder)) {
+    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(context, recorder)) {
         decision.rule = GuardRule::OwnFrame;
         return decision;
     }
-    Call call{recorder, std::string(url), ToLowerAscii(url)};
+    Call call{recorder, context, std::string(url), ToLowerAscii(url)};
     Judge(call);
     if (call.finish == Finish::Count)
         RaiseNavCount(m_nNavCount);
@@ -77,7 +78,7 @@ void CHtmlViewGuard::Judge(Call& call)
     const std::string& lower = call.lower;
     if (IsPageWrittenDocument(url))
         return call.Refuse(GuardRule::OwnFrame);
-    if (IsBlockedDownload(lower, call.host) != 0)
+    if (IsBlockedDownload(call.context, lower, call.host) != 0)
         return call.Refuse(GuardRule::Download);
     // Only a URL the engine would run as a script is a script link; any other is judged below.
     if (IsScriptLink(url)) {
@@ -91,13 +92,13 @@ void CHtmlViewGuard::Judge(Call& call)
     if (!call.noWebAddress && Contains(lower, kJava)) {
         call.Refuse(GuardRule::Popup);
         std::string location = call.host.GetLocationURL();
-        LogBox box = debugLevel > 0 ? LogBox::Show : LogBox::None;
+        LogBox box = call.context.showPopupLog ? LogBox::Show : LogBox::None;
         call.host.WriteLog(PopupLogText(location, url), LogCount::Always, box);
         return;
     }
-    if (IsAdminMode())
+    if (call.context.adminMode)
         return;
-    if (!call.noWebAddress && call.host.IsUrlAllowed(url, NavSoundFlag()) == 0)
+    if (!call.noWebAddress && call.host.IsUrlAllowed(call.context, url, NavSoundFlag()) == 0)
         return call.Refuse(GuardRule::NotListed);
     if (Contains(lower, kGoogle)) {
         call.Refuse(GuardRule::SearchEngine);
@@ -106,12 +107,12 @@ void CHtmlViewGuard::Judge(Call& call)
 }
 
 // The page on screen is the welcome page, which passes untested, or a page admission admits.
-bool CHtmlViewGuard::IsPageOnScreenAdmitted(IGuardHost& host) const
+bool CHtmlViewGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const
 {
     std::string location = host.GetLocationURL();
-    if (IsSameUrl(location, g_strHomePage))
+    if (IsSameUrl(location, context.homePage))
         return true;
-    return !location.empty() && host.IsUrlAllowed(location, /*soundFlag=*/0) == 1;
+    return !location.empty() && host.IsUrlAllowed(context, location, /*soundFlag=*/0) == 1;
 }
 
 // The script does not run; its web address is followed instead, in administrator mode always,
@@ -119,8 +120,24 @@ bool CHtmlViewGuard::IsPageOnScreenAdmitted(IGuardHost& host) const
 void CHtmlViewGuard::FollowScriptTarget(Call& call, const std::string& target)
 {
     call.Refuse(GuardRule::ScriptTarget);
-    if (IsAdminMode() || call.host.IsUrlAllowed(target, NavSoundFlag()) == 1)
+    if (call.context.adminMode || call.host.IsUrlAllowed(call.context, target, NavSoundFlag()) == 1)
         call.host.Navigate(target);
+}
+
+PageRequestDecision CHtmlViewGuard::OnPageRequest(PageRequest request, PageShown pageShown)
+{
+    const GuardContext context = m_host.GetGuardContext();
+    switch (request) {
+    case PageRequest::Print:
+        if (context.allowPrint && pageShown == PageShown::Yes)
+            return {};
+        return {.refused = true, .rejectSound = true};
+    case PageRequest::ContextMenu:
+        return {.refused = !context.adminMode};
+    case PageRequest::FileChooser:
+        break;
+    }
+    return {.refused = true};
 }
 
 InputVerdict CHtmlViewGuard::OnMouseInput(const MouseInput& input)
@@ -131,7 +148,7 @@ InputVerdict CHtmlViewGuard::OnMouseInput(const MouseInput& input)
         return InputVerdict::Dispatch;
     case MouseKind::RightPress:
     case MouseKind::RightDoubleClick:
-        return IsAdminMode() ? InputVerdict::Dispatch : InputVerdict::Swallow;
+        return m_host.GetGuardContext().adminMode ? InputVerdict::Dispatch : InputVerdict::Swallow;
     case MouseKind::Other:
         break;
     }

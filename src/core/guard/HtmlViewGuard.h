@@ -17,8 +17,12 @@
 namespace wayfend {
 
 // The target of the Home command of both page views: the welcome page the HTML view showed
-// last (an address, or the path of a local file). The HTML view writes it.
+// last (an address, or the path of a local file). The HTML view writes it and hands it to its
+// guard in the context of every event.
 extern std::string g_strHomePage;
+
+// Whether the HTML view shows a page, or nothing (a group's empty page).
+enum class PageShown { No, Yes };
 
 class CHtmlViewGuard {
 public:
@@ -34,6 +38,11 @@ public:
     // right double clicks are swallowed unless in administrator mode.
     InputVerdict OnMouseInput(const MouseInput& input);
 
+    // A page's own requests: printing while printing is allowed and the view shows a page
+    // (sounded when refused), the context menu only for the administrator; file choosers
+    // never, silently.
+    PageRequestDecision OnPageRequest(PageRequest request, PageShown pageShown);
+
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
     std::int32_t NavCount() const { return m_nNavCount; }
     void SetNavCount(std::int32_t count) { m_nNavCount = count; }
@@ -42,7 +51,7 @@ private:
     struct Call;
 
     void Judge(Call& call);
-    bool IsPageOnScreenAdmitted(IGuardHost& host) const;
+    bool IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const;
     void FollowScriptTarget(Call& call, const std::string& target);
 
     IGuardHost& m_host;

@@ -1,5 +1,6 @@
 // The input a page view looks at before the page gets it: mouse presses, described without any
-// toolkit type, and the verdict whether the press or drop reaches the page.
+// toolkit type, and the verdict whether the press or drop reaches the page; and what a page asks
+// of the view besides a navigation, with the verdict on it.
 #pragma once
 
 namespace wayfend {
@@ -34,6 +35,17 @@ struct MouseInput {
 };
 
 enum class InputVerdict { Dispatch, Swallow };
+
+// A page asking for what is not a navigation: printing itself (window.print()), its context
+// menu, a file chooser (an upload field, which would let a user browse the computer).
+enum class PageRequest { Print, ContextMenu, FileChooser };
+
+// What the view does with a page's request: grant or refuse it, and whether the refusal is
+// announced by the reject sound.
+struct PageRequestDecision {
+    bool refused = false;
+    bool rejectSound = false;
+};
 
 // True when the point lies in the page area: the control's rectangle without the scroll bars at
 // its right and bottom edges.

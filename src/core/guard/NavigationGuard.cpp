@@ -2,7 +2,6 @@
 
 #include "guard/GuardState.h"
 #include "guard/GuardText.h"
-#include "settings/AppSettings.h"
 
 namespace wayfend {
 
@@ -19,12 +18,13 @@ enum class Counted { No, Yes };
 // The working values of one OnBeforeNavigate2 call. A nested call has its own, so whatever it
 // decides leaves the outer call's URL, counts and cancel flag alone.
 struct CNavigationGuard::Call {
-    Call(IGuardHost& callHost, std::string_view callUrl)
-        : host(callHost), url(callUrl), lower(callUrl)
+    Call(IGuardHost& callHost, const GuardContext& callContext, std::string_view callUrl)
+        : host(callHost), context(callContext), url(callUrl), lower(callUrl)
     {
     }
 
     IGuardHost& host;      // the view's host, wrapped in the call's decision recorder
+    const GuardContext& context;
     std::string_view url;  // as it came: for admission, navigation, the address box and the log
     LowerText lower;       // lower-cased: for the words
     int refusalCount = 0;
@@ -41,9 +41,9 @@ struct CNavigationGuard::Call {
     }
 };
 
-int IsBlockedDownload(std::string_view url, IGuardHost& host)
+int IsBlockedDownload(const GuardContext& context, std::string_view url, IGuardHost& host)
 {
-    if (IsAdminMode())
+    if (context.adminMode)
         return 0;
     int words = CountDownloadWords(url);
     if (words != 0)
@@ -65,13 +65,14 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url, boo
         return decision;
     }
     CDecisionRecorder recorder(m_host, decision);
+    const GuardContext context = m_host.GetGuardContext();
     // A frame the page writes itself is part of the page on screen, which was judged when it
     // came: it loads with it and is not counted (nor announced by the sound) as a navigation.
-    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(recorder)) {
+    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(context, recorder)) {
         decision.rule = GuardRule::OwnFrame;
         return decision;
     }
-    Call call(recorder, url);
+    Call call(recorder, context, url);
     Judge(call);
     Close(call);
     decision.cancelled = call.cancel;
@@ -83,7 +84,12 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url, boo
 
 int CNavigationGuard::IsBlockedDownload(std::string_view url)
 {
-    return wayfend::IsBlockedDownload(url, m_host);
+    return wayfend::IsBlockedDownload(m_host.GetGuardContext(), url, m_host);
+}
+
+int CNavigationGuard::IsUrlAllowed(std::string_view url, int soundFlag)
+{
+    return m_host.IsUrlAllowed(m_host.GetGuardContext(), url, soundFlag);
 }
 
 // The rules in their order; the first that decides ends the judging.
@@ -97,9 +103,9 @@ void CNavigationGuard::Judge(Call& call)
         return call.Refuse(GuardRule::NavCancel, Counted::No);
     // The download test has requested the sound already; the closing steps request it again,
     // which restarts the same sound.
-    if (wayfend::IsBlockedDownload(lower, call.host) != 0)
+    if (wayfend::IsBlockedDownload(call.context, lower, call.host) != 0)
         return call.Refuse(GuardRule::Download, Counted::Yes);
-    if (AppSettings.allowMailTo == 0 && !IsAdminMode() && Contains(lower, kMailTo))
+    if (!call.context.allowMailTo && !call.context.adminMode && Contains(lower, kMailTo))
         return call.Refuse(GuardRule::MailTo, Counted::Yes);
     // Only a URL the engine would run as a script meets the script rules: one that merely
     // mentions "javascript:" (http://other.org/?javascript:) is a web address like any other.
@@ -107,9 +113,9 @@ void CNavigationGuard::Judge(Call& call)
         return;
     if (call.scriptPageVerdict == 0 && Contains(lower, kJava))
         return BlockPopup(call);
-    if (!IsAdminMode()) {
+    if (!call.context.adminMode) {
         // A refusal by the admission test has played the sound itself when it was due.
-        if (call.scriptPageVerdict == 0 && call.host.IsUrlAllowed(call.url, NavSoundFlag()) == 0)
+        if (call.scriptPageVerdict == 0 && call.host.IsUrlAllowed(call.context, call.url, NavSoundFlag()) == 0)
             return call.Refuse(GuardRule::NotListed, Counted::No);
         if (Contains(lower, kGoogle))
             return call.Refuse(GuardRule::SearchEngine, Counted::Yes);
@@ -117,11 +123,11 @@ void CNavigationGuard::Judge(Call& call)
     Allow(call);
 }
 
-bool CNavigationGuard::IsPageOnScreenAdmitted(IGuardHost& host) const
+bool CNavigationGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const
 {
     // A location that cannot be read is empty text, which is never admitted.
     std::string location = host.GetLocationURL();
-    return !location.empty() && host.IsUrlAllowed(location, /*soundFlag=*/0) == 1;
+    return !location.empty() && host.IsUrlAllowed(context, location, /*soundFlag=*/0) == 1;
 }
 
 // A script link never runs when it mails, bookmarks or (unless allowed) prints the page. When it
@@ -138,7 +144,7 @@ CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
         call.Refuse(GuardRule::ScriptBookmark, Counted::Yes);
         return ScriptStep::Finish;
     }
-    if (AppSettings.allowPrint == 0 && Contains(lower, kPrint)) {
+    if (!call.context.allowPrint && Contains(lower, kPrint)) {
         call.Refuse(GuardRule::ScriptPrint, Counted::Yes);
         return ScriptStep::Finish;
     }
@@ -148,7 +154,7 @@ CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
         // A location that cannot be read is empty text, which is never admitted.
         std::string location = call.host.GetLocationURL();
         if (!location.empty())
-            call.scriptPageVerdict = call.host.IsUrlAllowed(location, NavSoundFlag());
+            call.scriptPageVerdict = call.host.IsUrlAllowed(call.context, location, NavSoundFlag());
         return ScriptStep::Continue;
     }
     case ScriptTargetKind::NoClosingApostrophe:
@@ -167,9 +173,9 @@ CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
 // judged again by the guard as soon as the control announces it.)
 bool CNavigationGuard::FollowsScriptTarget(Call& call, const std::string& target)
 {
-    if (IsAdminMode())
+    if (call.context.adminMode)
         return !Contains(call.lower, kDocumentWriteHtml) && !Contains(call.lower, kWindowOpen);
-    return call.host.IsUrlAllowed(target, NavSoundFlag()) == 1;
+    return call.host.IsUrlAllowed(call.context, target, NavSoundFlag()) == 1;
 }
 
 // A popup attempt: refused silently, but recorded, in administrator mode too.
@@ -199,7 +205,7 @@ void CNavigationGuard::Close(Call& call)
         return;
     std::string location = call.host.GetLocationURL();
     // The counter has just been raised, so this admission call plays no sound.
-    if (!location.empty() && call.host.IsUrlAllowed(location, NavSoundFlag()) == 0) {
+    if (!location.empty() && call.host.IsUrlAllowed(call.context, location, NavSoundFlag()) == 0) {
         call.host.GoBack();
         call.host.PlayRejectSound();
     }
@@ -207,8 +213,9 @@ void CNavigationGuard::Close(Call& call)
 
 void CNavigationGuard::OnDocumentComplete()
 {
+    const GuardContext context = m_host.GetGuardContext();
     std::string location = m_host.GetLocationURL();
-    if (!location.empty() && m_host.IsUrlAllowed(location, NavSoundFlag()) == 0) {
+    if (!location.empty() && m_host.IsUrlAllowed(context, location, NavSoundFlag()) == 0) {
         m_host.GoBack();
         return;
     }
@@ -222,9 +229,29 @@ void CNavigationGuard::OnFileDownload(ActiveDocument activeDocument, bool& cance
         cancel = true;
         return;
     }
+    const GuardContext context = m_host.GetGuardContext();
     std::string location = m_host.GetLocationURL();
-    if (!location.empty() && m_host.IsUrlAllowed(location, NavSoundFlag()) == 0)
+    if (!location.empty() && m_host.IsUrlAllowed(context, location, NavSoundFlag()) == 0)
         cancel = true;
+}
+
+PageRequestDecision CNavigationGuard::OnPageRequest(PageRequest request)
+{
+    const GuardContext context = m_host.GetGuardContext();
+    switch (request) {
+    case PageRequest::Print:
+        if (context.allowPrint)
+            return {};
+        return {.refused = true, .rejectSound = true};
+    case PageRequest::ContextMenu:
+        return {.refused = !context.adminMode};
+    case PageRequest::FileChooser:
+        if (context.adminMode)
+            return {};
+        return {.refused = true, .rejectSound = true};
+    }
+    // A request not foreseen here is refused.
+    return {.refused = true};
 }
 
 void CNavigationGuard::OnNavigateError(std::string_view url)
@@ -239,13 +266,14 @@ void CNavigationGuard::OnWindowClosing(bool& cancel)
 
 InputVerdict CNavigationGuard::OnMouseInput(const MouseInput& input)
 {
+    const GuardContext context = m_host.GetGuardContext();
     switch (input.kind) {
     case MouseKind::LeftPress:
         // A press on a scroll bar is no click in the page and leaves the count alone.
         if (!IsInPageArea(input.position, input.control, m_scrollBars))
             return InputVerdict::Dispatch;
         m_nNavCount = 0;
-        if (std::string location = m_host.GetLocationURL(); m_host.IsUrlAllowed(location, /*soundFlag=*/1) == 0) {
+        if (std::string location = m_host.GetLocationURL(); m_host.IsUrlAllowed(context, location, /*soundFlag=*/1) == 0) {
             // A page off the list does not stay on screen once the user turns to it.
             if (!location.empty())
                 m_host.GoBack();
@@ -254,7 +282,7 @@ InputVerdict CNavigationGuard::OnMouseInput(const MouseInput& input)
         return InputVerdict::Dispatch;
     case MouseKind::RightPress:
     case MouseKind::RightDoubleClick:
-        return IsAdminMode() ? InputVerdict::Dispatch : InputVerdict::Swallow;
+        return context.adminMode ? InputVerdict::Dispatch : InputVerdict::Swallow;
     case MouseKind::Other:
         break;
     }

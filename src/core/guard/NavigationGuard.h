@@ -2,11 +2,10 @@
 // browser control (navigations, downloads, errors, window closing) and the page input the view
 // looks at before the page gets it, so that a user stays on the websites of the list.
 //
-// The guard is pure: a URL, the counter of navigations since the user's last click, the
-// settings (AppSettings.allowMailTo, AppSettings.allowPrint) and the administrator mode
-// (g_bAdminMode), all read afresh for every event, decide. Every side effect (cancel aside)
-// goes through the host: admission, the reject sound, the log, the control's navigation and
-// history, the address box.
+// The guard is pure: a URL, the counter of navigations since the user's last click and the
+// context the host fills for every event (the administrator mode, the e-mail and print
+// preferences, the sites list) decide. Every side effect (cancel aside) goes through the host:
+// admission, the reject sound, the log, the control's navigation and history, the address box.
 //
 // Nested navigations: the host's Navigate and GoBack may announce the navigation they start by
 // a nested OnBeforeNavigate2 before they return. Each call works on its own working values;
@@ -31,7 +30,7 @@ enum class ActiveDocument { No, Yes };
 // the reject sound through the host when it is not 0; always 0 in administrator mode. The
 // words are matched with case: the browser view passes lower-cased text, the catcher check
 // the URL as received.
-int IsBlockedDownload(std::string_view url, IGuardHost& host);
+int IsBlockedDownload(const GuardContext& context, std::string_view url, IGuardHost& host);
 
 class CNavigationGuard {
 public:
@@ -58,14 +57,17 @@ public:
     // leaves); right presses and right
     // double clicks are swallowed unless in administrator mode (no context menu for users).
     InputVerdict OnMouseInput(const MouseInput& input);
+    // A page's own requests: printing while printing is allowed, the context menu and file
+    // choosers only for the administrator; every refusal but the context menu's is sounded.
+    PageRequestDecision OnPageRequest(PageRequest request);
     // Dropped files never reach the page.
     InputVerdict OnDropFiles() const { return InputVerdict::Swallow; }
     // The scroll bars that a left press on them does not count as a click in the page; read
     // once by the view from the desktop's metrics.
     void SetScrollBarMetrics(ScrollBarMetrics bars) { m_scrollBars = bars; }
 
-    // The view's admission test, for the new-window catcher.
-    int IsUrlAllowed(std::string_view url, int soundFlag) { return m_host.IsUrlAllowed(url, soundFlag); }
+    // The view's admission test in the host's context now, for the new-window catcher.
+    int IsUrlAllowed(std::string_view url, int soundFlag);
     // 1 when no navigation happened since the user's last click: only then does a refusal by
     // the admission test play the reject sound.
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
@@ -80,7 +82,7 @@ private:
     enum class ScriptStep { Continue, Finish };
 
     void Judge(Call& call);
-    bool IsPageOnScreenAdmitted(IGuardHost& host) const;
+    bool IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const;
     ScriptStep JudgeScriptLink(Call& call);
     bool FollowsScriptTarget(Call& call, const std::string& target);
     void BlockPopup(Call& call);

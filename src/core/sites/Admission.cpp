@@ -562,13 +562,18 @@ NormalizedUrl NormalizeUrl(std::string_view url)
 
 int IsUrlAllowed(std::string_view url, int soundFlag)
 {
+    return IsUrlAllowedIn(g_pSitesList, g_bAdminMode == 1, url, soundFlag);
+}
+
+int IsUrlAllowedIn(const CSitesList* list, bool adminMode, std::string_view url, int soundFlag)
+{
     if (EqualsIgnoreCase(url, kAboutBlank))
         return 1;
-    if (g_bAdminMode == 1)
+    if (adminMode)
         return 1;
     if (url.empty())
         return 0;
-    const bool allowed = g_pSitesList && IsListedNow(*g_pSitesList, url);
+    const bool allowed = list && IsListedNow(*list, url);
     if (!allowed && soundFlag != 0)
         PlayRejectSound();
     return allowed ? 1 : 0;

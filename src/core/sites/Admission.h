@@ -9,6 +9,8 @@
 
 namespace wayfend {
 
+class CSitesList;
+
 // Width of a key in the host index, terminator included: keys hold at most 255 characters.
 inline constexpr std::size_t kHostKeySize = 256;
 
@@ -26,6 +28,9 @@ NormalizedUrl NormalizeUrl(std::string_view url);
 // 1 when the URL may be shown, else 0; a refusal plays the reject sound when soundFlag is
 // not 0. Asks the global sites list's host index.
 int IsUrlAllowed(std::string_view url, int soundFlag);
+// The same test on the list given (none admits only the blank page); administrator mode admits
+// everything.
+int IsUrlAllowedIn(const CSitesList* list, bool adminMode, std::string_view url, int soundFlag);
 
 // The reject sound, when the reject-sound preference is on.
 void PlayRejectSound();

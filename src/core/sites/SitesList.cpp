@@ -129,6 +129,12 @@ void CSitesList::NoteIndexChange()
     indexRevision = ++s_nLastRevision;
 }
 
+void CSitesList::RestoreSites(std::map<int, SiteRecord> saved)
+{
+    sites = std::move(saved);
+    RebuildHostIndex();
+}
+
 int CSitesList::Load(const std::string& path)
 {
     Clear();

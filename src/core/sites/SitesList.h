@@ -88,6 +88,9 @@ public:
     int ReplaceSite(int id, SiteRecord site);
     int RemoveSite(int id);
     void Clear();
+    // Puts back the websites as Sites() gave them earlier, ids and all, with their host index;
+    // what the last load found (its ids, websites left out) stays as it was.
+    void RestoreSites(std::map<int, SiteRecord> saved);
 
     int CountInGroup(std::string_view group) const;
     int DeleteGroup(std::string_view group);

@@ -11,7 +11,12 @@ namespace wayfend {
 std::string DigestPathOf(const std::string& programFile);
 // The lower-case hex SHA-256 digest of the file's bytes; nothing when it cannot be read.
 std::optional<std::string> ComputeFileDigest(const std::string& path);
-// True when the digest file exists and names the program file's current digest.
-bool IsProgramFileUnchanged(const std::string& programFile);
+// True when the digest file named after `programFile` exists and names the digest of the bytes
+// read from `contents` (by default the program file itself).
+bool IsProgramFileUnchanged(const std::string& programFile, const std::string& contents = {});
+// True when the program that is running is unchanged: its own file, whatever it is called,
+// against the digest file named after it. The bytes are read through /proc/self/exe, which is
+// the file the kernel runs even when another file has been put at its path since it started.
+bool IsRunningProgramUnchanged();
 
 }  // namespace wayfend

@@ -262,20 +262,76 @@ TEST_F(SitesEditorTest, DeletingTheLastWebsiteSavesAnEmptyFile)
     EXPECT_EQ(m_host.rebuilt, std::vector<std::string>{""});
 }
 
-// A save that cannot be made shows the permission message, keeps the file and the tree.
+// The websites of the list as (id, group, title, url) lines, for comparing whole lists.
+std::vector<std::string> SiteLines(const CSitesList& list)
+{
+    std::vector<std::string> lines;
+    for (const auto& [id, site] : list.Sites())
+        lines.push_back(std::to_string(id) + "\t" + site.group + "\t" + site.title + "\t" + site.url);
+    return lines;
+}
+
+// A save that cannot be made shows the permission message and keeps the file and the tree; the
+// edit is undone in memory as well, so the next save that succeeds writes only its own edit.
 TEST_F(SitesEditorTest, FailedSaveShowsThePermissionMessageAndLosesNothing)
 {
     const std::string before = FileText();
+    const std::vector<std::string> sitesBefore = SiteLines(m_list);
     const std::string readable = AppSettings.sitesFilePath;
     // A path in a folder that does not exist cannot be written, even by root.
     AppSettings.sitesFilePath = m_dir.File("gone/wayfend.wfd");
-    m_host.replies = {Reply::Yes};
-    EXPECT_EQ(m_editor.DeleteGroupCommand("Kids"), 1);
-    EXPECT_EQ(m_host.messages, std::vector<std::string>{kNoPermissionToSave});
-    EXPECT_TRUE(m_host.rebuilt.empty());
-    EXPECT_EQ(m_host.waits, 0);
+    struct Case {
+        const char* name;
+        std::function<void(CSitesEditor&, FakeEditHost&)> edit;
+    };
+    const Case cases[] = {
+        {"capture",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = AnswerOk({"Art", "Museum", "http://museum.example/"});
+                editor.AddWebsite("Museum", "http://museum.example/");
+            }},
+        {"change a website",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = AnswerOk({"News", "Zoo Today", "http://zoo.example/today"});
+                editor.ChangeWebsite(1);
+            }},
+        {"delete a website",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = [](WebsiteDialogData&) { return DialogEnd::Ok; };
+                editor.DeleteWebsite(2);
+            }},
+        {"rename a group",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.typedNames = {"Pupils"};
+                editor.RenameGroupCommand("Kids");
+            }},
+        {"delete a group",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.replies = {Reply::Yes};
+                editor.DeleteGroupCommand("News");
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEditHost host;
+        CSitesEditor editor(m_list, host);
+        c.edit(editor, host);
+        EXPECT_EQ(host.messages, std::vector<std::string>{kNoPermissionToSave});
+        EXPECT_TRUE(host.rebuilt.empty());
+        EXPECT_EQ(host.waits, 0);
+        EXPECT_EQ(SiteLines(m_list), sitesBefore);
+        // The host index is the list's again: nothing admitted that the file does not hold.
+        EXPECT_TRUE(m_list.HasHostKey("daily.example"));
+        EXPECT_FALSE(m_list.HasHostKey("museum.example"));
+    }
     AppSettings.sitesFilePath = readable;
     EXPECT_EQ(FileText(), before);
+
+    m_host.websiteAnswer = [](WebsiteDialogData&) { return DialogEnd::Ok; };
+    m_editor.DeleteWebsite(4);
+    EXPECT_EQ(FileText(),
+        "Kids\tZoo\thttp://zoo.example/\r\nNews\tDaily\thttp://daily.example/\r\n"
+        "Kids\tGames\thttp://games.example/\r\n");
 }
 
 // The websites of a file in numbered lines.

@@ -85,12 +85,10 @@ class CatcherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetGuardSettings();
         guardHost.allowedHosts = {"example.com"};
         guardHost.location = kMainPage;
         host.logic = &logic;
     }
-    void TearDown() override { test::ResetGuardSettings(); }
 
     // A window opened and its first navigation announced; true when the catcher may load it.
     bool OpenAndNavigate(CatcherId& id, const std::string& url)
@@ -154,9 +152,8 @@ TEST_F(CatcherTest, FirstNavigationDecidesWhatIsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ResetGuardSettings();
-        g_bAdminMode = c.admin;
         FakeGuardHost admission;
+        admission.context.adminMode = c.admin == 1;
         admission.allowedHosts = {"example.com"};
         CNavigationGuard viewGuard(admission);
         FakeCatcherHost catchers;

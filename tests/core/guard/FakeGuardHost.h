@@ -1,9 +1,10 @@
-// A guard host for the tests: admission from a table of allowed host names, a location the
-// test sets, and a record of every side effect the guard asks for.
+// A guard host for the tests: the context of every event as the test sets it (that of a fresh
+// installation outside administrator mode unless it says otherwise), admission from a table of
+// allowed host names, a location the test sets, and a record of every side effect the guard
+// asks for.
 #pragma once
 
 #include "guard/GuardHost.h"
-#include "settings/AppSettings.h"
 
 #include <functional>
 #include <set>
@@ -31,8 +32,18 @@ struct LogEntry {
     LogBox box;
 };
 
+// The context a fresh installation gives: printing allowed, e-mail links not.
+inline GuardContext FreshContext(Mode mode = Mode::User)
+{
+    GuardContext context;
+    context.adminMode = mode == Mode::Admin;
+    context.allowPrint = true;
+    return context;
+}
+
 class FakeGuardHost : public IGuardHost {
 public:
+    GuardContext context = FreshContext();
     // Hosts admitted, each with every host under it (allowing example.com admits
     // www.example.com).
     std::set<std::string> allowedHosts;
@@ -54,6 +65,7 @@ public:
 
     int SoundsHeard() const { return rejectSounds + soundedRefusals; }
 
+    GuardContext GetGuardContext() override { return context; }
     std::string GetLocationURL() override { return location; }
     void Navigate(const std::string& url) override
     {
@@ -63,11 +75,11 @@ public:
     }
     void GoBack() override { ++backs; }
     void ShowAddress(const std::string& url) override { addresses.push_back(url); }
-    int IsUrlAllowed(std::string_view url, int soundFlag) override
+    int IsUrlAllowed(const GuardContext& given, std::string_view url, int soundFlag) override
     {
         ++admissionCalls;
         asked.emplace_back(url);
-        int allowed = Admits(url) ? 1 : 0;
+        int allowed = Admits(given, url) ? 1 : 0;
         // As the real admission: an empty URL is refused without the sound.
         if (soundFlag != 0 && !url.empty()) {
             ++admissionsWithSound;
@@ -98,9 +110,9 @@ public:
 
 private:
     // As the real admission: the blank page and administrator mode pass, empty text never.
-    bool Admits(std::string_view url) const
+    bool Admits(const GuardContext& given, std::string_view url) const
     {
-        if (url == "about:blank" || g_bAdminMode == 1)
+        if (url == "about:blank" || given.adminMode)
             return true;
         std::string host = HostOf(url);
         if (host.empty())
@@ -114,16 +126,5 @@ private:
         return false;
     }
 };
-
-// Every test starts from the settings a fresh installation has and outside administrator mode.
-inline void ResetGuardSettings()
-{
-    AppSettings = CAppSettings{};
-    AppSettings.allowPrint = 1;
-    AppSettings.allowMailTo = 0;
-    AppSettings.playUrlRejectSound = 1;
-    g_bAdminMode = 0;
-    debugLevel = 0;
-}
 
 }  // namespace wayfend::test

@@ -3,6 +3,7 @@
 // its mouse rules.
 #include "FakeGuardHost.h"
 #include "guard/HtmlViewGuard.h"
+#include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +36,7 @@ struct HtmlCase {
     bool counted = true;
 };
 
-class HtmlViewGuardTest : public ::testing::Test {
-protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        test::ResetGuardSettings();
-        g_strHomePage.clear();
-    }
-};
+class HtmlViewGuardTest : public ::testing::Test {};
 
 TEST_F(HtmlViewGuardTest, ReducedRules)
 {
@@ -95,11 +87,10 @@ TEST_F(HtmlViewGuardTest, ReducedRules)
     };
     for (const HtmlCase& c : cases) {
         SCOPED_TRACE(c.url);
-        Reset();
-        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
-        debugLevel = c.debug;
-        g_strHomePage = "http://welcome.other.org/start.htm";
         FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.context.showPopupLog = c.debug > 0;
+        host.context.homePage = "http://welcome.other.org/start.htm";
         host.allowedHosts = {"example.com", "google.com"};
         host.location = c.location;
         CHtmlViewGuard guard(host);
@@ -137,8 +128,42 @@ TEST_F(HtmlViewGuardTest, MouseRules)
     EXPECT_EQ(guard.NavCount(), 0);
     EXPECT_EQ(host.admissionCalls, 0);
     EXPECT_EQ(guard.OnMouseInput({MouseKind::RightPress, {1, 1}, control}), InputVerdict::Swallow);
-    g_bAdminMode = 1;
+    host.context.adminMode = true;
     EXPECT_EQ(guard.OnMouseInput({MouseKind::RightDoubleClick, {1, 1}, control}), InputVerdict::Dispatch);
+}
+
+TEST_F(HtmlViewGuardTest, PageRequests)
+{
+    struct RequestCase {
+        const char* name;
+        PageRequest request;
+        Mode mode;
+        bool allowPrint;
+        PageShown shown;
+        bool refused;
+        bool sound;
+    };
+    const RequestCase cases[] = {
+        {"print a page", PageRequest::Print, Mode::User, true, PageShown::Yes, false, false},
+        // A group's empty page is never printed.
+        {"print the empty page", PageRequest::Print, Mode::Admin, true, PageShown::No, true, true},
+        {"print, not allowed", PageRequest::Print, Mode::Admin, false, PageShown::Yes, true, true},
+        {"context menu", PageRequest::ContextMenu, Mode::User, true, PageShown::Yes, true, false},
+        {"context menu, administrator", PageRequest::ContextMenu, Mode::Admin, true, PageShown::Yes, false, false},
+        // The welcome page has no upload to offer, to the administrator neither.
+        {"file chooser, administrator", PageRequest::FileChooser, Mode::Admin, true, PageShown::Yes, true, false},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.context.allowPrint = c.allowPrint;
+        CHtmlViewGuard guard(host);
+        PageRequestDecision decision = guard.OnPageRequest(c.request, c.shown);
+        EXPECT_EQ(decision.refused, c.refused);
+        EXPECT_EQ(decision.rejectSound, c.sound);
+        EXPECT_EQ(host.SoundsHeard(), 0);
+    }
 }
 
 }  // namespace

@@ -48,15 +48,11 @@ struct Case {
 
 class NavigationGuardTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetGuardSettings(); }
-    void TearDown() override { test::ResetGuardSettings(); }
-
     static void Prepare(const Case& c, FakeGuardHost& host)
     {
-        test::ResetGuardSettings();
-        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
-        AppSettings.allowMailTo = c.allowMailTo;
-        AppSettings.allowPrint = c.allowPrint;
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.context.allowMailTo = c.allowMailTo != 0;
+        host.context.allowPrint = c.allowPrint != 0;
         if (c.list == List::Listed)
             host.allowedHosts = {"example.com", "google.com"};
         host.location = c.location;
@@ -386,9 +382,8 @@ TEST_F(NavigationGuardTest, IsBlockedDownloadCountsTheWordsOfTheLastSuffix)
     };
     for (const DownloadCase& c : cases) {
         SCOPED_TRACE(c.url);
-        test::ResetGuardSettings();
-        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
         FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
         CNavigationGuard guard(host);
         EXPECT_EQ(guard.IsBlockedDownload(c.url), c.expected);
         EXPECT_EQ(host.rejectSounds, c.expected != 0 ? 1 : 0);
@@ -434,8 +429,8 @@ TEST_F(NavigationGuardTest, NestedNavigationIsJudgedWithTheCounterTheOuterCallFo
 
 TEST_F(NavigationGuardTest, NestedRefusalLeavesTheOuterCallsValuesAlone)
 {
-    g_bAdminMode = 1;
     FakeGuardHost host;
+    host.context.adminMode = true;
     host.location = kOtherPage;
     CNavigationGuard guard(host);
     std::optional<NavigationDecision> inner;
@@ -457,7 +452,7 @@ TEST_F(NavigationGuardTest, NestedRefusalLeavesTheOuterCallsValuesAlone)
     EXPECT_EQ(guard.NavCount(), 2);
 }
 
-// --- Settings and mode are read afresh for every event ---
+// --- The host's context is asked afresh for every event ---
 
 TEST_F(NavigationGuardTest, SettingsAndModeApplyToTheNextEvent)
 {
@@ -467,12 +462,12 @@ TEST_F(NavigationGuardTest, SettingsAndModeApplyToTheNextEvent)
     CNavigationGuard guard(host);
     bool cancel = false;
     EXPECT_EQ(guard.OnBeforeNavigate2("mailto:a@example.com", cancel).rule, GuardRule::MailTo);
-    g_bAdminMode = 1;
+    host.context.adminMode = true;
     cancel = false;
     EXPECT_EQ(guard.OnBeforeNavigate2("mailto:a@example.com", cancel).rule, GuardRule::Allowed);
     EXPECT_FALSE(cancel);
-    g_bAdminMode = 0;
-    AppSettings.allowPrint = 0;
+    host.context.adminMode = false;
+    host.context.allowPrint = false;
     cancel = false;
     EXPECT_EQ(guard.OnBeforeNavigate2("javascript:print()", cancel).rule, GuardRule::ScriptPrint);
 }
@@ -538,9 +533,8 @@ TEST_F(NavigationGuardTest, FileDownloadShowsOnlyDocumentsOfAnAdmittedPage)
     };
     for (const DownloadEventCase& c : cases) {
         SCOPED_TRACE(c.location);
-        test::ResetGuardSettings();
-        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
         FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
         host.allowedHosts = {"example.com"};
         host.location = c.location;
         CNavigationGuard guard(host);
@@ -565,8 +559,8 @@ TEST_F(NavigationGuardTest, NavigateErrorIsLoggedWithTheUrlAsReceived)
 TEST_F(NavigationGuardTest, WindowClosingIsAlwaysCancelled)
 {
     for (Mode mode : {Mode::User, Mode::Admin}) {
-        g_bAdminMode = mode == Mode::Admin ? 1 : 0;
         FakeGuardHost host;
+        host.context.adminMode = mode == Mode::Admin;
         CNavigationGuard guard(host);
         bool cancel = false;
         guard.OnWindowClosing(cancel);
@@ -615,9 +609,8 @@ TEST_F(NavigationGuardTest, MouseRules)
     };
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ResetGuardSettings();
-        g_bAdminMode = c.mode == Mode::Admin ? 1 : 0;
         FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
         host.allowedHosts = {"example.com"};
         host.location = c.location;
         CNavigationGuard guard(host);
@@ -630,10 +623,51 @@ TEST_F(NavigationGuardTest, MouseRules)
     }
 }
 
+// --- A page's own requests: printing, the context menu, file choosers ---
+
+TEST_F(NavigationGuardTest, PageRequests)
+{
+    struct RequestCase {
+        const char* name;
+        PageRequest request;
+        Mode mode;
+        bool allowPrint;
+        bool refused;
+        bool sound;
+    };
+    const RequestCase cases[] = {
+        {"print, allowed", PageRequest::Print, Mode::User, true, false, false},
+        {"print, not allowed", PageRequest::Print, Mode::User, false, true, true},
+        // The preference holds for the administrator too.
+        {"print, not allowed, administrator", PageRequest::Print, Mode::Admin, false, true, true},
+        {"context menu", PageRequest::ContextMenu, Mode::User, true, true, false},
+        {"context menu, administrator", PageRequest::ContextMenu, Mode::Admin, true, false, false},
+        {"file chooser", PageRequest::FileChooser, Mode::User, true, true, true},
+        {"file chooser, administrator", PageRequest::FileChooser, Mode::Admin, false, false, false},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGuardHost host;
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.context.allowPrint = c.allowPrint;
+        host.location = kOtherPage;
+        CNavigationGuard guard(host);
+        guard.SetNavCount(2);
+        PageRequestDecision decision = guard.OnPageRequest(c.request);
+        EXPECT_EQ(decision.refused, c.refused);
+        EXPECT_EQ(decision.rejectSound, c.sound);
+        // The decision is all: the host is asked nothing, and nothing counts as a navigation.
+        EXPECT_EQ(host.SoundsHeard(), 0);
+        EXPECT_EQ(host.admissionCalls, 0);
+        EXPECT_EQ(host.backs, 0);
+        EXPECT_EQ(guard.NavCount(), 2);
+    }
+}
+
 TEST_F(NavigationGuardTest, DropsNeverReachThePage)
 {
-    g_bAdminMode = 1;
     FakeGuardHost host;
+    host.context.adminMode = true;
     CNavigationGuard guard(host);
     EXPECT_EQ(guard.OnDropFiles(), InputVerdict::Swallow);
 }

@@ -1,0 +1,27 @@
+// What the page guards decide by besides the event itself: the administrator mode, the
+// preferences the rules look at, the welcome page and the sites list admission asks. The host
+// fills one afresh for every event, so a rule reads no process-wide state and a test or tool
+// states every input of a decision.
+#pragma once
+
+#include <string_view>
+
+namespace wayfend {
+
+class CSitesList;
+
+struct GuardContext {
+    bool adminMode = false;
+    // E-mail links may be followed.
+    bool allowMailTo = false;
+    // Pages may be printed.
+    bool allowPrint = false;
+    // The HTML view's popup log entries are shown in a message box too (debug mode).
+    bool showPopupLog = false;
+    // The HTML view's home page, in the letter case it was set in; it must outlive the event.
+    std::string_view homePage;
+    // The list admission asks; none admits nothing but the blank page.
+    const CSitesList* sites = nullptr;
+};
+
+}  // namespace wayfend
