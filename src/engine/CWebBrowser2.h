@@ -18,6 +18,7 @@
 
 #include "engine/PrintDialog.h"
 #include "guard/InputRules.h"
+#include "toolkit/GObjectPtr.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -127,7 +128,7 @@ private:
     bool DecideResponse(WebKitResponsePolicyDecision* decision);
     void QueryCanCopy();
 
-    WebKitWebView* m_pView = nullptr;  // our own reference; the packing container holds another
+    GObjectPtr<WebKitWebView> m_pView;  // our own reference; the packing container holds another
     Gtk::Widget* m_pWidget = nullptr;
     std::string m_strCommittedURL;
     // The address the current load asked for, after its redirects.

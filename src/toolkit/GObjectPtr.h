@@ -38,7 +38,8 @@ public:
     ~GObjectPtr() { reset(); }
 
     T* get() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
+    // Passed to the C API as the object itself, as a g_autoptr variable is.
+    operator T*() const { return m_object; }
 
     void reset()
     {
