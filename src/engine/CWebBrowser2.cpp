@@ -84,7 +84,7 @@ CWebBrowser2::CWebBrowser2(CWebBrowser2& relatedView)
 
 void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
 {
-    m_pAlive = std::make_shared<CWebBrowser2*>(this);
+    m_pCancellable = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
     // Each control has a user content manager of its own, so a script message always comes
     // from this control's pages.
     g_autoptr(WebKitUserContentManager) manager = webkit_user_content_manager_new();
@@ -114,7 +114,8 @@ void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
 
 CWebBrowser2::~CWebBrowser2()
 {
-    m_pAlive.reset();
+    // An answer to an asynchronous call may still come; cancelled, it never touches this control.
+    g_cancellable_cancel(m_pCancellable);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_pView), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_pView), this);
     g_signal_handlers_disconnect_by_data(m_pView, this);
@@ -280,15 +281,16 @@ bool CWebBrowser2::IsDocumentCommandEnabled(const std::string& command) const
 
 void CWebBrowser2::QueryCanCopy()
 {
-    auto alive = new std::weak_ptr<CWebBrowser2*>(m_pAlive);
-    webkit_web_view_can_execute_editing_command(m_pView, WEBKIT_EDITING_COMMAND_COPY, nullptr,
-        +[](GObject* view, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::weak_ptr<CWebBrowser2*>> weak(static_cast<std::weak_ptr<CWebBrowser2*>*>(data));
-            gboolean canCopy = webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            if (auto self = weak->lock())
-                (*self)->m_bCanCopy = canCopy;
+    webkit_web_view_can_execute_editing_command(m_pView, WEBKIT_EDITING_COMMAND_COPY, m_pCancellable,
+        +[](GObject* view, GAsyncResult* result, gpointer self) {
+            g_autoptr(GError) error = nullptr;
+            const gboolean canCopy =
+                webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                return;  // the control is gone
+            Self(self)->m_bCanCopy = canCopy;
         },
-        alive);
+        this);
 }
 
 // --- Engine events ---

@@ -140,8 +140,8 @@ private:
     ScrollBarMetrics m_scrollBars;
     std::unique_ptr<Gtk::Overlay> m_pFrame;
     Gtk::Label m_endedMessage;
-    // Guards the asynchronous "can copy" answer against arriving after the view is gone.
-    std::shared_ptr<CWebBrowser2*> m_pAlive;
+    // Cancelled when the control goes, so no asynchronous answer reaches it afterwards.
+    GObjectPtr<GCancellable> m_pCancellable;
 };
 
 }  // namespace wayfend
