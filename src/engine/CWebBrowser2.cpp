@@ -155,18 +155,16 @@ void CWebBrowser2::InstallScriptLinkGate()
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, kGateHandler, kGateWorld);
     g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kGateHandler).c_str(),
         G_CALLBACK(OnScriptLink), this);
-    WebKitUserScript* script = webkit_user_script_new_for_world(kScriptLinkGateSource,
+    g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(kScriptLinkGateSource,
         WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kGateWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
 
     webkit_user_content_manager_register_script_message_handler_in_world(manager, kScrollBarHandler, kGateWorld);
     g_signal_connect(manager, (std::string("script-message-received::") + kScrollBarHandler).c_str(),
         G_CALLBACK(OnScrollBarReport), this);
-    WebKitUserScript* report = webkit_user_script_new_for_world(kScrollBarReportSource,
+    g_autoptr(WebKitUserScript) report = webkit_user_script_new_for_world(kScrollBarReportSource,
         WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, kGateWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, report);
-    webkit_user_script_unref(report);
 }
 
 Gtk::Widget& CWebBrowser2::FramedWidget()

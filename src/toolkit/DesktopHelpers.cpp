@@ -28,11 +28,11 @@ void SendCloseRequest(GtkWindow* window)
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     if (!gdkWindow)
         return;
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    g_autoptr(GdkEvent) event = gdk_event_new(GDK_DELETE);
+    // The event holds a reference of its own to its window, released with the event.
     event->any.window = GDK_WINDOW(g_object_ref(gdkWindow));
     event->any.send_event = TRUE;
     gtk_main_do_event(event);
-    gdk_event_free(event);
 }
 
 void CloseThreadDialogs()
