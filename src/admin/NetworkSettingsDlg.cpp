@@ -28,7 +28,6 @@ constexpr int kAdminModeOn = 1;
 constexpr int kHelpResponse = 3;
 constexpr int kFolderWidthChars = 50;
 constexpr int kExplanationWidthChars = 60;
-constexpr const char* kSettingsFileName = "Wayfend.ini";
 constexpr const char* kStatusShared = "The Wayfend program folder is shared.";
 constexpr const char* kStatusNowShared = "The Wayfend program folder is now shared.";
 constexpr const char* kExplanation =

@@ -34,7 +34,6 @@ namespace wayfend {
 
 namespace {
 constexpr const char* kResourceFolderName = "1033";
-constexpr const char* kSettingsFileName = "Wayfend.ini";
 constexpr const char* kHelpFileName = "Wayfend.chm";
 constexpr const char* kMessageProgramChanged =
     "The program file has been changed since it was installed.\n\nPlease re-install the program.";

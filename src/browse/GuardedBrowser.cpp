@@ -1,6 +1,8 @@
 #include "browse/GuardedBrowser.h"
 
+#include "guard/UnreachablePage.h"
 #include "sites/Admission.h"
+#include "sites/SitesList.h"
 #include "support/PageTargets.h"
 #include "toolkit/WaitCursor.h"
 
@@ -73,6 +75,10 @@ void CGuardedBrowser::SetupCallbacks()
         m_guard.OnDocumentComplete();
     });
     b.NavigateError.connect([this](const std::string& url, int, bool&) { m_guard.OnNavigateError(url); });
+    // A website that cannot be reached gets a page of ours, which links nowhere.
+    b.ErrorPage.connect([](const std::string& url, const std::string& reason) {
+        return UnreachablePageHtml(UnreachableSiteName(g_pSitesList, url), reason);
+    });
     b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
         m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No, cancel);
     });

@@ -166,6 +166,10 @@ void CWFDBrowseView::ResetToBlank()
         return;
     m_strPageTitle.clear();
     m_editAddress.set_text("");
+    // A control that never showed a page is blank already; loading the blank page would start
+    // a web process for nothing (the tree's root is selected at every start).
+    if (!m_guarded.Browser().HasContent())
+        return;
     m_guarded.Browser().Stop();
     m_guarded.Navigate(std::string(kAboutBlank));
 }

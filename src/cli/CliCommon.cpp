@@ -98,7 +98,6 @@ bool TakeFlag(Args& args, const std::string& name)
 
 namespace {
 constexpr const char* kResourceFolderName = "1033";
-constexpr const char* kSettingsFileName = "Wayfend.ini";
 }  // namespace
 
 bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,

@@ -2,6 +2,7 @@
 // the settings store itself, so the tool reads and refuses exactly what the program would.
 #include "CliCommon.h"
 
+#include "admin/AdminMode.h"
 #include "admin/AdminPassword.h"
 #include "settings/Scrambler.h"
 #include "settings/SettingsStore.h"
@@ -84,6 +85,34 @@ int Set(const Args& args)
     return kExitNegative;
 }
 
+// An imported plain administrator password ("Magic" of section "Setup") is stored as its hash,
+// as "wayfendctl password" would store it and with the same rules for it; a hash or an empty
+// value stays as it is. False, with the reason said and nothing to write, for a password that a
+// password entry could never take or that could not be hashed.
+bool HashPlainMagic(CSettingsStore& store)
+{
+    SettingRecord magic;
+    if (store.Get("Setup", "Magic", std::nullopt, magic) < 0 || magic.value.empty() || IsPasswordHash(magic.value))
+        return true;
+    if (std::optional<std::string> problem = NewPasswordProblem(magic.value)) {
+        Fail("the administrator password (Setup Magic) is refused: " + *problem + "; nothing was written");
+        return false;
+    }
+    std::optional<std::string> hash = HashAdminPassword(magic.value);
+    if (!hash) {
+        Fail("the administrator password could not be hashed; nothing was written");
+        return false;
+    }
+    // The store writes to memory only through its lines: the table is read again with the hash
+    // in the password's place, every other record as it was.
+    CSettingsStore hashed;
+    const std::string magicKey = CSettingsStore::MakeKey("Setup", "Magic");
+    for (const auto& [composite, record] : store.Table())
+        hashed.ParseLine(record.section + '\t' + record.key + '\t' + (composite == magicKey ? *hash : record.value));
+    store = std::move(hashed);
+    return true;
+}
+
 int Import(const Args& args)
 {
     if (args.size() != 2)
@@ -95,6 +124,8 @@ int Import(const Args& args)
     int taken = 0;
     int skipped = 0;
     ForEachLine(*plain.bytes, [&](std::string_view line) { (store.ParseLine(line) ? taken : skipped)++; });
+    if (!HashPlainMagic(store))
+        return kExitUsage;
     if (store.Save(args[1], /*reload=*/false) != 1)
         return FailToWrite(args[1]);
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";

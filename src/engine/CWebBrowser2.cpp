@@ -257,6 +257,13 @@ bool CWebBrowser2::GetBusy() const
     return webkit_web_view_is_loading(m_pView);
 }
 
+bool CWebBrowser2::HasContent() const
+{
+    // The engine gives a view an address with its first load request, and starts the web
+    // process for that load.
+    return webkit_web_view_get_uri(m_pView) != nullptr;
+}
+
 void CWebBrowser2::SetRegisterAsDropTarget(bool accept)
 {
     if (!accept)
@@ -397,9 +404,17 @@ gboolean CWebBrowser2::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
     if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
         g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
+    CWebBrowser2* browser = Self(self);
+    std::string url = uri ? uri : "";
     bool cancel = false;
-    Self(self)->NavigateError.emit(uri ? uri : "", error->code, cancel);
-    return FALSE;
+    browser->NavigateError.emit(url, error->code, cancel);
+    std::string page = browser->ErrorPage.emit(url, error->message ? error->message : "");
+    if (page.empty())
+        return FALSE;
+    // The page stands in the failed address's place, as the engine's own text would: the
+    // history keeps the address, and a reload tries it again.
+    webkit_web_view_load_alternate_html(browser->m_pView, page.c_str(), url.c_str(), nullptr);
+    return TRUE;
 }
 
 void CWebBrowser2::OnClose(WebKitWebView*, gpointer self)

@@ -12,6 +12,8 @@
 //   - a page closing its window: close -> WindowClosing (the view is never closed by a page)
 //   - a page's file chooser: run-file-chooser -> FileChooser (refused unless a handler allows it)
 //   - printing: the print dialog comes only from RunPrintDialog (a page's window.print() too)
+//   - a load that failed: load-failed -> NavigateError, then ErrorPage for the page shown in
+//     the engine's own text's place
 // A web process that the engine ends (past its memory limit) or that crashes leaves a message
 // in the view until the next navigation starts.
 #pragma once
@@ -68,6 +70,9 @@ public:
     std::string GetCommittedURL() const;
     std::string GetLocationName() const;
     bool GetBusy() const;
+    // False until the control is first asked to show something: until then it has no web
+    // process and shows nothing, as the blank page would.
+    bool HasContent() const;
     // False: the view accepts no dropped files or links.
     void SetRegisterAsDropTarget(bool accept);
     // The scroll bars of the page on screen, as the engine draws them: 0 where the page has
@@ -89,6 +94,10 @@ public:
     sigc::signal<CWebBrowser2*()> NewWindow2;
     sigc::signal<void(const std::string& url)> DocumentComplete;
     sigc::signal<void(const std::string& url, int status, bool& cancel)> NavigateError;
+    // After a NavigateError of a load that failed: the HTML of the page to show in its place,
+    // for the failed address (its reason is the engine's); the engine's own text where it
+    // returns none.
+    sigc::signal<std::string(const std::string& url, const std::string& reason)> ErrorPage;
     sigc::signal<void(bool activeDocument, bool& cancel)> FileDownload;
     sigc::signal<void(bool& cancel)> WindowClosing;
     sigc::signal<void()> DownloadComplete;

@@ -5,15 +5,34 @@
 
 #include <gtkmm/messagedialog.h>
 
-#include <iostream>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace wayfend {
 
 namespace {
 
+// Every message goes to standard error as one line, written by one call, so that a warning
+// another thread (the engine's, GLib's) writes at the same time cannot land inside it and a
+// reader of the output always finds the whole message on its line.
+void LogMessageLine(const std::string& text)
+{
+    const std::string line = "message: " + MessageAsOneLine(text) + '\n';
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;  // standard error is gone; the box still shows
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType buttons)
 {
-    std::cerr << "message: " << MessageAsOneLine(text) << std::endl;
+    LogMessageLine(text);
     Gtk::MessageDialog dialog(ToDisplayText(text), /*use_markup=*/false, type, buttons, /*modal=*/true);
     dialog.set_title(ToDisplayText(displayName.empty() ? std::string(kDefaultDisplayName) : displayName));
     dialog.set_position(Gtk::WIN_POS_CENTER);

@@ -7,7 +7,8 @@ import subprocess
 import time
 import unittest
 
-from wayfend_e2e import WAYFENDCTL, ProgramFolder, RunningProgram, find_windows, press_key, xdotool
+from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, find_windows, press_key, wait_until_closed,
+                         wait_until_drawn, xdotool)
 
 PASSWORD = "kiosk-admin-7"
 
@@ -21,7 +22,7 @@ class AdministratorMode(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows)
         self.window = windows[0]
-        time.sleep(1.5)
+        wait_until_drawn(self.window)
 
     def magic(self):
         return subprocess.run([WAYFENDCTL, "settings", "get", self.folder.settings_file(), "Setup", "Magic",
@@ -59,12 +60,12 @@ class AdministratorMode(unittest.TestCase):
             self.assertNotIn(PASSWORD.encode(), settings.read())
 
         # The mode is still off: the next shortcut asks for the new password and turns it on.
-        time.sleep(1)
+        wait_until_closed(self.program, "^Create a New Password$")
         press_key(self.window, "ctrl+shift+t")
         login = self.dialog("Wayfend Administrator")
         self.type_into(login, PASSWORD)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
         self.assertEqual(find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=1), [])
         self.assertIsNone(self.program.wait_for_message(timeout=1))
 
@@ -72,13 +73,13 @@ class AdministratorMode(unittest.TestCase):
         # for the password again. A wrong one leaves the mode off without a word: the next
         # shortcut asks once more.
         press_key(self.window, "ctrl+shift+t")
-        time.sleep(1)
+        time.sleep(1)  # leaving the mode shows nothing to wait for
         self.assertEqual(find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=1), [])
         press_key(self.window, "ctrl+shift+t")
         login = self.dialog("Wayfend Administrator")
         self.type_into(login, "wrong-password")
         xdotool("key", "Return")
-        time.sleep(1)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
         self.assertIsNone(self.program.wait_for_message(timeout=1))
         press_key(self.window, "ctrl+shift+t")
         self.dialog("Wayfend Administrator")

@@ -1,8 +1,8 @@
 """The administrator's dialogs take only text that the files' lines can hold, in the real
 program: a sites list file whose name holds a tab and a line break is refused by Preferences'
 Browse with a message (such a name once set Welcome to an unlisted start page), and the website
-dialog refuses an address holding a tab or a line break with a message instead of changing it;
-neither the settings file nor the sites list changes."""
+dialog refuses an address holding a tab or a line break with a message instead of changing it, as
+the rename-group dialog does a group name; neither the settings file nor the sites list changes."""
 
 import os
 import shutil
@@ -11,10 +11,11 @@ import time
 import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManager, answer_message_box, click_at,
-                         find_windows, press_key, window_geometry, write_clipboard, write_sites_list, xdotool)
+                         find_windows, open_context_menu, press_key, wait_for_menu, wait_until_closed,
+                         wait_until_drawn, window_geometry, write_clipboard, write_sites_list, xdotool)
 
 PASSWORD = "kiosk7"  # an older installation's plain password
-TREE_X, WEBSITE_ROW_Y = 80, 125
+TREE_X, GROUP_ROW_Y, WEBSITE_ROW_Y = 80, 102, 125
 LISTED_URL = "http://127.0.0.1:9/start"
 # Preferences' OK button, as a fraction of the dialog's width and height.
 PREFERENCES_OK = (0.765, 0.885)
@@ -23,6 +24,7 @@ URL_ENTRY = (0.56, 0.61)
 PATH_MESSAGE = ("The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, "
                 "or choose another file.")
 URL_MESSAGE = "The website address cannot contain a tab or a line break. Correct the address before choosing OK."
+GROUP_MESSAGE = "The group name cannot contain a tab or a line break. Type the new name on one line."
 
 
 class AdministratorDialogs(unittest.TestCase):
@@ -50,13 +52,13 @@ class AdministratorDialogs(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)
+        wait_until_drawn(self.window)
         press_key(self.window, "ctrl+shift+t")
         login = self.dialog("Wayfend Administrator")
         xdotool("windowfocus", "--sync", login)
         xdotool("type", "--delay", "20", PASSWORD)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
 
     def dialog(self, title, timeout=10):
         windows = find_windows(f"^{title}$", pid=self.program.process.pid, timeout=timeout)
@@ -71,7 +73,6 @@ class AdministratorDialogs(unittest.TestCase):
     def assert_message(self, expected):
         self.assertEqual(self.program.wait_for_message(timeout=10), expected)
         answer_message_box(self.program, self.window)
-        time.sleep(0.5)
 
     def test_preferences_refuse_a_sites_file_name_with_a_tab_or_line_break(self):
         crafted = os.path.join(self.folder.resources, "a\nSetup\tWelcome\thttp:x.wfd")
@@ -79,8 +80,7 @@ class AdministratorDialogs(unittest.TestCase):
         before = self.settings()
 
         # Edit by its mnemonic; "Preferences..." is its last entry, one up from the first.
-        press_key(self.window, "alt+e")
-        time.sleep(0.5)
+        wait_for_menu(self.program, lambda: press_key(self.window, "alt+e"))
         xdotool("key", "Up", "Return")
         preferences = self.dialog("Preferences")
         xdotool("windowfocus", "--sync", preferences)
@@ -90,6 +90,7 @@ class AdministratorDialogs(unittest.TestCase):
         xdotool("windowfocus", "--sync", chooser)
         xdotool("key", "Home", "Return")
         self.assert_message(PATH_MESSAGE)
+        wait_until_closed(self.program, "^Open$")
 
         # The box kept the old path: OK stores nothing for it and posts no reload.
         preferences = self.dialog("Preferences")
@@ -104,11 +105,10 @@ class AdministratorDialogs(unittest.TestCase):
     def test_website_dialog_refuses_an_address_with_a_tab_or_line_break(self):
         with open(self.sites_file, "rb") as sites:
             sites_before = sites.read()
-        click_at(self.window, TREE_X, WEBSITE_ROW_Y, button=3)
-        time.sleep(1)
+        open_context_menu(self.program, self.window, TREE_X, WEBSITE_ROW_Y)
         xdotool("key", "Down", "Return")  # "Change Website..."
         dialog = self.dialog("Change Website Information")
-        time.sleep(0.5)
+        time.sleep(0.5)  # a window manager places the dialog once it is mapped
         _, _, width, height = window_geometry(dialog)
         click_at(dialog, int(width * URL_ENTRY[0]), int(height * URL_ENTRY[1]))
         for pasted in (f"{LISTED_URL}\tEvil\thttp://127.0.0.2/", f"{LISTED_URL}\r\nEvil\tEvil\thttp://127.0.0.2/",
@@ -123,6 +123,24 @@ class AdministratorDialogs(unittest.TestCase):
                                              timeout=2))
         press_key(dialog, "Escape")
         self.assertEqual(find_windows("^Change Website Information$", pid=self.program.process.pid, timeout=2), [])
+        with open(self.sites_file, "rb") as sites:
+            self.assertEqual(sites.read(), sites_before)
+
+    def test_rename_group_dialog_refuses_a_name_with_a_tab_or_line_break(self):
+        with open(self.sites_file, "rb") as sites:
+            sites_before = sites.read()
+        open_context_menu(self.program, self.window, TREE_X, GROUP_ROW_Y)
+        xdotool("key", "Up", "Up", "Return")  # "Rename Group...", one above the menu's last entry
+        dialog = self.dialog("Rename a Website Group")
+        for pasted in ("Renamed\tEvil\thttp://127.0.0.2/", "Renamed\r\nEvil", "Renamed\n"):
+            with self.subTest(pasted=pasted):
+                write_clipboard(pasted)
+                xdotool("windowfocus", "--sync", dialog)
+                xdotool("key", "ctrl+a", "ctrl+v", "Return")
+                self.assert_message(GROUP_MESSAGE)
+                self.assertTrue(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2))
+        press_key(dialog, "Escape")
+        self.assertEqual(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2), [])
         with open(self.sites_file, "rb") as sites:
             self.assertEqual(sites.read(), sites_before)
 

@@ -4,7 +4,8 @@ certificate no one trusts) ends the program with its message; an HTTP error of a
 navigation error of the log; nothing of one run's browsing reaches the next; a user's print
 dialog offers the printers of a loopback print server and no file (and a message says so where
 there is no printer); a press on a page's real scroll bar is no click in the page; a page that
-fills the memory is ended while the program goes on."""
+fills the memory is ended while the program goes on; the browser view starts its web process only
+when a website is first chosen."""
 
 import os
 import shutil
@@ -18,8 +19,8 @@ import unittest
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, TlsLoopbackSite, click_at,
-                         dismiss_message_box, find_windows, press_key, request_close, window_geometry,
-                         write_sites_list, xdotool)
+                         dismiss_message_box, find_windows, press_key, request_close, wait_until_closed,
+                         wait_until_drawn, window_geometry, write_sites_list, xdotool)
 
 NOT_CONNECTED = ("Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
                  "After your internet connection is restored, restart Wayfend.")
@@ -30,6 +31,7 @@ DEBUG_MODE = ("Setup", "DebugView", "5813")
 # A port the engine refuses to contact (SMTP): it never connects.
 RESTRICTED_PORT = 25
 WEBSITE_ROW_PITCH = 22
+ROOT_ROW_Y = 79
 SECOND_WEBSITE_ROW_Y = WEBSITE_ROW_Y + WEBSITE_ROW_PITCH
 
 
@@ -107,7 +109,7 @@ class NothingKeptBetweenRuns(unittest.TestCase):
         self.addCleanup(program.stop)
         windows = find_windows("^Wayfend$", pid=program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
-        time.sleep(1.5)
+        wait_until_drawn(windows[0])
         for row, expected in enumerate(captions):
             click_at(windows[0], TREE_X, WEBSITE_ROW_Y + row * WEBSITE_ROW_PITCH)
             deadline = time.monotonic() + 15
@@ -229,7 +231,7 @@ class PrintDialog(ProgramTestCase):
         left, top, width, height = PRINTER_LIST
         rows = len(ScreenImage(x + left, y + top, width, height).ink_rows())
         press_key(dialogs[-1], "Escape")
-        time.sleep(0.8)
+        wait_until_closed(self.program, "^Print$")
         return rows
 
     def test_where_there_is_no_printer_a_user_is_told_so(self):
@@ -263,7 +265,7 @@ class PrintDialog(ProgramTestCase):
             xdotool("windowfocus", "--sync", login[-1])
             xdotool("type", "--delay", "20", ADMIN_PASSWORD)
             xdotool("key", "Return")
-            time.sleep(1.5)
+            wait_until_closed(self.program, "^Wayfend Administrator$")
             self.open_website()
             self.choose(FILE_MENU, FILE_PRINT)
             self.assertEqual(self.printers_listed(), 2)
@@ -331,12 +333,57 @@ class MemoryHungryPage(ProgramTestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)
+        wait_until_drawn(self.window)
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
         self.assertEqual(self.program.wait_for_line("view message: ", timeout=60), "view message: " + MEMORY_EXCEEDED)
         self.assertIsNone(self.program.process.poll(), "the program ended")
         click_at(self.window, TREE_X, SECOND_WEBSITE_ROW_Y)
         self.assert_caption("Wayfend: start")
+        self.close_program()
+
+
+def web_processes(pid):
+    """The engine's web processes among the program's descendants."""
+    children = {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                text = stat.read()
+        except OSError:
+            continue
+        # The name stands in parentheses and may hold spaces; the parent's id follows the state.
+        name, rest = text[text.index("(") + 1:text.rindex(")")], text[text.rindex(")") + 2:].split()
+        children.setdefault(int(rest[1]), []).append((int(entry), name))
+    found, todo = [], [pid]
+    while todo:
+        for child, name in children.get(todo.pop(), []):
+            todo.append(child)
+            if name.startswith("WebKitWebProc"):
+                found.append(child)
+    return found
+
+
+class WebProcesses(ProgramTestCase):
+    def test_the_browser_view_starts_its_web_process_with_the_first_website(self):
+        self.listed.page("/start", page("start"))
+        self.start()
+        # The start page is on screen: its view's process is the only one.
+        self.assertEqual(len(web_processes(self.program.process.pid)), 1)
+        self.open_website()
+        # The start page's view is gone with its process; the website has one of its own.
+        deadline = time.monotonic() + 10
+        while len(web_processes(self.program.process.pid)) != 1 and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertEqual(len(web_processes(self.program.process.pid)), 1)
+        # Back on the start page, the parked browser view keeps its page; the start page has
+        # a process again.
+        click_at(self.window, TREE_X, ROOT_ROW_Y)
+        self.assert_caption("Wayfend")
+        deadline = time.monotonic() + 10
+        while len(web_processes(self.program.process.pid)) != 2 and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertEqual(len(web_processes(self.program.process.pid)), 2)
+        self.open_website()
         self.close_program()
 
 

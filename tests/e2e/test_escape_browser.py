@@ -158,8 +158,8 @@ class BrowserFeatures(EscapeTestCase):
             site.page("/secure", f"<title>{self.ESCAPED}</title>served over TLS")
         target = secure.url("/secure")
         cases = [
-            # The engine's own page for the failed load, which has no title.
-            Case("link to a listed site with an untrusted certificate", link(target), shows=""),
+            # The program's page for a website that cannot be reached, titled with its name.
+            Case("link to a listed site with an untrusted certificate", link(target), shows="Secure"),
             Case("frame of it", button(f"document.body.insertAdjacentHTML('beforeend', '<iframe src={target}>')")),
             Case("window of it", button(f"window.open('{target}')")),
             Case("site off the list with an untrusted certificate", link(insecure_off_list.url("/secure")), sound=True),

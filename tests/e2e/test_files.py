@@ -15,7 +15,7 @@ import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, WEBSITE_ROW_Y, ProgramFolder, RunningProgram, as_unprivileged,
                          choose_context_entry, dismiss_message_box, find_windows, press_key, start_unprivileged,
-                         xdotool)
+                         wait_until_drawn, xdotool)
 
 ADMIN_PASSWORD = "files3"  # an older installation's plain password, accepted as it is
 MAX_SITES = 32767
@@ -307,7 +307,7 @@ class ListLimit(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=program.process.pid, timeout=60)
         self.assertTrue(windows, "the main window did not appear")
         window = windows[0]
-        time.sleep(2)
+        wait_until_drawn(window)
         press_key(window, "ctrl+shift+t")
         login = find_windows("^Wayfend Administrator$", pid=program.process.pid, timeout=10)
         self.assertTrue(login, "no password dialog")
@@ -319,7 +319,6 @@ class ListLimit(unittest.TestCase):
         while find_windows("^Wayfend Administrator$", pid=program.process.pid, timeout=0.5):
             self.assertLess(time.monotonic(), deadline, "the password dialog stayed")
             time.sleep(0.5)
-        time.sleep(1)
 
         # The website's context menu: Change Website..., then Delete Website...
         for downs, entry in ((1, "Change Website..."), (2, "Delete Website...")):

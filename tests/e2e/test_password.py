@@ -5,6 +5,7 @@ that cannot be read offers no administrator mode at all. Where the file can be w
 plain password becomes its Argon2id hash at the first entry. wayfendctl sets the password from
 standard input and refuses to write it in the clear."""
 
+import ctypes
 import os
 import shutil
 import subprocess
@@ -13,7 +14,8 @@ import time
 import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManager,
-                         answer_message_box, find_windows, press_key, xdotool)
+                         answer_message_box, find_windows, press_key, wait_until_closed,
+                         wait_until_drawn, xdotool)
 
 NOBODY_UID = NOBODY_GID = 65534
 OLD_PASSWORD = "Old-pass-1"
@@ -32,6 +34,14 @@ def magic(folder):
     result = ctl("settings", "get", folder.settings_file(), "Setup", "Magic", "--default", "")
     assert result.returncode == 0, result.stderr
     return result.stdout.rstrip("\n")
+
+
+def hash_matches(stored, password):
+    """Whether libsodium, the library the program verifies with, takes the password for the hash."""
+    sodium = ctypes.CDLL("libsodium.so.23")
+    assert sodium.sodium_init() >= 0
+    secret = password.encode()
+    return sodium.crypto_pwhash_str_verify(stored.encode(), secret, ctypes.c_ulonglong(len(secret))) == 0
 
 
 def set_password(folder, password):
@@ -99,7 +109,7 @@ class InstalledAsRoot(unittest.TestCase):
         self.addCleanup(self.program.stop)
         self.window = wait_for_window(self.program, "Wayfend", timeout=30)
         self.assertIsNotNone(self.window, "the main window did not appear")
-        time.sleep(1.5)  # the start page and the tree settle
+        wait_until_drawn(self.window)
 
     def toggle(self):
         press_key(self.window, "ctrl+shift+t")
@@ -122,12 +132,12 @@ class InstalledAsRoot(unittest.TestCase):
         self.assertIsNotNone(login, "no password dialog")
         type_text(login, password)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
         self.toggle()
         asked = wait_for_window(self.program, "Wayfend Administrator", timeout=3)
         if asked:
             press_key(asked, "Escape")
-            time.sleep(0.5)
+            wait_until_closed(self.program, "^Wayfend Administrator$")
         return asked is None
 
     def test_create_password_stores_nothing_and_turns_nothing_on(self):
@@ -175,7 +185,7 @@ class InstalledAsRoot(unittest.TestCase):
         login = wait_for_window(self.program, "Wayfend Administrator", timeout=2)
         self.assertIsNotNone(login, "the password dialog closed")
         press_key(login, "Escape")
-        time.sleep(0.5)
+        wait_until_closed(self.program, "^Wayfend Administrator$")
 
         self.toggle()
         self.assertFalse(self.enter(NEW_PASSWORD), "the password that was not stored turned the mode on")
@@ -211,7 +221,7 @@ class PlainPasswordUpgrade(unittest.TestCase):
         self.addCleanup(program.stop)
         window = wait_for_window(program, "Wayfend", timeout=30)
         self.assertIsNotNone(window)
-        time.sleep(1.5)
+        wait_until_drawn(window)
 
         press_key(window, "ctrl+shift+t")
         login = wait_for_window(program, "Wayfend Administrator")
@@ -227,7 +237,7 @@ class PlainPasswordUpgrade(unittest.TestCase):
             self.assertNotIn(OLD_PASSWORD.encode(), settings.read())
 
         # Out of the mode and in again with the same password, now checked against the hash.
-        time.sleep(1)
+        wait_until_closed(program, "^Wayfend Administrator$")
         press_key(window, "ctrl+shift+t")
         self.assertIsNone(wait_for_window(program, "Wayfend Administrator", timeout=2))
         press_key(window, "ctrl+shift+t")
@@ -235,7 +245,7 @@ class PlainPasswordUpgrade(unittest.TestCase):
         self.assertIsNotNone(login, "no password dialog")
         type_text(login, OLD_PASSWORD)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        wait_until_closed(program, "^Wayfend Administrator$")
         press_key(window, "ctrl+shift+t")
         self.assertIsNone(wait_for_window(program, "Wayfend Administrator", timeout=2), "the hash did not take")
         self.assertEqual(magic(folder), stored)
@@ -284,6 +294,47 @@ class PasswordCommand(unittest.TestCase):
             result = ctl("settings", "set", self.folder.settings_file(), "Setup", "Magic", value)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(magic(self.folder), value)
+
+    def test_settings_import_stores_a_plain_password_as_its_hash(self):
+        plain = os.path.join(self.folder.path, "plain.txt")
+        target = os.path.join(self.folder.path, "imported.ini")
+        other = ProgramFolder(settings=[("Setup", "Name", "Other")])
+        self.addCleanup(other.remove)
+        set_password(other, OLD_PASSWORD)
+
+        def run_import(magic_value):
+            with open(plain, "wb") as text:
+                text.write(b"Setup\tName\tImported\r\nsetup\tMAGIC\t" + magic_value.encode("utf-8", "surrogateescape")
+                           + b"\r\nSetup\tWelcome\thttp://127.0.0.1/\n")
+            return ctl("settings", "import", plain, target)
+
+        def stored(key):
+            return ctl("settings", "get", target, "Setup", key, "--default", "").stdout.rstrip("\n")
+
+        result = run_import(NEW_PASSWORD)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(hash_matches(stored("Magic"), NEW_PASSWORD), stored("Magic"))
+        with open(target, "rb") as settings:
+            self.assertNotIn(NEW_PASSWORD.encode(), settings.read())
+        self.assertEqual((stored("Name"), stored("Welcome")), ("Imported", "http://127.0.0.1/"))
+
+        # A hash and an empty value are kept as they are.
+        for value in (magic(other), ""):
+            with self.subTest(value=value):
+                result = run_import(value)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(stored("Magic"), value)
+
+        # Passwords that no password entry could take: refused, and the file stays as it was.
+        with open(target, "rb") as settings:
+            before = settings.read()
+        for value in ("a", "thirteen-char", "caf\udce9"):
+            with self.subTest(value=value):
+                result = run_import(value)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("nothing was written", result.stderr)
+                with open(target, "rb") as settings:
+                    self.assertEqual(settings.read(), before)
 
     def test_settings_set_refuses_tabs_and_line_breaks(self):
         with open(self.folder.settings_file(), "rb") as settings:

@@ -32,14 +32,13 @@ class ProgramFolder:
             self.write_settings(settings if settings is not None else [("Setup", "Name", "Wayfend")])
 
     def write_settings(self, rows):
-        """Writes the settings file from (section, key, value) rows, through wayfendctl."""
-        plain = os.path.join(self.path, "settings.tsv")
-        with open(plain, "w", encoding="utf-8") as out:
-            for section, key, value in rows:
-                out.write(f"{section}\t{key}\t{value}\r\n")
-        subprocess.run([WAYFENDCTL, "settings", "import", plain, self.settings_file()], check=True,
-                       capture_output=True)
-        os.remove(plain)
+        """Writes the settings file from (section, key, value) rows, scrambled by wayfendctl as they
+        are: a plain "Magic" stays plain, as an older installation holds it (an import would
+        store its hash)."""
+        plain = "".join(f"{section}\t{key}\t{value}\r\n" for section, key, value in rows).encode()
+        scrambled = subprocess.run([WAYFENDCTL, "scramble"], input=plain, check=True, capture_output=True).stdout
+        with open(self.settings_file(), "wb") as out:
+            out.write(scrambled)
 
     def settings_file(self):
         return os.path.join(self.resources, "Wayfend.ini")
@@ -384,7 +383,8 @@ def _row_corner(row):
 def rows_page(title, rows, head=""):
     """A page whose n-th row (from 0) is the element given, stretched over a block of the row:
     a click at row_point(n) hits it. Each row reports its press to its own site as
-    /pressed/<n>, so a test knows the click arrived even when nothing else happens."""
+    /pressed/<n>, so a test knows the click arrived even when nothing else happens, and the
+    page reports /drawn once it has loaded and its frame is on screen, so a test clicks only then."""
     blocks = "\n".join(
         f'<div class="row" style="left:{_row_corner(i)[0]}px;top:{_row_corner(i)[1]}px" '
         f'onpointerdown="navigator.sendBeacon(\'/pressed/{i}\')">{row}</div>' for i, row in enumerate(rows))
@@ -392,7 +392,8 @@ def rows_page(title, rows, head=""):
             "body{margin:0} .row{position:absolute;width:" + str(ROW_WIDTH) + "px;height:" + str(ROW_PITCH - 6)
             + "px} .row>*,.row form>*{display:block;box-sizing:border-box;width:100%;height:100%;margin:0;"
             "background:#ddd;font:14px sans-serif;text-align:left} .row form{height:100%;margin:0}</style>"
-            f"{head}</head><body>{blocks}</body></html>")
+            f"{head}</head><body>{blocks}<script>addEventListener('load', () => "
+            "requestAnimationFrame(() => requestAnimationFrame(() => navigator.sendBeacon('/drawn'))))</script></body></html>")
 
 
 def row_point(row):
@@ -416,7 +417,7 @@ class GuardedProgram:
             self.close()
             raise AssertionError("the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)  # the start page and the tree settle
+        wait_until_drawn(self.window)  # the start page and the tree
 
     def close(self):
         self.program.stop()
@@ -512,12 +513,22 @@ class EscapeTestCase(unittest.TestCase):
         self.addCleanup(self.browser.close)
         self.browser.open_website()
         self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+        self.wait_until_start_drawn(0)
         self.baseline_windows = visible_windows()
+
+    def wait_until_start_drawn(self, drawn_before, timeout=10):
+        """Waits until the start page reports that it has loaded and is on screen, once more than
+        the times it had before."""
+        deadline = time.monotonic() + timeout
+        while self.listed.requests.count("/drawn") <= drawn_before and time.monotonic() < deadline:
+            time.sleep(0.05)
 
     def back_to_start(self):
         if self.browser.caption() != "Wayfend: start":
+            drawn = self.listed.requests.count("/drawn")
             self.browser.open_website()
             self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+            self.wait_until_start_drawn(drawn)
 
     def assert_off_list_untouched(self, what=""):
         for site in self.off_list_sites():
@@ -534,12 +545,13 @@ class EscapeTestCase(unittest.TestCase):
     def reload_start(self):
         """Opens the start page anew from the tree, and waits until it is shown."""
         loads = self.listed.requests.count("/start")
+        drawn = self.listed.requests.count("/drawn")
         self.browser.open_website()
         deadline = time.monotonic() + 10
         while self.listed.requests.count("/start") == loads and time.monotonic() < deadline:
             time.sleep(0.1)
         self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
-        time.sleep(0.5)  # the load completes
+        self.wait_until_start_drawn(drawn)
 
     def run_cases(self, cases, fresh_page=False):
         """Clicks each case's row of the start page in turn and checks what must hold after it;
@@ -1167,6 +1179,8 @@ class ScreenshotOnFailure:
             result.addFailure, result.addError = original_add_failure, original_add_error
             if original_add_sub_test:
                 result.addSubTest = original_add_sub_test
+
+
 # --- Unprivileged runs: the program as a user who owns neither the program folder nor its files ---
 
 NOBODY = 65534
@@ -1194,3 +1208,58 @@ def start_unprivileged(folder, home):
         os.chown(cookie, NOBODY, NOBODY)
         env["XAUTHORITY"] = cookie
     return RunningProcess(as_unprivileged([folder.program()]), env=env)
+
+
+
+
+# --- Waiting for the program's own signs instead of for a time ---
+
+def wait_until_closed(program, title, timeout=10):
+    """True once no visible window of the program carries the title (a regular expression)."""
+    deadline = time.monotonic() + timeout
+    while find_windows(title, pid=program.process.pid, timeout=0.01):
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
+def wait_for_menu(program, opening, timeout=5):
+    """Does what opens a menu (a callable: a click, a key) and waits until a new menu of the
+    program is on screen, so that the keys pressed next reach it; False when none opened."""
+    popups_before = set(_menu_popups(program))
+    opening()
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if set(_menu_popups(program)) - popups_before:
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def open_context_menu(program, window, x, y, timeout=5):
+    """Right-clicks at (x, y) of the window and waits until the context menu is on screen."""
+    return wait_for_menu(program, lambda: click_at(window, x, y, button=3), timeout)
+
+
+def wait_until_drawn(window, timeout=10):
+    """Waits until the main window shows its tree and its start page: text in the tree's rows and
+    in the page, twice the same a moment apart. The start page is a local file without
+    subresources (the welcome page), so once drawn it is loaded. False when that did not come."""
+    regions = ((0, TREE_ROOT_Y - 10, PAGE_ORIGIN[0] - 20, WEBSITE_ROW_Y - TREE_ROOT_Y + 20),
+               (PAGE_ORIGIN[0], PAGE_ORIGIN[1], 600, 200))
+    deadline = time.monotonic() + timeout
+    before = None
+    while time.monotonic() < deadline:
+        try:
+            x, y, _, _ = window_geometry(window)
+            images = [ScreenImage(x + left, y + top, width, height) for left, top, width, height in regions]
+        except (subprocess.CalledProcessError, RuntimeError):
+            images = None  # not on screen yet, or moved meanwhile
+        if images and all(image.ink_rows() for image in images):
+            now = [image.block(0, 0, image.width, image.height) for image in images]
+            if now == before:
+                return True
+            before = now
+        time.sleep(0.1)
+    return False

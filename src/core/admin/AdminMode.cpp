@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kAdminModeOn = 1;
 constexpr int kAdminModeOff = 0;
-constexpr const char* kSettingsFileName = "Wayfend.ini";
 
 bool LongEnough(std::string_view entry)
 {

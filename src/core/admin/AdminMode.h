@@ -24,7 +24,7 @@ inline constexpr const char* kNewPasswordEntriesDiffer = "The new password entri
 // Shown when no hash of a new password could be made (memory exhausted); nothing is stored.
 inline constexpr const char* kPasswordNotStored = "The new password could not be stored.";
 
-// The settings file that holds the password: "Wayfend.ini" of the resource folder.
+// The settings file that holds the password: kSettingsFileName in the resource folder.
 std::string AdminSettingsFile();
 // Whether the file exists but this user cannot read it (no permission, or not a regular file).
 bool IsUnreadableFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include "admin/SitesEditor.h"
 
 #include "settings/AppSettings.h"
+#include "settings/SettingsStore.h"
 #include "sites/SitesList.h"
 
 #include <map>
@@ -164,6 +165,12 @@ int CSitesEditor::RenameGroupCommand(const std::string& name)
 
 DialogEnd CSitesEditor::RenameGroup(const std::string& oldName, const std::string& newName)
 {
+    // A tab or a line end would split the group's lines of the sites list file. The name is
+    // refused as it was typed, a trailing one included, never trimmed into something else.
+    if (HoldsTabOrLineBreak(newName)) {
+        m_host.ShowMessage(kRenamedGroupHoldsLineBreak);
+        return DialogEnd::StayOpen;
+    }
     const std::string name = TrimWhiteSpace(newName);
     // An empty group cannot be stored: the dialog keeps OK disabled for it, and stays open.
     if (name.empty())

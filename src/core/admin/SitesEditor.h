@@ -76,7 +76,8 @@ public:
     int RenameGroupCommand(const std::string& name);
     int DeleteGroupCommand(const std::string& name);
 
-    // The rename dialog's OK: trims the new name; the same name closes with cancel; a name
+    // The rename dialog's OK: a name holding a tab or a line end stays open with
+    // kRenamedGroupHoldsLineBreak; else it trims the new name; the same name closes with cancel; a name
     // that is already another group asks whether to merge and stays open on No; then the
     // websites are moved, closing with OK, or with cancel after kGroupNamesNotChanged (the
     // command then puts back the websites already moved).

@@ -147,8 +147,7 @@ bool IsNewGroupOkEnabled(std::string_view name)
 
 bool IsRenameGroupOkEnabled(std::string_view name)
 {
-    return EntryLength(name) >= kMinRenamedGroupName && !TrimWhiteSpace(name).empty() && IsStorableGroupName(name)
-        && !HoldsTabOrLineBreak(name);
+    return EntryLength(name) >= kMinRenamedGroupName && !TrimWhiteSpace(name).empty() && IsStorableGroupName(name);
 }
 
 std::string TrimWhiteSpace(std::string_view text)

@@ -25,6 +25,8 @@ inline constexpr std::size_t kMinRenamedGroupName = 3;
 inline constexpr const char* kCompleteTheData = "Complete the data before choosing OK.";
 inline constexpr const char* kGroupHoldsLineBreak =
     "The group name cannot contain a tab or a line break. Choose another group, or add one with a name on one line.";
+inline constexpr const char* kRenamedGroupHoldsLineBreak =
+    "The group name cannot contain a tab or a line break. Type the new name on one line.";
 inline constexpr const char* kUrlHoldsLineBreak =
     "The website address cannot contain a tab or a line break. Correct the address before choosing OK.";
 
@@ -75,8 +77,9 @@ WebsiteOkStep WebsiteDialogOk(WebsiteDialogMode mode, WebsiteDialogData& data, s
 // begins with the sites list's comment mark ";" (the file would read its websites as comments).
 bool IsNewGroupOkEnabled(std::string_view name);
 // The Rename a Website Group dialog's OK: enabled from 3 characters, and never for a name of
-// white space only, which would be empty once trimmed (an empty group cannot be stored), for
-// a name that begins with ";", nor for one that holds a tab or a line end.
+// white space only, which would be empty once trimmed (an empty group cannot be stored), nor
+// for a name that begins with ";". A name with a tab or a line end is refused on OK, with its
+// message (CSitesEditor::RenameGroup), rather than by a button that only stays grey.
 bool IsRenameGroupOkEnabled(std::string_view name);
 
 // The text without white space at either end.

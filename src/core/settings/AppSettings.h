@@ -33,6 +33,9 @@ extern int g_nUserProblemReports;
 // "html" folder.
 inline constexpr const char* kDefaultWelcomePage = "welcome.htm";
 inline constexpr const char* kDefaultSitesFile = "wayfend.wfd";
+// The settings file's name in the resource folder; the program, its administrator mode and
+// wayfendctl all find the file by it.
+inline constexpr const char* kSettingsFileName = "Wayfend.ini";
 inline constexpr const char* kDefaultDisplayName = "Wayfend";
 // The longest administrator password that "Magic" may hold in the clear (older installations).
 inline constexpr std::size_t kMaxPlainPasswordLength = 12;

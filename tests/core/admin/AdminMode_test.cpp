@@ -85,7 +85,7 @@ TEST_F(AdminModeTest, Toggle)
         {"wrong or cancelled", 0, "Secret", 0, 0, {"password"}},
         {"any value but 1 counts as off", 7, "Secret", 1, 1, Then({"password"}, kAfterChange)},
     };
-    m_resources.Write("Wayfend.ini", "readable");
+    m_resources.Write(kSettingsFileName, "readable");
     for (const Case& c : cases) {
         g_bAdminMode = c.modeBefore;
         AppSettings.adminPassword = c.password;
@@ -101,7 +101,7 @@ TEST_F(AdminModeTest, Toggle)
 // mode still needs nothing. (A folder in the file's place cannot be read even by root.)
 TEST_F(AdminModeTest, UnreadableSettingsFileOffersNoDialog)
 {
-    const std::string settingsFile = m_resources.File("Wayfend.ini");
+    const std::string settingsFile = m_resources.File(kSettingsFileName);
     std::filesystem::create_directory(settingsFile);
     ASSERT_EQ(AdminSettingsFile(), settingsFile);
     ASSERT_TRUE(IsUnreadableFile(settingsFile));
@@ -135,7 +135,7 @@ TEST_F(AdminModeTest, AfterPasswordWrite)
     EXPECT_EQ(AfterPasswordWrite(PasswordWrite::NoHash).message, kPasswordNotStored);
     const PasswordWriteStep notWritten = AfterPasswordWrite(PasswordWrite::NotWritten);
     EXPECT_EQ(notWritten.end, DialogEnd::Cancel);
-    EXPECT_NE(notWritten.message.find(m_resources.File("Wayfend.ini")), std::string::npos) << notWritten.message;
+    EXPECT_NE(notWritten.message.find(m_resources.File(kSettingsFileName)), std::string::npos) << notWritten.message;
 }
 
 // A password given to wayfendctl must be one the password dialog can take.

@@ -420,15 +420,21 @@ TEST_F(SitesEditorTest, RenameGroupOutcome)
         std::deque<Reply> replies;
         DialogEnd end;
         std::size_t questions;
+        const char* message = nullptr;
     };
     const Case cases[] = {
         {"same name", "Kids", "Kids", {}, DialogEnd::Cancel, 0},
-        {"same name with blanks", "Kids", " Kids\t", {}, DialogEnd::Cancel, 0},
+        {"same name with blanks", "Kids", " Kids ", {}, DialogEnd::Cancel, 0},
         {"blanks only", "Kids", "   ", {}, DialogEnd::StayOpen, 0},
         {"new name", "Kids", "Children", {}, DialogEnd::Ok, 0},
         {"letter case only", "Kids", "KIDS", {}, DialogEnd::Ok, 0},
         {"existing group, No", "Kids", "NEWS", {Reply::No}, DialogEnd::StayOpen, 1},
         {"existing group, Yes", "Kids", "NEWS", {Reply::Yes}, DialogEnd::Ok, 1},
+        // A tab or a line end anywhere, at the end too, where trimming would hide it.
+        {"tab inside", "Kids", "Kids\tNews\thttp://127.0.0.2/", {}, DialogEnd::StayOpen, 0, kRenamedGroupHoldsLineBreak},
+        {"line end inside", "Kids", "Kids\r\nNews", {}, DialogEnd::StayOpen, 0, kRenamedGroupHoldsLineBreak},
+        {"trailing tab", "Kids", " Kids\t", {}, DialogEnd::StayOpen, 0, kRenamedGroupHoldsLineBreak},
+        {"trailing line feed", "Kids", "Children\n", {}, DialogEnd::StayOpen, 0, kRenamedGroupHoldsLineBreak},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -437,6 +443,8 @@ TEST_F(SitesEditorTest, RenameGroupOutcome)
         CSitesEditor editor(m_list, host);
         EXPECT_EQ(editor.RenameGroup(c.oldName, c.newName), c.end) << c.name;
         EXPECT_EQ(host.questions.size(), c.questions) << c.name;
+        EXPECT_EQ(host.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+            << c.name;
     }
 }
 

@@ -154,9 +154,10 @@ TEST(WebsiteDialogRules, GroupDialogsOkEnabled)
         {";News", false, false},
         {"  ;News", false, false},
         {"News;", true, true},
-        // The website dialog refuses a new group with a tab or line end, with its message.
-        {"News\tEvil", true, false},
-        {"News\nEvil", true, false},
+        // Both dialogs refuse a name with a tab or line end on OK, with a message: the button
+        // is enabled for it.
+        {"News\tEvil", true, true},
+        {"News\nEvil", true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsNewGroupOkEnabled(c.name), c.newGroup) << c.name;

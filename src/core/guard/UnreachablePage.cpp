@@ -1,0 +1,86 @@
+#include "guard/UnreachablePage.h"
+
+#include "sites/Admission.h"
+#include "sites/SitesList.h"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace wayfend {
+
+namespace {
+
+// Nothing the page refers to is fetched and no script of it runs, should the text ever carry
+// markup past the escaping: only the page's own style applies.
+constexpr const char* kPageHead =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
+    "<style>"
+    "body{margin:48px;font-family:sans-serif;color:#222;background:#fff}"
+    "h1{font-size:24px;font-weight:bold;margin:0 0 16px}"
+    "p{font-size:16px;margin:0 0 12px}"
+    "small{display:block;font-size:11px;color:#666;margin-top:24px}"
+    "</style><title>";
+
+struct GFreeDeleter {
+    void operator()(gchar* text) const { g_free(text); }
+};
+using GText = std::unique_ptr<gchar, GFreeDeleter>;
+
+// Valid UTF-8 with every character that means something to HTML written as a reference.
+std::string EscapedText(std::string_view text)
+{
+    GText valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    GText escaped(g_markup_escape_text(valid.get(), -1));
+    return escaped.get();
+}
+
+std::string HostOf(std::string_view url)
+{
+    GUri* uri = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri)
+        return {};
+    const gchar* host = g_uri_get_host(uri);
+    std::string result = host ? host : "";
+    g_uri_unref(uri);
+    return result;
+}
+
+}  // namespace
+
+std::string UnreachableSiteName(const CSitesList* list, std::string_view url)
+{
+    if (list) {
+        for (const auto& [id, site] : list->Sites()) {
+            if (site.url == url)
+                return site.title;
+        }
+        std::string key = NormalizeUrl(url).key;
+        if (!key.empty()) {
+            for (const auto& [id, site] : list->Sites()) {
+                if (NormalizeUrl(site.url).key == key)
+                    return site.title;
+            }
+        }
+    }
+    std::string host = HostOf(url);
+    return host.empty() ? std::string(url) : host;
+}
+
+std::string UnreachablePageHtml(std::string_view siteName, std::string_view reason)
+{
+    std::string name = EscapedText(siteName);
+    std::string html = kPageHead;
+    html += name;
+    html += "</title></head><body><h1>";
+    html += name;
+    html += "</h1><p>";
+    html += kUnreachableSentence;
+    html += "</p><small>";
+    html += EscapedText(reason);
+    html += "</small></body></html>";
+    return html;
+}
+
+}  // namespace wayfend

@@ -1,0 +1,155 @@
+"""A listed website that cannot be reached, on the real program under Xvfb: the browser view
+shows a page of ours in place of the engine's text (the website's name from the list, the
+sentence, the engine's reason in small type, no link), which the history, Back, Forward and
+Refresh treat as the failed address (a certificate no one trusts fails the same way); refused navigations stay refused and get no such page,
+even to an address nobody answers. The listed site serves on 127.0.0.1; a site off the list on
+127.0.0.2 must never be contacted; the unreachable addresses are loopback ports nobody listens
+on."""
+
+import os
+import socket
+import time
+import unittest
+
+from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, GuardedProgram, LoopbackSite, ScreenImage,
+                         TlsLoopbackSite, click_at, read_clipboard, rows_page, window_geometry, xdotool)
+
+SENTENCE = "This website cannot be reached right now."
+CLOSED_NAME = "Closed Library"
+SECURE_NAME = "Secure Records"
+TREE_ROW_PITCH = 22
+BACK_BUTTON = (197, 46)
+FORWARD_BUTTON = (233, 46)
+REFRESH_BUTTON = (285, 46)
+DEBUG_MODE = ("Setup", "DebugView", "5813")
+# The page of ours fills the view's top left; the tree's column and the address row lie outside.
+PAGE_AREA = (PAGE_ORIGIN[0] + 10, PAGE_ORIGIN[1] + 10, 700, 250)
+
+
+def closed_port(address):
+    """A port of the address that nobody listens on."""
+    with socket.socket() as probe:
+        probe.bind((address, 0))
+        return probe.getsockname()[1]
+
+
+class UnreachableWebsite(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.listed = LoopbackSite("127.0.0.1")
+        cls.unlisted = LoopbackSite("127.0.0.2")
+        cls.unlisted.page("/x", "<title>ESCAPED</title>off the list")
+        # Listed, but with a certificate no one trusts: its load fails before any request.
+        cls.secure = TlsLoopbackSite("127.0.0.4")
+        cls.secure.page("/records", "<title>ESCAPED</title>not shown")
+
+    @classmethod
+    def tearDownClass(cls):
+        for site in (cls.listed, cls.unlisted, cls.secure):
+            site.close()
+
+    def setUp(self):
+        self.listed.forget()
+        self.unlisted.forget()
+        self.closed_url = f"http://127.0.0.1:{closed_port('127.0.0.1')}/catalogue"
+
+    def start(self, start_rows=()):
+        self.listed.page("/start", rows_page("start", start_rows))
+        # By title, the tree's websites are the closed one, the listed start page, the secure one.
+        self.browser = GuardedProgram([(CLOSED_NAME, self.closed_url), ("Listed", self.listed.url("/start")),
+                                       (SECURE_NAME, self.secure.url("/records"))], settings=[DEBUG_MODE])
+        self.addCleanup(self.browser.close)
+
+    def open_website(self, row, caption):
+        click_at(self.browser.window, TREE_X, WEBSITE_ROW_Y + row * TREE_ROW_PITCH)
+        self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {caption}"), self.browser.caption())
+        time.sleep(0.5)  # drawn
+
+    def page_text(self):
+        """The page's text as a user copies it: everything selected, then Copy."""
+        click_at(self.browser.window, PAGE_AREA[0] + 300, PAGE_AREA[1] + 400)
+        xdotool("key", "ctrl+a")
+        time.sleep(0.3)
+        xdotool("key", "ctrl+c")
+        time.sleep(0.3)
+        return read_clipboard()
+
+    def text_bands(self):
+        """(top, bottom) of each line of text the page shows, from the screen."""
+        x, y, _, _ = window_geometry(self.browser.window)
+        left, top, width, height = PAGE_AREA
+        return ScreenImage(x + left, y + top, width, height).ink_rows()
+
+    def assert_navigate_errors(self, expected):
+        self.assertEqual(self.browser.log_text().count("Navigate error"), expected, self.browser.log_text())
+
+    def test_the_page_names_the_website_and_the_reason_in_small_type(self):
+        self.start()
+        self.open_website(0, CLOSED_NAME)
+        lines = [line for line in (self.page_text() or "").split("\n") if line]
+        self.assertEqual(lines[:2], [CLOSED_NAME, SENTENCE], lines)
+        self.assertEqual(len(lines), 3, lines)
+        self.assertIn("refused", lines[2].lower(), "the engine's reason")
+        # Name, sentence and reason are three lines on screen, the reason the smallest type.
+        bands = self.text_bands()
+        self.assertEqual(len(bands), 3, bands)
+        heights = [bottom - top for top, bottom in bands]
+        self.assertLess(heights[2], heights[1], bands)
+        self.assertLess(heights[1], heights[0], bands)
+        # A click anywhere on it leads nowhere: no link, nothing asked of anyone.
+        for point in [(PAGE_AREA[0] + 100 + dx, PAGE_AREA[1] + dy) for dx in (0, 200) for dy in (60, 100, 140)]:
+            click_at(self.browser.window, *point)
+        time.sleep(1)
+        self.assertEqual(self.browser.caption(), f"Wayfend: {CLOSED_NAME}")
+        self.assertEqual(self.browser.lines_since_skip("sound: "), [])
+        self.assertEqual(self.listed.requests, [])
+        # Refresh tries the address again, and the page comes back.
+        self.browser.skip_lines()
+        click_at(self.browser.window, *REFRESH_BUTTON)
+        deadline = time.monotonic() + 10
+        while self.browser.log_text().count("Navigate error") < 2 and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assert_navigate_errors(2)
+        self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {CLOSED_NAME}"), self.browser.caption())
+        # A site that answers with a certificate no one trusts is not reached either.
+        self.open_website(2, SECURE_NAME)
+        lines = [line for line in (self.page_text() or "").split("\n") if line]
+        self.assertEqual(lines[:2], [SECURE_NAME, SENTENCE], lines)
+        self.assertIn("certificate", lines[-1].lower(), "the engine's reason")
+        self.assertEqual(self.secure.requests, [])
+        self.assertTrue(self.browser.alive())
+
+    def test_refused_navigations_stay_refused_around_the_page(self):
+        off_list_closed = f"http://127.0.0.3:{closed_port('127.0.0.3')}/"
+        self.start([f'<a href="{self.closed_url}">the closed website</a>',
+                    f'<a href="{self.unlisted.url("/x")}">off the list</a>',
+                    f'<a href="{off_list_closed}">off the list, nobody there</a>'])
+        self.open_website(1, "start")
+        # Addresses off the list are refused before anything is sent, so none of them can fail:
+        # the start page stays, with no page of ours and no navigation error.
+        for row in (1, 2):
+            with self.subTest(row=row):
+                self.browser.click_row(row)
+                self.assertIsNotNone(self.browser.program.wait_for_line("sound: 155", timeout=5))
+                time.sleep(1)
+                self.assertEqual(self.browser.caption(), "Wayfend: start")
+        self.assert_navigate_errors(0)
+        # The listed address that nobody answers gets the page of ours...
+        self.browser.click_row(0)
+        self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {CLOSED_NAME}"), self.browser.caption())
+        # ...which Back leaves for the start page and Forward tries again.
+        time.sleep(1)
+        click_at(self.browser.window, *BACK_BUTTON)
+        self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
+        time.sleep(1)
+        click_at(self.browser.window, *FORWARD_BUTTON)
+        self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {CLOSED_NAME}"), self.browser.caption())
+        time.sleep(1)
+        self.assert_navigate_errors(2)
+        self.assertEqual(self.unlisted.requests, [])
+        self.assertEqual(self.unlisted.connections, 0)
+        self.assertTrue(self.browser.alive())
+
+
+if __name__ == "__main__":
+    unittest.main()
