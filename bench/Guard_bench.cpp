@@ -139,16 +139,12 @@ void RunGuard(benchmark::State& state, const std::vector<std::string>& urls, boo
 {
     BenchHost host;
     CNavigationGuard guard(host);
-    bool first = false;
-    guard.OnBeforeNavigate2(urls.front(), first);
-    if (first != expectCancel)
+    if (guard.OnBeforeNavigate2(urls.front()).cancelled != expectCancel)
         state.SkipWithError("unexpected guard decision");
     std::size_t i = 0;
     for (auto _ : state) {
         guard.SetNavCount(0);
-        bool cancel = false;
-        benchmark::DoNotOptimize(guard.OnBeforeNavigate2(urls[i++ % kRotation], cancel));
-        benchmark::DoNotOptimize(cancel);
+        benchmark::DoNotOptimize(guard.OnBeforeNavigate2(urls[i++ % kRotation]));
     }
 }
 

@@ -55,7 +55,9 @@ void CGuardedBrowser::SetupCallbacks()
 {
     CWebBrowser2& b = m_browser;
     b.BeforeNavigate2.connect([this](const std::string& url, bool& cancel) {
-        NavigationDecision decision = m_guard.OnBeforeNavigate2(url, cancel);
+        NavigationDecision decision = m_guard.OnBeforeNavigate2(url);
+        if (decision.cancelled)
+            cancel = true;
         NavigationJudged.emit(url, decision);
         m_leaving.OnNavigationJudged(url, decision.cancelled);
     });

@@ -58,7 +58,8 @@ CProjectHtmlView::~CProjectHtmlView() = default;
 void CProjectHtmlView::SetupCallbacks()
 {
     m_browser.BeforeNavigate2.connect([this](const std::string& url, bool& cancel) {
-        m_guard.OnBeforeNavigate2(url, cancel);
+        if (m_guard.OnBeforeNavigate2(url).cancelled)
+            cancel = true;
     });
     m_browser.NavigateError.connect([this](const std::string& url, int, bool&) { on_navigate_error(url); });
     // This view opens no windows at all: a page's new window is simply not made.

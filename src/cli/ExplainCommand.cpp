@@ -142,20 +142,19 @@ int RunExplain(Args args)
     context.sites = &list;
 
     CRecordingHost host(context, location.value_or(""));
-    bool cancel = false;
     NavigationDecision decision;
     if (htmlView) {
         CHtmlViewGuard guard(host);
         guard.SetNavCount(*count);
-        decision = guard.OnBeforeNavigate2(args[0], cancel);
+        decision = guard.OnBeforeNavigate2(args[0]);
     } else {
         CNavigationGuard guard(host);
         guard.SetNavCount(*count);
-        decision = guard.OnBeforeNavigate2(args[0], cancel);
+        decision = guard.OnBeforeNavigate2(args[0]);
     }
     PrintDecision(decision, host);
     SetSettingsStore(nullptr);
-    return cancel ? kExitNegative : kExitSuccess;
+    return decision.cancelled ? kExitNegative : kExitSuccess;
 }
 
 }  // namespace wayfend::cli

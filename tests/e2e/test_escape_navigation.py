@@ -209,6 +209,13 @@ class LinksAndForms(EscapeTestCase):
                 "document.title = 'filled'"), shows="filled", sound=False),
             Case("a srcdoc frame navigating off the list", link(listed.url("/srcdoc-away")), shows="srcdoc-away",
                  settle=1.5),
+            Case("a link to the top written into an about:blank frame", button(
+                "const frame = document.createElement('iframe'); frame.src = 'about:blank#w'; "
+                f"document.body.append(frame); frame.contentDocument.write('<a id=l href={off} target=_top>x</a>'); "
+                "frame.contentDocument.getElementById('l').click()"), settle=1.5),
+            Case("a page prefetched off the list", button(
+                f"const l = document.createElement('link'); l.rel = 'prefetch'; l.href = '{off}'; "
+                "document.head.append(l)"), settle=1.5),
             # The page itself sent to the addresses of such frames: nothing to show, and no page
             # off the list stays.
             Case("link to about:srcdoc", link("about:srcdoc"), settle=1.5),

@@ -71,6 +71,28 @@ class NewWindows(EscapeTestCase):
         self.assertGreater(len(loads), 0)
         self.assertLess(len(loads), BURST // 3)
 
+    def test_what_a_page_writes_into_an_empty_window_reaches_no_site_off_the_list(self):
+        # The empty window is admitted as the blank page; everything written into it that would
+        # load something is judged in the hidden view that holds it.
+        off = self.unlisted.url("/x")
+        written = {
+            "a meta refresh": f'<meta http-equiv=refresh content=&quot;0;url={off}&quot;>',
+            "a frame": f"<iframe src={off}></iframe>",
+            "a script that moves its opener": f"<script>opener.location=&quot;{off}&quot;</scr'+'ipt>",
+        }
+        cases = [Case(f"an empty window holding {what}", button(
+            f"const w = window.open(); w.document.write('{html}'); w.document.close()"))
+            for what, html in written.items()]
+        cases += [
+            Case("a form written into an empty window and sent", button(
+                f"const w = window.open(); w.document.write('<form id=f action={off}></form>'); "
+                "w.document.close(); w.document.getElementById('f').submit()")),
+            Case("an empty window with a fragment sent off the list", button(
+                f"const w = window.open('about:blank#x'); setTimeout(() => w.location = '{off}', 100)")),
+        ]
+        self.start([case.row for case in cases])
+        self.run_cases(cases, fresh_page=True)
+
     def test_links_opened_into_a_new_window_with_the_mouse_stay_on_the_list(self):
         off = self.unlisted.url("/x")
         rows = [link(off), link(self.third.url("/x"), 'target="_blank"'),

@@ -76,10 +76,8 @@ void CheckBrowserView(const GuardContext& context, const std::string& location, 
     FuzzHost host(context, location);
     CNavigationGuard guard(host);
     guard.SetNavCount(count);
-    bool cancel = false;
-    NavigationDecision decision = guard.OnBeforeNavigate2(url, cancel);
-    Require(cancel == decision.cancelled, "the cancel flag is the decision's");
-    if (cancel)
+    NavigationDecision decision = guard.OnBeforeNavigate2(url);
+    if (decision.cancelled)
         return;
     switch (decision.rule) {
     case GuardRule::AboutBlank:
@@ -102,9 +100,8 @@ void CheckHtmlView(const GuardContext& context, const std::string& location, std
     FuzzHost host(context, location);
     CHtmlViewGuard guard(host);
     guard.SetNavCount(count);
-    bool cancel = false;
-    NavigationDecision decision = guard.OnBeforeNavigate2(url, cancel);
-    if (cancel)
+    NavigationDecision decision = guard.OnBeforeNavigate2(url);
+    if (decision.cancelled)
         return;
     const bool pageAdmitted = guard::IsSameUrl(location, kWelcomePage) || Admitted(location);
     switch (decision.rule) {

@@ -41,7 +41,7 @@ CHtmlViewGuard::CHtmlViewGuard(IGuardHost& host)
 {
 }
 
-NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url, bool& cancel)
+NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url)
 {
     NavigationDecision decision;
     // The blank page and the view's own home page pass without any test and are not counted.
@@ -67,8 +67,6 @@ NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url, bool&
         RaiseNavCount(m_nNavCount);
     decision.cancelled = call.cancel;
     decision.rule = call.rule;
-    if (call.cancel)
-        cancel = true;
     return decision;
 }
 

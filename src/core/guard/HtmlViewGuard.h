@@ -30,9 +30,9 @@ public:
     CHtmlViewGuard(const CHtmlViewGuard&) = delete;
     CHtmlViewGuard& operator=(const CHtmlViewGuard&) = delete;
 
-    // BeforeNavigate2 of the view's control: sets `cancel` (false on entry) when the navigation
-    // must not proceed.
-    NavigationDecision OnBeforeNavigate2(std::string_view url, bool& cancel);
+    // BeforeNavigate2 of the view's control; the record says whether the navigation must not
+    // proceed.
+    NavigationDecision OnBeforeNavigate2(std::string_view url);
 
     // A left press anywhere in the view starts a new count of navigations; right presses and
     // right double clicks are swallowed unless in administrator mode.

@@ -56,7 +56,7 @@ CNavigationGuard::CNavigationGuard(IGuardHost& host)
 {
 }
 
-NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url, bool& cancel)
+NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url)
 {
     NavigationDecision decision;
     // The blank page is always allowed and is not counted as a navigation.
@@ -77,8 +77,6 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url, boo
     Close(call);
     decision.cancelled = call.cancel;
     decision.rule = call.rule;
-    if (call.cancel)
-        cancel = true;
     return decision;
 }
 

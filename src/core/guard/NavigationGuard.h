@@ -38,10 +38,9 @@ public:
     CNavigationGuard(const CNavigationGuard&) = delete;
     CNavigationGuard& operator=(const CNavigationGuard&) = delete;
 
-    // BeforeNavigate2 of the control, for the page and for every frame in it: sets `cancel`
-    // (false on entry) when the navigation must not proceed. The record tells what decided
-    // and what was asked of the host.
-    NavigationDecision OnBeforeNavigate2(std::string_view url, bool& cancel);
+    // BeforeNavigate2 of the control, for the page and for every frame in it. The record says
+    // whether the navigation must not proceed, what decided and what was asked of the host.
+    NavigationDecision OnBeforeNavigate2(std::string_view url);
     int IsBlockedDownload(std::string_view url);
     // DocumentComplete: leaves a page that is not admitted, else shows its address.
     void OnDocumentComplete();

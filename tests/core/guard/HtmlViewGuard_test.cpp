@@ -96,10 +96,9 @@ TEST_F(HtmlViewGuardTest, ReducedRules)
         CHtmlViewGuard guard(host);
         guard.SetNavCount(c.navCount);
 
-        bool cancel = false;
-        NavigationDecision decision = guard.OnBeforeNavigate2(c.url, cancel);
+        NavigationDecision decision = guard.OnBeforeNavigate2(c.url);
 
-        EXPECT_EQ(cancel, c.cancelled);
+        EXPECT_EQ(decision.cancelled, c.cancelled);
         EXPECT_EQ(RuleWord(decision.rule), c.rule);
         EXPECT_EQ(host.navigations, Listed(c.navigated));
         EXPECT_TRUE(host.addresses.empty());

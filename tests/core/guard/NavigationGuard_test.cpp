@@ -67,10 +67,8 @@ protected:
             CNavigationGuard guard(host);
             guard.SetNavCount(c.navCount);
 
-            bool cancel = false;
-            NavigationDecision decision = guard.OnBeforeNavigate2(c.url, cancel);
+            NavigationDecision decision = guard.OnBeforeNavigate2(c.url);
 
-            EXPECT_EQ(cancel, c.cancelled);
             EXPECT_EQ(decision.cancelled, c.cancelled);
             EXPECT_EQ(RuleWord(decision.rule), c.rule);
             EXPECT_EQ(host.navigations, Listed(c.navigated));
@@ -288,8 +286,7 @@ TEST_F(NavigationGuardTest, AdmissionGetsTheUrlInItsOwnLetterCase)
         host.allowedHosts = {"example.com"};
         host.location = kAllowedPage;
         CNavigationGuard guard(host);
-        bool cancel = false;
-        guard.OnBeforeNavigate2(c.url, cancel);
+        guard.OnBeforeNavigate2(c.url);
         ASSERT_FALSE(host.asked.empty());
         EXPECT_EQ(host.asked.front(), c.admissionAsked);
         EXPECT_EQ(host.navigations, Listed(c.navigated));
@@ -402,15 +399,13 @@ TEST_F(NavigationGuardTest, NestedNavigationIsJudgedWithTheCounterTheOuterCallFo
     std::vector<std::int32_t> countSeenInside;
     host.onNavigate = [&](const std::string& url) {
         countSeenInside.push_back(guard.NavCount());
-        bool innerCancel = false;
-        inner.push_back(guard.OnBeforeNavigate2(url, innerCancel));
-        EXPECT_FALSE(innerCancel);
+        inner.push_back(guard.OnBeforeNavigate2(url));
+        EXPECT_FALSE(inner.back().cancelled);
     };
 
-    bool cancel = false;
-    NavigationDecision outer = guard.OnBeforeNavigate2("javascript:window.open('http://example.com/p.htm')", cancel);
+    NavigationDecision outer = guard.OnBeforeNavigate2("javascript:window.open('http://example.com/p.htm')");
 
-    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(outer.cancelled);
     EXPECT_EQ(outer.rule, GuardRule::ScriptTarget);
     EXPECT_EQ(outer.navigated, "http://example.com/p.htm");
     EXPECT_FALSE(outer.address.has_value());
@@ -435,13 +430,11 @@ TEST_F(NavigationGuardTest, NestedRefusalLeavesTheOuterCallsValuesAlone)
     CNavigationGuard guard(host);
     std::optional<NavigationDecision> inner;
     host.onNavigate = [&](const std::string& url) {
-        bool innerCancel = false;
-        inner = guard.OnBeforeNavigate2(url, innerCancel);
-        EXPECT_TRUE(innerCancel);
+        inner = guard.OnBeforeNavigate2(url);
+        EXPECT_TRUE(inner->cancelled);
     };
 
-    bool cancel = false;
-    NavigationDecision outer = guard.OnBeforeNavigate2("javascript:x('http://example.com/java/a.htm')", cancel);
+    NavigationDecision outer = guard.OnBeforeNavigate2("javascript:x('http://example.com/java/a.htm')");
 
     ASSERT_TRUE(inner.has_value());
     EXPECT_EQ(inner->rule, GuardRule::Popup);
@@ -460,16 +453,14 @@ TEST_F(NavigationGuardTest, SettingsAndModeApplyToTheNextEvent)
     host.location = kAllowedPage;
     host.allowedHosts = {"example.com"};
     CNavigationGuard guard(host);
-    bool cancel = false;
-    EXPECT_EQ(guard.OnBeforeNavigate2("mailto:a@example.com", cancel).rule, GuardRule::MailTo);
+    EXPECT_EQ(guard.OnBeforeNavigate2("mailto:a@example.com").rule, GuardRule::MailTo);
     host.context.adminMode = true;
-    cancel = false;
-    EXPECT_EQ(guard.OnBeforeNavigate2("mailto:a@example.com", cancel).rule, GuardRule::Allowed);
-    EXPECT_FALSE(cancel);
+    NavigationDecision admin = guard.OnBeforeNavigate2("mailto:a@example.com");
+    EXPECT_EQ(admin.rule, GuardRule::Allowed);
+    EXPECT_FALSE(admin.cancelled);
     host.context.adminMode = false;
     host.context.allowPrint = false;
-    cancel = false;
-    EXPECT_EQ(guard.OnBeforeNavigate2("javascript:print()", cancel).rule, GuardRule::ScriptPrint);
+    EXPECT_EQ(guard.OnBeforeNavigate2("javascript:print()").rule, GuardRule::ScriptPrint);
 }
 
 TEST_F(NavigationGuardTest, CounterStopsAtItsLargestValue)
@@ -478,8 +469,7 @@ TEST_F(NavigationGuardTest, CounterStopsAtItsLargestValue)
     host.allowedHosts = {"example.com"};
     CNavigationGuard guard(host);
     guard.SetNavCount(std::numeric_limits<std::int32_t>::max());
-    bool cancel = false;
-    guard.OnBeforeNavigate2("http://other.org/", cancel);
+    guard.OnBeforeNavigate2("http://other.org/");
     EXPECT_EQ(guard.NavCount(), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(host.SoundsHeard(), 0);
 }
