@@ -58,13 +58,9 @@ std::string Content(int size)
 
 bool BareAtomicReplace(const std::string& path, const std::string& bytes)
 {
-    GError* error = nullptr;
-    const gboolean written = g_file_set_contents_full(path.c_str(), bytes.data(),
-        static_cast<gssize>(bytes.size()),
+    return g_file_set_contents_full(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
         static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0666,
-        &error);
-    g_clear_error(&error);
-    return written;
+        nullptr);
 }
 
 template <bool (*Replace)(const std::string&, std::string_view)>

@@ -81,23 +81,19 @@ private:
         m_pContext = g_main_context_new();
         g_main_context_push_thread_default(m_pContext);
         m_pLoop = g_main_loop_new(m_pContext, FALSE);
-        SoupServer* server = soup_server_new(nullptr, nullptr);
-        soup_server_add_handler(server, nullptr, ServePage, nullptr, nullptr);
-        GError* error = nullptr;
-        std::string base;
-        if (soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
-            GSList* uris = soup_server_get_uris(server);
-            char* text = g_uri_to_string(static_cast<GUri*>(uris->data));
-            base = text;
-            g_free(text);
-            g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-        } else {
-            g_error_free(error);
+        {
+            g_autoptr(SoupServer) server = soup_server_new(nullptr, nullptr);
+            soup_server_add_handler(server, nullptr, ServePage, nullptr, nullptr);
+            std::string base;
+            if (soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr)) {
+                g_autoslist(GUri) uris = soup_server_get_uris(server);
+                g_autofree char* text = g_uri_to_string(static_cast<GUri*>(uris->data));
+                base = text;
+            }
+            started.set_value(base);
+            if (!base.empty())
+                g_main_loop_run(m_pLoop);
         }
-        started.set_value(base);
-        if (!base.empty())
-            g_main_loop_run(m_pLoop);
-        g_object_unref(server);
         g_main_loop_unref(m_pLoop);
         g_main_context_pop_thread_default(m_pContext);
         g_main_context_unref(m_pContext);

@@ -24,9 +24,8 @@ class BenchFolder {
 public:
     BenchFolder()
     {
-        gchar* path = g_dir_make_tmp("wayfend-bench-XXXXXX", nullptr);
+        g_autofree gchar* path = g_dir_make_tmp("wayfend-bench-XXXXXX", nullptr);
         m_path = path ? path : "";
-        g_free(path);
     }
     ~BenchFolder()
     {

@@ -6,6 +6,7 @@
 #include "settings/AppSettings.h"
 #include "support/FileUtils.h"
 #include "support/FolderShare.h"
+#include "support/Process.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
@@ -35,7 +36,7 @@ constexpr const char* kExplanation =
 
 bool IsOnPath(const std::string& program)
 {
-    std::unique_ptr<gchar, decltype(&g_free)> path(g_find_program_in_path(program.c_str()), &g_free);
+    g_autofree gchar* path = g_find_program_in_path(program.c_str());
     return path != nullptr;
 }
 
@@ -44,21 +45,9 @@ bool IsOnPath(const std::string& program)
 // not reported.
 void RunAndWait(const std::vector<std::string>& command, Gtk::Widget& busy)
 {
-    std::vector<gchar*> argv;
-    for (const std::string& argument : command)
-        argv.push_back(const_cast<gchar*>(argument.c_str()));
-    argv.push_back(nullptr);
-    GPid pid = 0;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr))
-        return;
     Glib::RefPtr<Glib::MainLoop> loop = Glib::MainLoop::create();
-    Glib::signal_child_watch().connect(
-        [loop](GPid child, int) {
-            g_spawn_close_pid(child);
-            loop->quit();
-        },
-        pid);
+    if (!StartProcess(command, [loop](int) { loop->quit(); }))
+        return;
     busy.set_sensitive(false);
     loop->run();
     busy.set_sensitive(true);

@@ -57,9 +57,8 @@ CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::functi
 void CAppCommands::PrintSetup()
 {
     Gtk::Window* window = m_mainWindow();
-    GtkPageSetup* setup = gtk_print_run_page_setup_dialog(window ? window->gobj() : nullptr, nullptr, nullptr);
-    if (setup)
-        g_object_unref(setup);
+    g_autoptr(GtkPageSetup) setup =
+        gtk_print_run_page_setup_dialog(window ? window->gobj() : nullptr, nullptr, nullptr);
 }
 
 }  // namespace wayfend

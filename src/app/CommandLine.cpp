@@ -28,42 +28,35 @@ std::string ProgramVersion()
 std::optional<int> HandleCommandLine(int& argc, char**& argv)
 {
     gboolean showVersion = FALSE;
-    gchar** files = nullptr;
+    g_auto(GStrv) files = nullptr;
     GOptionEntry entries[] = {
         {"version", 0, 0, G_OPTION_ARG_NONE, &showVersion, "Show the program's version and exit", nullptr},
         {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &files, nullptr, nullptr},
         {},
     };
-    GOptionContext* context = g_option_context_new(nullptr);
+    g_autoptr(GOptionContext) context = g_option_context_new(nullptr);
     g_option_context_set_summary(context,
         "A web browser that shows only the websites on its allowed list. The list and the settings\n"
         "are kept in the program folder; the administrator changes them inside the program.");
     g_option_context_add_main_entries(context, entries, nullptr);
     // The toolkit's options (--display, --class...), without opening the display yet.
     g_option_context_add_group(context, gtk_get_option_group(/*open_default_display=*/FALSE));
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     // --help prints the options and ends the program here, with status 0.
-    const bool parsed = g_option_context_parse(context, &argc, &argv, &error);
-    g_option_context_free(context);
-    if (!parsed) {
+    if (!g_option_context_parse(context, &argc, &argv, &error)) {
         std::cerr << kProgramName << ": " << (error ? error->message : "bad command line") << "\n"
                   << "Run \"" << kProgramName << " --help\" to see the options." << std::endl;
-        g_clear_error(&error);
-        g_strfreev(files);
         return kExitUsage;
     }
     if (showVersion) {
         std::cout << "Wayfend " << ProgramVersion() << std::endl;
-        g_strfreev(files);
         return 0;
     }
     for (gchar** file = files; file && *file; ++file) {
-        gchar* shown = g_filename_display_name(*file);
+        g_autofree gchar* shown = g_filename_display_name(*file);
         std::cerr << kProgramName << ": \"" << shown << "\" ignored: Wayfend opens no files, only the websites of"
                   << " its own list" << std::endl;
-        g_free(shown);
     }
-    g_strfreev(files);
     // What is left is the program's name; the toolkit's application then sees no argument.
     argc = argc > 0 ? 1 : 0;
     return std::nullopt;

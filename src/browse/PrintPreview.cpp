@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "sites/Admission.h"
+#include "toolkit/GObjectPtr.h"
 
 #include <glib/gstdio.h>
 #include <glibmm/main.h>
@@ -22,8 +23,8 @@ namespace {
 // A window of the program's own that shows the pages of a PDF file, one under another.
 class PrintPreviewWindow : public Gtk::Window {
 public:
-    explicit PrintPreviewWindow(PopplerDocument* document)
-        : m_pDocument(document)
+    explicit PrintPreviewWindow(GObjectPtr<PopplerDocument> document)
+        : m_pDocument(std::move(document))
     {
         set_title(kPrintPreviewCaption);
         set_default_size(700, 900);
@@ -37,7 +38,6 @@ public:
         add(m_scroller);
         show_all();
     }
-    ~PrintPreviewWindow() override { g_object_unref(m_pDocument); }
 
     // The window deletes itself when closed.
     bool on_delete_event(GdkEventAny*) override
@@ -50,7 +50,8 @@ public:
 private:
     void AddPage(int index)
     {
-        PopplerPage* page = poppler_document_get_page(m_pDocument, index);
+        // Each page's drawing holds the page for as long as its area lives.
+        auto page = GObjectPtr<PopplerPage>::Adopt(poppler_document_get_page(m_pDocument, index));
         double width = 0, height = 0;
         poppler_page_get_size(page, &width, &height);
         auto area = std::make_unique<Gtk::DrawingArea>();
@@ -62,12 +63,11 @@ private:
             poppler_page_render(page, cr->cobj());
             return true;
         });
-        area->signal_unrealize().connect([page] { g_object_unref(page); });
         m_pages.pack_start(*area, Gtk::PACK_SHRINK);
         m_areas.push_back(std::move(area));
     }
 
-    PopplerDocument* m_pDocument;
+    GObjectPtr<PopplerDocument> m_pDocument;
     Gtk::ScrolledWindow m_scroller;
     Gtk::Box m_pages{Gtk::ORIENTATION_VERTICAL};
     std::vector<std::unique_ptr<Gtk::DrawingArea>> m_areas;
@@ -80,10 +80,10 @@ struct PreviewJob {
 void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
 {
     std::unique_ptr<PreviewJob> job(static_cast<PreviewJob*>(data));
-    g_object_unref(operation);
-    gchar* uri = g_filename_to_uri(job->path.c_str(), nullptr, nullptr);
-    PopplerDocument* document = uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr;
-    g_free(uri);
+    // The reference that ShowPrintPreview handed over with the job.
+    g_autoptr(WebKitPrintOperation) finished = operation;
+    g_autofree gchar* uri = g_filename_to_uri(job->path.c_str(), nullptr, nullptr);
+    auto document = GObjectPtr<PopplerDocument>::Adopt(uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr);
     // Poppler has read what it needs; the temporary file goes at once.
     g_remove(job->path.c_str());
     if (!document)
@@ -91,11 +91,10 @@ void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
     // While printing is not allowed no preview stays open: it closes at once, with the reject
     // sound. Only the program's own preview windows are ever closed.
     if (AppSettings.allowPrint == 0) {
-        g_object_unref(document);
         PlayRejectSound();
         return;
     }
-    new PrintPreviewWindow(document);  // owns itself until closed
+    new PrintPreviewWindow(std::move(document));  // owns itself until closed
 }
 
 }  // namespace
@@ -107,33 +106,30 @@ PrintTargets PrintTargetsNow()
 
 void PrintPage(CWebBrowser2& browser, Gtk::Window* parent)
 {
-    WebKitPrintOperation* operation = webkit_print_operation_new(browser.View());
+    g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(browser.View());
     RunPrintDialog(operation, parent ? parent->gobj() : nullptr, PrintTargetsNow());
-    g_object_unref(operation);
 }
 
 void ShowPrintPreview(CWebBrowser2& browser)
 {
-    gchar* path = nullptr;
+    g_autofree gchar* path = nullptr;
     int fd = g_file_open_tmp("wayfend-preview-XXXXXX.pdf", &path, nullptr);
     if (fd < 0)
         return;
     close(fd);
     auto job = std::make_unique<PreviewJob>();
     job->path = path;
-    gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
-    g_free(path);
+    g_autofree gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
 
-    GtkPrintSettings* settings = gtk_print_settings_new();
+    g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
     gtk_print_settings_set_printer(settings, "Print to File");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-    g_free(uri);
     // The preview prints to its temporary file without a dialog: the file backend is all it needs.
     LimitPrintTargets(PrintTargets::FileOnly);
     WebKitPrintOperation* operation = webkit_print_operation_new(browser.View());
     webkit_print_operation_set_print_settings(operation, settings);
-    g_object_unref(settings);
+    // The operation's reference goes with the job to OnPreviewPrinted, which releases it.
     g_signal_connect(operation, "finished", G_CALLBACK(OnPreviewPrinted), job.release());
     webkit_print_operation_print(operation);
 }

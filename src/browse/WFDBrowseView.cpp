@@ -5,7 +5,9 @@
 #include "browse/WFDBrowseDoc.h"
 #include "guard/HtmlViewGuard.h"
 #include "settings/AppSettings.h"
+#include "support/AsciiCase.h"
 #include "support/CommandIds.h"
+#include "support/PageTargets.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
@@ -26,7 +28,6 @@ constexpr int kMargin = 3;
 constexpr int kGap = 6;
 constexpr std::size_t kMaxCaptureUrlLength = 254;
 constexpr auto kAddressMinimumShown = std::chrono::milliseconds(250);
-constexpr const char* kBlankPage = "about:blank";
 constexpr const char* kMessageUrlTooLong = "This URL is too long. Try stepping up one page.";
 
 CWFDBrowseView::CaptureHook g_captureHook;
@@ -161,7 +162,7 @@ void CWFDBrowseView::ShowPendingWebsite()
 
 void CWFDBrowseView::ResetToBlank()
 {
-    if (m_editAddress.get_text() == kBlankPage)
+    if (m_editAddress.get_text().raw() == kAboutBlank)
         return;
     m_strPageTitle.clear();
     m_editAddress.set_text("");
@@ -170,7 +171,7 @@ void CWFDBrowseView::ResetToBlank()
     if (!m_guarded.Browser().HasContent())
         return;
     m_guarded.Browser().Stop();
-    m_guarded.Navigate(kBlankPage);
+    m_guarded.Navigate(std::string(kAboutBlank));
 }
 
 void CWFDBrowseView::UpdateAdminControls()
@@ -288,7 +289,7 @@ void CWFDBrowseView::on_title_change(const std::string& title)
 
 void CWFDBrowseView::on_status_text_change(const std::string& text)
 {
-    if (!get_mapped() || g_ascii_strcasecmp(text.c_str(), g_strStatusText.c_str()) == 0)
+    if (!get_mapped() || EqualsIgnoreCase(text, g_strStatusText))
         return;
     g_strStatusText = text;
     RouteCommand(cmd::kStatusTextChanged);

@@ -3,6 +3,8 @@
 #include "engine/ScriptLinkGate.h"
 #include "engine/ScrollBarReport.h"
 #include "engine/WebContext.h"
+#include "support/AsciiCase.h"
+#include "support/PageTargets.h"
 #include "toolkit/MessageBox.h"
 
 #include <gtkmm/cssprovider.h>
@@ -28,7 +30,6 @@ constexpr long kProgressMax = 10000;
 constexpr const char* kLinkPreconnectFeature = "LinkPreconnect";
 // HTTP statuses from here on are client and server errors.
 constexpr guint kFirstHttpErrorStatus = 400;
-constexpr const char* kBlankPage = "about:blank";
 
 constexpr const char* kMessageMemoryExceeded =
     "This page took too much of the computer's memory and was closed.\n\nChoose another website from the list.";
@@ -52,24 +53,21 @@ std::string UriOf(WebKitWebView* view)
 // turn off.
 void TurnOffFeature(WebKitSettings* settings, const char* identifier)
 {
-    WebKitFeatureList* features = webkit_settings_get_all_features();
+    g_autoptr(WebKitFeatureList) features = webkit_settings_get_all_features();
     for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
         WebKitFeature* feature = webkit_feature_list_get(features, i);
         if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
             webkit_settings_set_feature_enabled(settings, feature, FALSE);
     }
-    webkit_feature_list_unref(features);
 }
 
 bool IsAttachment(WebKitURIResponse* response)
 {
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
-    char* disposition = nullptr;
+    g_autofree char* disposition = nullptr;
     if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
         return false;
-    bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
-    g_free(disposition);
-    return attachment;
+    return EqualsIgnoreCase(disposition, "attachment");
 }
 
 }  // namespace
@@ -86,15 +84,16 @@ CWebBrowser2::CWebBrowser2(CWebBrowser2& relatedView)
 
 void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
 {
-    m_pAlive = std::make_shared<CWebBrowser2*>(this);
+    m_pCancellable = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
     // Each control has a user content manager of its own, so a script message always comes
     // from this control's pages.
-    WebKitUserContentManager* manager = webkit_user_content_manager_new();
+    g_autoptr(WebKitUserContentManager) manager = webkit_user_content_manager_new();
+    GObject* view = nullptr;
     if (relatedView) {
-        m_pView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relatedView, "settings",
+        view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relatedView, "settings",
             webkit_web_view_get_settings(relatedView), "user-content-manager", manager, nullptr));
     } else {
-        WebKitSettings* settings = webkit_settings_new();
+        g_autoptr(WebKitSettings) settings = webkit_settings_new();
         webkit_settings_set_enable_developer_extras(settings, FALSE);
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
@@ -103,13 +102,11 @@ void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
         // A link's host is contacted only once the guard has admitted the navigation: no
         // speculative connection when a link is clicked.
         TurnOffFeature(settings, kLinkPreconnectFeature);
-        m_pView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings",
+        view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings",
             settings, "user-content-manager", manager, nullptr));
-        g_object_unref(settings);
     }
-    g_object_unref(manager);
-    g_object_ref_sink(m_pView);
-    m_pWidget = Glib::wrap(GTK_WIDGET(m_pView));
+    m_pView = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+    m_pWidget = Glib::wrap(GTK_WIDGET(m_pView.get()));
     ConnectSignals();
     if (withScriptGate)
         InstallScriptLinkGate();
@@ -117,12 +114,13 @@ void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
 
 CWebBrowser2::~CWebBrowser2()
 {
-    m_pAlive.reset();
+    // An answer to an asynchronous call may still come; cancelled, it never touches this control.
+    g_cancellable_cancel(m_pCancellable);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_pView), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_pView), this);
     g_signal_handlers_disconnect_by_data(m_pView, this);
     webkit_web_view_stop_loading(m_pView);
-    g_object_unref(m_pView);
+    m_pView.reset();
 }
 
 void CWebBrowser2::ConnectSignals()
@@ -157,18 +155,16 @@ void CWebBrowser2::InstallScriptLinkGate()
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, kGateHandler, kGateWorld);
     g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kGateHandler).c_str(),
         G_CALLBACK(OnScriptLink), this);
-    WebKitUserScript* script = webkit_user_script_new_for_world(kScriptLinkGateSource,
+    g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(kScriptLinkGateSource,
         WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kGateWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
 
     webkit_user_content_manager_register_script_message_handler_in_world(manager, kScrollBarHandler, kGateWorld);
     g_signal_connect(manager, (std::string("script-message-received::") + kScrollBarHandler).c_str(),
         G_CALLBACK(OnScrollBarReport), this);
-    WebKitUserScript* report = webkit_user_script_new_for_world(kScrollBarReportSource,
+    g_autoptr(WebKitUserScript) report = webkit_user_script_new_for_world(kScrollBarReportSource,
         WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, kGateWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, report);
-    webkit_user_script_unref(report);
 }
 
 Gtk::Widget& CWebBrowser2::FramedWidget()
@@ -271,7 +267,7 @@ bool CWebBrowser2::HasContent() const
 void CWebBrowser2::SetRegisterAsDropTarget(bool accept)
 {
     if (!accept)
-        gtk_drag_dest_unset(GTK_WIDGET(m_pView));
+        gtk_drag_dest_unset(GTK_WIDGET(m_pView.get()));
 }
 
 bool CWebBrowser2::ExecDocumentCommand(const std::string& command)
@@ -290,15 +286,16 @@ bool CWebBrowser2::IsDocumentCommandEnabled(const std::string& command) const
 
 void CWebBrowser2::QueryCanCopy()
 {
-    auto alive = new std::weak_ptr<CWebBrowser2*>(m_pAlive);
-    webkit_web_view_can_execute_editing_command(m_pView, WEBKIT_EDITING_COMMAND_COPY, nullptr,
-        +[](GObject* view, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::weak_ptr<CWebBrowser2*>> weak(static_cast<std::weak_ptr<CWebBrowser2*>*>(data));
-            gboolean canCopy = webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            if (auto self = weak->lock())
-                (*self)->m_bCanCopy = canCopy;
+    webkit_web_view_can_execute_editing_command(m_pView, WEBKIT_EDITING_COMMAND_COPY, m_pCancellable,
+        +[](GObject* view, GAsyncResult* result, gpointer self) {
+            g_autoptr(GError) error = nullptr;
+            const gboolean canCopy =
+                webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                return;  // the control is gone
+            Self(self)->m_bCanCopy = canCopy;
         },
-        alive);
+        this);
 }
 
 // --- Engine events ---
@@ -327,14 +324,13 @@ bool CWebBrowser2::DecideNavigation(WebKitNavigationPolicyDecision* decision)
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     // Our own reference: a handler may navigate or go back, which can end this decision's load.
-    g_object_ref(decision);
+    g_autoptr(WebKitNavigationPolicyDecision) held = WEBKIT_NAVIGATION_POLICY_DECISION(g_object_ref(decision));
     bool cancel = false;
     BeforeNavigate2.emit(uri ? uri : "", cancel);
     if (cancel)
         webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     else
         webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
-    g_object_unref(decision);
     return true;
 }
 
@@ -389,8 +385,8 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         browser->m_scrollBars = {};
         // The engine refuses some addresses (a restricted port) by showing a blank page in
         // their place, with no error: for the program that address failed.
-        if (browser->m_strCommittedURL == kBlankPage && !browser->m_strRequestedURL.empty() &&
-            browser->m_strRequestedURL != kBlankPage) {
+        if (browser->m_strCommittedURL == kAboutBlank && !browser->m_strRequestedURL.empty() &&
+            browser->m_strRequestedURL != kAboutBlank) {
             bool cancel = false;
             browser->NavigateError.emit(browser->m_strRequestedURL, 0, cancel);
         }
@@ -509,7 +505,7 @@ gboolean CWebBrowser2::OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest
 void CWebBrowser2::OnScrollBarReport(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)
 {
     // "vertical width,horizontal height" in pixels; anything else leaves no scroll bars.
-    gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    g_autofree gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     int width = 0, height = 0;
     char end = 0;
     ScrollBarMetrics bars;
@@ -517,20 +513,17 @@ void CWebBrowser2::OnScrollBarReport(WebKitUserContentManager*, WebKitJavascript
         bars.verticalWidth = std::clamp(width, 0, kMaxScrollBarThickness);
         bars.horizontalHeight = std::clamp(height, 0, kMaxScrollBarThickness);
     }
-    g_free(text);
     Self(self)->m_scrollBars = bars;
 }
 
 gboolean CWebBrowser2::OnScriptLink(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
     gpointer self)
 {
-    gchar* url = jsc_value_to_string(value);
+    g_autofree gchar* url = jsc_value_to_string(value);
     bool cancel = false;
     Self(self)->BeforeNavigate2.emit(url ? url : "", cancel);
-    g_free(url);
-    JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), cancel ? "refuse" : "run");
+    g_autoptr(JSCValue) answer = jsc_value_new_string(jsc_value_get_context(value), cancel ? "refuse" : "run");
     webkit_script_message_reply_return_value(reply, answer);
-    g_object_unref(answer);
     return TRUE;
 }
 

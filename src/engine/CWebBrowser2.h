@@ -20,6 +20,7 @@
 
 #include "engine/PrintDialog.h"
 #include "guard/InputRules.h"
+#include "toolkit/GObjectPtr.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -136,7 +137,7 @@ private:
     bool DecideResponse(WebKitResponsePolicyDecision* decision);
     void QueryCanCopy();
 
-    WebKitWebView* m_pView = nullptr;  // our own reference; the packing container holds another
+    GObjectPtr<WebKitWebView> m_pView;  // our own reference; the packing container holds another
     Gtk::Widget* m_pWidget = nullptr;
     std::string m_strCommittedURL;
     // The address the current load asked for, after its redirects.
@@ -148,8 +149,8 @@ private:
     ScrollBarMetrics m_scrollBars;
     std::unique_ptr<Gtk::Overlay> m_pFrame;
     Gtk::Label m_endedMessage;
-    // Guards the asynchronous "can copy" answer against arriving after the view is gone.
-    std::shared_ptr<CWebBrowser2*> m_pAlive;
+    // Cancelled when the control goes, so no asynchronous answer reaches it afterwards.
+    GObjectPtr<GCancellable> m_pCancellable;
 };
 
 }  // namespace wayfend

@@ -53,11 +53,10 @@ WebKitWebContext* GetWebContext()
     static WebKitWebContext* context = [] {
         // Nothing of one user's browsing is kept for the next: cookies, storage, the cache and
         // the HSTS store live in memory only and go with the program.
-        WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-        WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings();
+        g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
+        g_autoptr(WebKitMemoryPressureSettings) memory = NewMemoryPressureSettings();
         auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
             "memory-pressure-settings", memory, nullptr));
-        webkit_memory_pressure_settings_free(memory);
         // Pages draw classic scroll bars, always there while a page scrolls and never over its
         // content: a press on one is told from a press on the page by where it falls.
         g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
@@ -67,7 +66,6 @@ WebKitWebContext* GetWebContext()
         webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_WEB_BROWSER);
         // A certificate error fails the load; no exception is ever offered.
         webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
-        g_object_unref(data);
         g_signal_connect(created, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
         return created;
     }();

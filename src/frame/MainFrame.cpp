@@ -623,10 +623,9 @@ void CollectControls(GtkWidget* widget, GtkWidget* toplevel, int originX, int or
     }
     if (!GTK_IS_CONTAINER(widget))
         return;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget));
     for (GList* child = children; child; child = child->next)
         CollectControls(GTK_WIDGET(child->data), toplevel, originX, originY, controls);
-    g_list_free(children);
 }
 
 }  // namespace

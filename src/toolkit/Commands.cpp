@@ -1,6 +1,7 @@
 #include "toolkit/Commands.h"
 
 #include <glibmm/main.h>
+#include <sigc++/adaptors/track_obj.h>
 
 namespace wayfend {
 
@@ -8,10 +9,7 @@ namespace {
 CommandRoute g_route;
 }
 
-CCommandTarget::CCommandTarget()
-    : m_alive(std::make_shared<CCommandTarget*>(this))
-{
-}
+CCommandTarget::CCommandTarget() = default;
 
 CCommandTarget::~CCommandTarget() = default;
 
@@ -78,11 +76,9 @@ CCmdUI QueryCommand(int id)
 
 void PostToTarget(CCommandTarget& target, std::function<void()> work)
 {
-    std::weak_ptr<CCommandTarget*> alive = target.AliveToken();
-    Glib::signal_idle().connect_once([alive, work = std::move(work)] {
-        if (!alive.expired())
-            work();
-    });
+    // The idle source goes with the target: a tracked slot that its target invalidates removes
+    // the source it was connected to.
+    Glib::signal_idle().connect_once(sigc::track_obj([work = std::move(work)] { work(); }, target));
 }
 
 void PostCommand(CCommandTarget& target, int id)

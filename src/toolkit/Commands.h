@@ -5,9 +5,10 @@
 // has returned, and never reach a target that is gone by then.
 #pragma once
 
+#include <sigc++/trackable.h>
+
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ struct CCmdUI {
     std::optional<std::string> text;  // a new caption for the menu entry
 };
 
-class CCommandTarget {
+// Work posted to a target is tracked by it (sigc::trackable, shared with the toolkit's own
+// widgets), so work whose target is gone never runs.
+class CCommandTarget : public virtual sigc::trackable {
 public:
     CCommandTarget();
     virtual ~CCommandTarget();
@@ -32,9 +35,6 @@ public:
     bool OnCmdMsg(int id);
     // Fills the command's state when this target handles it; true when it does.
     bool OnUpdateCmdUI(int id, CCmdUI& ui) const;
-
-    // A token that tells whether the target still exists.
-    std::weak_ptr<CCommandTarget*> AliveToken() const { return m_alive; }
 
 protected:
     using Handler = std::function<void()>;
@@ -49,7 +49,6 @@ private:
         UpdateHandler update;
     };
     std::map<int, Entry> m_commands;
-    std::shared_ptr<CCommandTarget*> m_alive;
 };
 
 // The route of commands: active view first, then frame, then application. Set by the frame.

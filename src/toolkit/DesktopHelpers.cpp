@@ -1,5 +1,7 @@
 #include "toolkit/DesktopHelpers.h"
 
+#include "toolkit/GObjectPtr.h"
+
 #include <gdkmm/general.h>
 #include <gtk/gtk.h>
 
@@ -26,45 +28,39 @@ void SendCloseRequest(GtkWindow* window)
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     if (!gdkWindow)
         return;
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    g_autoptr(GdkEvent) event = gdk_event_new(GDK_DELETE);
+    // The event holds a reference of its own to its window, released with the event.
     event->any.window = GDK_WINDOW(g_object_ref(gdkWindow));
     event->any.send_event = TRUE;
     gtk_main_do_event(event);
-    gdk_event_free(event);
 }
 
 void CloseThreadDialogs()
 {
     // Take references first: closing one dialog may destroy others.
-    std::vector<GtkWindow*> dialogs;
-    GList* toplevels = gtk_window_list_toplevels();
+    std::vector<GObjectPtr<GtkWindow>> dialogs;
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
     for (GList* item = toplevels; item; item = item->next) {
         GtkWindow* window = GTK_WINDOW(item->data);
         if (IsDialogWindow(window))
-            dialogs.push_back(GTK_WINDOW(g_object_ref(window)));
+            dialogs.push_back(GObjectPtr<GtkWindow>::Share(window));
     }
-    g_list_free(toplevels);
-    for (GtkWindow* dialog : dialogs) {
-        SendCloseRequest(dialog);
-        g_object_unref(dialog);
-    }
+    for (const GObjectPtr<GtkWindow>& dialog : dialogs)
+        SendCloseRequest(dialog.get());
 }
 
 int CloseOwnWindowsCaptioned(const std::string& caption)
 {
-    std::vector<GtkWindow*> windows;
-    GList* toplevels = gtk_window_list_toplevels();
+    std::vector<GObjectPtr<GtkWindow>> windows;
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
     for (GList* item = toplevels; item; item = item->next) {
         GtkWindow* window = GTK_WINDOW(item->data);
         const char* title = gtk_window_get_title(window);
         if (gtk_widget_get_visible(GTK_WIDGET(window)) && title && g_ascii_strcasecmp(title, caption.c_str()) == 0)
-            windows.push_back(GTK_WINDOW(g_object_ref(window)));
+            windows.push_back(GObjectPtr<GtkWindow>::Share(window));
     }
-    g_list_free(toplevels);
-    for (GtkWindow* window : windows) {
-        SendCloseRequest(window);
-        g_object_unref(window);
-    }
+    for (const GObjectPtr<GtkWindow>& window : windows)
+        SendCloseRequest(window.get());
     return static_cast<int>(windows.size());
 }
 

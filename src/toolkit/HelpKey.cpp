@@ -1,5 +1,7 @@
 #include "toolkit/HelpKey.h"
 
+#include "toolkit/GObjectPtr.h"
+
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
 #include <gtkmm/window.h>
@@ -22,13 +24,10 @@ gboolean OnKeyPressEmission(GSignalInvocationHint*, guint count, const GValue* v
     if (!GTK_IS_WINDOW(instance) || !event || event->keyval != GDK_KEY_F1 ||
         (event->state & gtk_accelerator_get_default_mod_mask()) != 0)
         return TRUE;
-    GtkWindow* window = GTK_WINDOW(instance);
     const unsigned helpId = GPOINTER_TO_UINT(g_object_get_data(instance, kHelpIdKey));
-    g_object_ref(window);
-    Glib::signal_idle().connect_once([window, helpId] {
-        if (gtk_widget_get_visible(GTK_WIDGET(window)) && g_helpRequest)
-            g_helpRequest(kResourceHelpBase + helpId, HelpCommand::Context, *Glib::wrap(window));
-        g_object_unref(window);
+    Glib::signal_idle().connect_once([window = GObjectPtr<GtkWindow>::Share(GTK_WINDOW(instance)), helpId] {
+        if (gtk_widget_get_visible(GTK_WIDGET(window.get())) && g_helpRequest)
+            g_helpRequest(kResourceHelpBase + helpId, HelpCommand::Context, *Glib::wrap(window.get()));
     });
     return TRUE;  // stays installed
 }

@@ -42,9 +42,8 @@ private:
         GstElement* fakeVideo = gst_element_factory_make("fakesink", nullptr);
         if (fakeVideo)
             g_object_set(m_pPlaybin, "video-sink", fakeVideo, nullptr);
-        GstBus* bus = gst_element_get_bus(m_pPlaybin);
+        g_autoptr(GstBus) bus = gst_element_get_bus(m_pPlaybin);
         gst_bus_add_watch(bus, &ResourcePlayer::OnBusMessage, m_pPlaybin);
-        gst_object_unref(bus);
         return true;
     }
 
@@ -53,13 +52,10 @@ private:
     // so the player never builds a pipeline and stays silent for the run.
     static bool HasAudioOutput()
     {
-        GstDeviceMonitor* monitor = gst_device_monitor_new();
+        g_autoptr(GstDeviceMonitor) monitor = gst_device_monitor_new();
         gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
-        GList* devices = gst_device_monitor_get_devices(monitor);
-        bool found = devices != nullptr;
-        g_list_free_full(devices, gst_object_unref);
-        gst_object_unref(monitor);
-        return found;
+        g_autolist(GstDevice) devices = gst_device_monitor_get_devices(monitor);
+        return devices != nullptr;
     }
 
     // End of the sound and errors (no sound device, say) return the pipeline to rest quietly.

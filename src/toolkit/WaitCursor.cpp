@@ -13,15 +13,12 @@ void ApplyCursor()
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return;
-    GdkCursor* cursor = g_nWaitCursorCount > 0 ? gdk_cursor_new_from_name(display, "wait") : nullptr;
-    GList* toplevels = gtk_window_list_toplevels();
+    g_autoptr(GdkCursor) cursor = g_nWaitCursorCount > 0 ? gdk_cursor_new_from_name(display, "wait") : nullptr;
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
     for (GList* item = toplevels; item; item = item->next) {
         if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(item->data)))
             gdk_window_set_cursor(window, cursor);
     }
-    g_list_free(toplevels);
-    if (cursor)
-        g_object_unref(cursor);
 }
 
 }  // namespace

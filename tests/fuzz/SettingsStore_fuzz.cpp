@@ -118,12 +118,11 @@ class ScratchFile {
 public:
     ScratchFile()
     {
-        gchar* name = nullptr;
+        g_autofree gchar* name = nullptr;
         const int fd = g_file_open_tmp("wayfend-fuzz-XXXXXX.ini", &name, nullptr);
         Require(fd >= 0, "a temporary settings file can be made");
         close(fd);
         m_path = name;
-        g_free(name);
     }
     ~ScratchFile() { unlink(m_path.c_str()); }
     ScratchFile(const ScratchFile&) = delete;

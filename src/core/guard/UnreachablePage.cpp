@@ -5,7 +5,6 @@
 
 #include <glib.h>
 
-#include <memory>
 
 namespace wayfend {
 
@@ -23,28 +22,21 @@ constexpr const char* kPageHead =
     "small{display:block;font-size:11px;color:#666;margin-top:24px}"
     "</style><title>";
 
-struct GFreeDeleter {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<gchar, GFreeDeleter>;
-
 // Valid UTF-8 with every character that means something to HTML written as a reference.
 std::string EscapedText(std::string_view text)
 {
-    GText valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
-    GText escaped(g_markup_escape_text(valid.get(), -1));
-    return escaped.get();
+    g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    g_autofree gchar* escaped = g_markup_escape_text(valid, -1);
+    return escaped;
 }
 
 std::string HostOf(std::string_view url)
 {
-    GUri* uri = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
+    g_autoptr(GUri) uri = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
     if (!uri)
         return {};
     const gchar* host = g_uri_get_host(uri);
-    std::string result = host ? host : "";
-    g_uri_unref(uri);
-    return result;
+    return host ? host : "";
 }
 
 }  // namespace

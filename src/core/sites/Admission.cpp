@@ -197,14 +197,13 @@ std::optional<WebHost> ParseAuthority(std::string_view authority)
     text += authority;
     // No G_URI_FLAGS_SCHEME_NORMALIZE: with it GUri reports the default port where none was
     // written, and the key must tell a written port from none.
-    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+    g_autoptr(GUri) uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
     if (!uri)
         return std::nullopt;
     const char* host = g_uri_get_host(uri);
     std::optional<WebHost> parsed;
     if (host)
         parsed = WebHost{host, g_uri_get_port(uri)};
-    g_uri_unref(uri);
     return parsed;
 }
 

@@ -1,6 +1,7 @@
 #include "support/FileUtils.h"
 
 #include "settings/SettingsAccess.h"
+#include "support/Process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +9,6 @@
 #include <glib/gstdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -29,11 +29,10 @@ void EnsureProgramFolder()
 {
     if (!g_programFolder.empty())
         return;
-    gchar* exe = g_file_read_link("/proc/self/exe", nullptr);
+    g_autofree gchar* exe = g_file_read_link("/proc/self/exe", nullptr);
     if (!exe)
         return;
     std::string path(exe);
-    g_free(exe);
     std::size_t slash = path.rfind(kPathSeparator);
     if (slash != std::string::npos)
         g_programFolder = path.substr(0, slash + 1);
@@ -348,11 +347,10 @@ std::string FollowSymbolicLinks(const std::string& path)
         struct stat info;
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return current;
-        gchar* target = g_file_read_link(current.c_str(), nullptr);
+        g_autofree gchar* target = g_file_read_link(current.c_str(), nullptr);
         if (!target)
             return current;
         std::string next(target);
-        g_free(target);
         current = g_path_is_absolute(next.c_str()) ? next : GetFolderOfPath(current, /*dropLast=*/false) + next;
     }
     return current;
@@ -443,9 +441,8 @@ bool CheckRequiredFiles(std::string& message)
     message = "The following required files are missing:\n\n";
     bool complete = true;
     for (int k = 1; k < 999; ++k) {
-        gchar* key = g_strdup_printf("File%02d", k);
+        g_autofree gchar* key = g_strdup_printf("File%02d", k);
         std::string entry = GetSettingString("RequiredFiles", key, "");
-        g_free(key);
         if (entry.empty())
             break;
         if (!FileExists(GetResourcePath(entry))) {
@@ -461,27 +458,13 @@ bool RunProgram(const std::string& commandLine, WaitForExit wait)
 {
     if (commandLine.size() >= kMaxCommandLine)
         return false;
-    gchar** argv = nullptr;
+    g_auto(GStrv) argv = nullptr;
     if (!g_shell_parse_argv(commandLine.c_str(), nullptr, &argv, nullptr))
         return false;
-    GError* error = nullptr;
-    GPid pid = 0;
-    auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
-    gboolean started = g_spawn_async(nullptr, argv, nullptr, flags, nullptr, nullptr, &pid, &error);
-    g_strfreev(argv);
-    g_clear_error(&error);
-    if (!started)
-        return false;
-    if (wait == WaitForExit::Yes) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    } else {
-        // Nobody waits for it; let GLib reap it so it never lingers as a zombie.
-        g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
-    }
-    g_spawn_close_pid(pid);
-    return true;
+    const std::vector<std::string> command(argv, argv + g_strv_length(argv));
+    if (wait == WaitForExit::Yes)
+        return RunProcess(command).started;
+    return StartProcess(command);
 }
 
 }  // namespace wayfend

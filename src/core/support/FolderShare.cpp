@@ -1,11 +1,11 @@
 #include "support/FolderShare.h"
 
+#include "support/Process.h"
 #include "support/VersionInfo.h"
 
 #include <glib.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <memory>
@@ -21,9 +21,6 @@ constexpr const char* kUnknownErrorPrefix = "Unknown error with code ";
 constexpr const char* kFailureMessageFormat =
     "The Wayfend sharing request failed. The syetem error information is:\r\n\r\nError Code: %ld\r\n\r\n"
     "Error Message:\r\n%s";
-
-// A shell reports a process ended by a signal as 128 plus the signal's number.
-constexpr int kSignalStatusBase = 128;
 
 struct CodeMessage {
     long code;
@@ -108,17 +105,10 @@ constexpr std::string_view kGvfsHostKeys[] = {"server", "host"};
 
 constexpr const char* kMountInfoPath = "/proc/self/mountinfo";
 
+// The share tool tells its failures apart only by its messages, read in the C locale.
+constexpr ProcessOptions kReadToolMessages{/*cLocale=*/true, /*captureOutput=*/true};
+
 std::optional<bool> g_runsFromNetwork;
-
-struct GStrvDeleter {
-    void operator()(gchar** strv) const { g_strfreev(strv); }
-};
-using GStrv = std::unique_ptr<gchar*, GStrvDeleter>;
-
-struct GFreeDeleter {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<gchar, GFreeDeleter>;
 
 template <std::size_t N>
 bool Contains(const std::string_view (&list)[N], std::string_view text)
@@ -174,42 +164,6 @@ bool IsUnder(std::string_view path, std::string_view mountPoint)
     return path.starts_with(mountPoint) && (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
 
-// One run of the share tool, its output streams apart.
-struct ToolOutput {
-    bool started = false;
-    int exitStatus = 0;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with the argument vector, no shell, in the C locale, standard input empty.
-ToolOutput RunInCLocale(const std::vector<std::string>& command)
-{
-    std::vector<gchar*> argv;
-    for (const std::string& argument : command)
-        argv.push_back(const_cast<gchar*>(argument.c_str()));
-    argv.push_back(nullptr);
-    GStrv environment(g_environ_setenv(g_get_environ(), "LC_ALL", "C", TRUE));
-
-    ToolOutput result;
-    gchar* out = nullptr;
-    gchar* err = nullptr;
-    gint waitStatus = 0;
-    result.started = g_spawn_sync(nullptr, argv.data(), environment.get(), G_SPAWN_DEFAULT, nullptr, nullptr, &out,
-        &err, &waitStatus, nullptr);
-    GText outText(out);
-    GText errText(err);
-    if (!result.started)
-        return result;
-    if (WIFEXITED(waitStatus))
-        result.exitStatus = WEXITSTATUS(waitStatus);
-    else if (WIFSIGNALED(waitStatus))
-        result.exitStatus = kSignalStatusBase + WTERMSIG(waitStatus);
-    result.out = outText ? outText.get() : "";
-    result.err = errText ? errText.get() : "";
-    return result;
-}
-
 }  // namespace
 
 std::string ShareErrorMessage(long code)
@@ -229,8 +183,8 @@ std::string ShareErrorText(long code)
 std::string FormatShareFailureMessage(long code, std::string_view errorText)
 {
     const std::string text(errorText);
-    GText message(g_strdup_printf(kFailureMessageFormat, code, text.c_str()));
-    return message.get();
+    g_autofree gchar* message = g_strdup_printf(kFailureMessageFormat, code, text.c_str());
+    return message;
 }
 
 std::string BuildShareAcl(ShareAccess access, uid_t owner)
@@ -317,8 +271,8 @@ bool IsShareNameTaken(const std::vector<UserShare>& shares, std::string_view nam
 
 std::string FindShareTool()
 {
-    GText path(g_find_program_in_path(kShareToolName));
-    return path ? std::string(path.get()) : std::string();
+    g_autofree gchar* path = g_find_program_in_path(kShareToolName);
+    return path ? std::string(path) : std::string();
 }
 
 CNetShare::CNetShare(std::string toolPath)
@@ -349,7 +303,7 @@ bool CNetShare::Add(const std::string& path, const std::string& shareName, const
         return Fail(share_error::kShareNameInUse);
 
     ShareRequest request{m_strToolPath, path, shareName, remark, access, info.st_uid};
-    const ToolOutput output = RunInCLocale(BuildShareAddCommand(request));
+    const ProcessResult output = RunProcess(BuildShareAddCommand(request), kReadToolMessages);
     const long code = ShareFailureCode(ShareToolRun{output.started, output.exitStatus, output.out + output.err});
     if (code != share_error::kNone)
         return Fail(code);
@@ -362,7 +316,7 @@ std::optional<std::vector<UserShare>> CNetShare::List() const
         return std::nullopt;
     // Standard error is left aside: the tool complains there about share files it cannot
     // read, and still lists the others.
-    const ToolOutput output = RunInCLocale(BuildShareListCommand(m_strToolPath));
+    const ProcessResult output = RunProcess(BuildShareListCommand(m_strToolPath), kReadToolMessages);
     if (!output.started)
         return std::nullopt;
     return ParseUserShareList(output.out);
@@ -455,11 +409,9 @@ bool IsNetworkLocation(const std::string& path)
     struct statfs info {};
     const std::int64_t magic = ::statfs(realPath.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.f_type) : 0;
     std::string mountType;
-    gchar* table = nullptr;
-    if (g_file_get_contents(kMountInfoPath, &table, nullptr, nullptr)) {
-        GText owned(table);
-        mountType = MountTypeOf(ParseMountInfo(owned.get()), realPath);
-    }
+    g_autofree gchar* table = nullptr;
+    if (g_file_get_contents(kMountInfoPath, &table, nullptr, nullptr))
+        mountType = MountTypeOf(ParseMountInfo(table), realPath);
     return IsNetworkFileSystem(magic, mountType) || IsPathThroughOtherComputer(path, GetActiveComputerName());
 }
 

@@ -45,10 +45,8 @@ std::string ToLoadableUrl(const PageTarget& page)
 {
     if (page.isWebAddress || page.target.find("://") != std::string::npos)
         return page.target;
-    gchar* uri = g_filename_to_uri(page.target.c_str(), nullptr, nullptr);
-    std::string url = uri ? uri : "";
-    g_free(uri);
-    return url;
+    g_autofree gchar* uri = g_filename_to_uri(page.target.c_str(), nullptr, nullptr);
+    return uri ? uri : "";
 }
 
 }  // namespace wayfend

@@ -21,14 +21,13 @@ std::optional<std::string> ComputeFileDigest(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
-    std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(g_checksum_new(G_CHECKSUM_SHA256),
-        &g_checksum_free);
+    g_autoptr(GChecksum) checksum = g_checksum_new(G_CHECKSUM_SHA256);
     char buffer[65536];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-        g_checksum_update(checksum.get(), reinterpret_cast<const guchar*>(buffer), file.gcount());
+        g_checksum_update(checksum, reinterpret_cast<const guchar*>(buffer), file.gcount());
     if (file.bad())
         return std::nullopt;
-    return std::string(g_checksum_get_string(checksum.get()));
+    return std::string(g_checksum_get_string(checksum));
 }
 
 bool IsProgramFileUnchanged(const std::string& programFile, const std::string& contents)

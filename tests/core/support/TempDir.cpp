@@ -11,11 +11,10 @@ namespace wayfend::test {
 
 TempDir::TempDir()
 {
-    gchar* path = g_dir_make_tmp("wayfend-test-XXXXXX", nullptr);
+    g_autofree gchar* path = g_dir_make_tmp("wayfend-test-XXXXXX", nullptr);
     if (!path)
         throw std::runtime_error("cannot make a temporary folder");
     m_path = path;
-    g_free(path);
 }
 
 TempDir::~TempDir()

@@ -120,16 +120,14 @@ TEST(VersionInfoFile, OwnProgramCarriesTheBuildsTable)
 // the file, read section by section, and a link to it, read from memory, give the same values.
 TEST(VersionInfoFile, OwnTableFromMemoryIsTheOneInTheFile)
 {
-    gchar* exe = g_file_read_link(kOwnProgramFile, nullptr);
+    g_autofree gchar* exe = g_file_read_link(kOwnProgramFile, nullptr);
     ASSERT_NE(exe, nullptr);
     const std::string program = exe;
-    g_free(exe);
-    gchar* bytes = nullptr;
+    g_autofree gchar* bytes = nullptr;
     gsize size = 0;
     ASSERT_TRUE(g_file_get_contents(program.c_str(), &bytes, &size, nullptr));
     TempDir dir;
     const std::string copy = dir.Write("copy", std::string(bytes, size));
-    g_free(bytes);
     const std::string link = dir.File("link");
     ASSERT_EQ(symlink(program.c_str(), link.c_str()), 0);
 
