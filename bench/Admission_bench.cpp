@@ -4,12 +4,12 @@
 // run the ratio of each case's median to the bare lookup's median is printed.
 //
 //   ./bench/Admission_bench --benchmark_repetitions=5
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
-#include "support/FileUtils.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
+#include "core/support/FileUtils.h"
 
-#include "RatioReport.h"
+#include "bench/RatioReport.h"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>

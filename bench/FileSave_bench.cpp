@@ -4,7 +4,7 @@
 // settings file and a full sites list; and the sweep of stale temporary files that every load
 // now makes. Both replaces flush the file to the disk, so the figures depend on the file system
 // of the folder: the benchmark writes into the current folder's "file-save-bench-*".
-#include "support/FileUtils.h"
+#include "core/support/FileUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>

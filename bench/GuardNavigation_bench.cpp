@@ -9,11 +9,11 @@
 //       --benchmark_enable_random_interleaving=true      (one command line)
 // bench/compare_startup.py runs it so and prints the ratio of the medians.
 #include "browse/GuardedBrowser.h"
-#include "guard/GuardDecision.h"
-#include "settings/AppSettings.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "sites/SitesList.h"
+#include "core/guard/GuardDecision.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>

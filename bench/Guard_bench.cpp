@@ -6,13 +6,13 @@
 // median is printed.
 //
 //   ./bench/Guard_bench --benchmark_repetitions=5
-#include "guard/NavigationGuard.h"
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
-#include "support/Sound.h"
+#include "core/guard/NavigationGuard.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
+#include "core/support/Sound.h"
 
-#include "RatioReport.h"
+#include "bench/RatioReport.h"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>

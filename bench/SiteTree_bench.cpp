@@ -1,8 +1,8 @@
 // Working out the sites tree's content from a loaded list, by the shape of the list: 100,
 // 1 000 and 32 767 groups of one website each, and 32 767 websites in 128 groups. The floor is
 // what any tree costs: copying every website's title and group into an item of its own.
-#include "sites/SiteTree.h"
-#include "sites/SitesList.h"
+#include "core/sites/SiteTree.h"
+#include "core/sites/SitesList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // list holds), against the floor of any load: reading the same file's bytes and unscrambling
 // them in one pass. Save with reload replaces the file durably and reads it back, as every
 // edit of the list does; beside it, the copy each edit keeps to undo itself should the save fail.
-#include "settings/Scrambler.h"
-#include "sites/SitesList.h"
-#include "support/FileUtils.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/SitesList.h"
+#include "core/support/FileUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>

@@ -1,7 +1,7 @@
 #include "admin/AddGroupDlg.h"
 
 #include "admin/DialogLayout.h"
-#include "admin/WebsiteDialogRules.h"
+#include "core/admin/WebsiteDialogRules.h"
 
 namespace wayfend {
 

@@ -1,9 +1,9 @@
 #include "admin/AdminPasswordDlg.h"
 
-#include "admin/AdminMode.h"
+#include "core/admin/AdminMode.h"
 #include "admin/ChangePasswordDlg.h"
 #include "admin/DialogLayout.h"
-#include "settings/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
 #include <gtkmm/box.h>
 

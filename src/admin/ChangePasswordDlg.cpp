@@ -1,7 +1,7 @@
 #include "admin/ChangePasswordDlg.h"
 
-#include "admin/AdminMode.h"
-#include "admin/AdminPassword.h"
+#include "core/admin/AdminMode.h"
+#include "core/admin/AdminPassword.h"
 #include "admin/DialogLayout.h"
 #include "admin/PasswordEntries.h"
 

@@ -4,7 +4,7 @@
 // wrong current password in one opening ends the dialog.
 #pragma once
 
-#include "admin/AdminMode.h"
+#include "core/admin/AdminMode.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>

@@ -4,7 +4,7 @@
 // window has no close box, and Escape leaves without a password.
 #pragma once
 
-#include "admin/AdminMode.h"
+#include "core/admin/AdminMode.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>

@@ -1,6 +1,6 @@
 #include "admin/GroupCombo.h"
 
-#include "admin/WebsiteDialogRules.h"
+#include "core/admin/WebsiteDialogRules.h"
 #include "toolkit/Utf8.h"
 
 namespace wayfend {

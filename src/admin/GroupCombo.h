@@ -2,7 +2,7 @@
 // keeping its group's bytes as the sites list holds them.
 #pragma once
 
-#include "sites/SitesList.h"
+#include "core/sites/SitesList.h"
 
 #include <gtkmm/comboboxtext.h>
 

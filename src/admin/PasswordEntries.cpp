@@ -1,6 +1,6 @@
 #include "admin/PasswordEntries.h"
 
-#include "admin/AdminPassword.h"
+#include "core/admin/AdminPassword.h"
 #include "toolkit/MessageBox.h"
 
 namespace wayfend {

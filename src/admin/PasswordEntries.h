@@ -2,7 +2,7 @@
 // to them: empties them, moves the focus, stores the new password or shows the message.
 #pragma once
 
-#include "admin/AdminMode.h"
+#include "core/admin/AdminMode.h"
 
 #include <gtkmm/entry.h>
 

@@ -7,7 +7,7 @@
 
 #include "admin/SiteTreeModel.h"
 #include "admin/TreeHooks.h"
-#include "sites/SiteTree.h"
+#include "core/sites/SiteTree.h"
 #include "toolkit/Commands.h"
 
 #include <gdkmm/pixbuf.h>

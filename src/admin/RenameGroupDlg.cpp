@@ -1,7 +1,7 @@
 #include "admin/RenameGroupDlg.h"
 
 #include "admin/DialogLayout.h"
-#include "admin/WebsiteDialogRules.h"
+#include "core/admin/WebsiteDialogRules.h"
 
 namespace wayfend {
 

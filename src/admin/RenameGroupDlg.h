@@ -3,7 +3,7 @@
 // hands the name to the rename, which closes the dialog or keeps it open.
 #pragma once
 
-#include "admin/AdminMode.h"
+#include "core/admin/AdminMode.h"
 #include "admin/ShownBytes.h"
 
 #include <gtkmm/button.h>

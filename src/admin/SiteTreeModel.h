@@ -11,7 +11,7 @@
 // under "Sites by Group", their websites.
 #pragma once
 
-#include "sites/SiteTree.h"
+#include "core/sites/SiteTree.h"
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/treemodel.h>

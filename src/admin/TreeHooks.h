@@ -11,7 +11,7 @@
 // stopped before that (the website has gone, for instance).
 #pragma once
 
-#include "sites/SiteTree.h"
+#include "core/sites/SiteTree.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "admin/AddGroupDlg.h"
 #include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
-#include "sites/SitesList.h"
+#include "core/sites/SitesList.h"
 #include "toolkit/MessageBox.h"
 
 #include <gtkmm/grid.h>

@@ -6,7 +6,7 @@
 
 #include "admin/GroupCombo.h"
 #include "admin/ShownBytes.h"
-#include "admin/WebsiteDialogRules.h"
+#include "core/admin/WebsiteDialogRules.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>

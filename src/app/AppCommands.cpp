@@ -2,8 +2,8 @@
 
 #include "browse/BrowseGlobals.h"
 #include "browse/WFDBrowseDoc.h"
-#include "settings/AppSettings.h"
-#include "support/CommandIds.h"
+#include "core/settings/AppSettings.h"
+#include "core/support/CommandIds.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>

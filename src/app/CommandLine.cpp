@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "support/VersionInfo.h"
+#include "core/support/VersionInfo.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>

@@ -6,8 +6,8 @@
 #include "browse/PrintPreview.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
 #include "toolkit/DesktopHelpers.h"
 
 #include <memory>

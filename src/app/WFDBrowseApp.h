@@ -2,9 +2,9 @@
 // down again. Any failure before the main window exists ends the program with one message.
 #pragma once
 
-#include "log/LogFile.h"
-#include "settings/SettingsStore.h"
-#include "sites/SitesList.h"
+#include "core/log/LogFile.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
 
 #include <future>
 #include <memory>

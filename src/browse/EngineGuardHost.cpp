@@ -1,10 +1,10 @@
 #include "browse/EngineGuardHost.h"
 
-#include "guard/HtmlViewGuard.h"
-#include "log/LogFile.h"
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
+#include "core/guard/HtmlViewGuard.h"
+#include "core/log/LogFile.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
 
 namespace wayfend {
 

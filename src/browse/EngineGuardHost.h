@@ -4,7 +4,7 @@
 // each view's.
 #pragma once
 
-#include "guard/GuardHost.h"
+#include "core/guard/GuardHost.h"
 
 #include <functional>
 #include <string>

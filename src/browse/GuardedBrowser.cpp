@@ -1,9 +1,9 @@
 #include "browse/GuardedBrowser.h"
 
-#include "guard/UnreachablePage.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
-#include "support/PageTargets.h"
+#include "core/guard/UnreachablePage.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
+#include "core/support/PageTargets.h"
 #include "toolkit/WaitCursor.h"
 
 #include <glibmm/main.h>

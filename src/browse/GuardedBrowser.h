@@ -5,9 +5,9 @@
 
 #include "browse/EngineGuardHost.h"
 #include "engine/CWebBrowser2.h"
-#include "guard/CatcherLogic.h"
-#include "guard/NavigationGuard.h"
-#include "guard/PageLeaving.h"
+#include "core/guard/CatcherLogic.h"
+#include "core/guard/NavigationGuard.h"
+#include "core/guard/PageLeaving.h"
 
 #include <gtkmm/window.h>
 #include <sigc++/trackable.h>

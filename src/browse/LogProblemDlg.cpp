@@ -1,8 +1,8 @@
 #include "browse/LogProblemDlg.h"
 
 #include "browse/WFDBrowseView.h"
-#include "log/LogFile.h"
-#include "settings/AppSettings.h"
+#include "core/log/LogFile.h"
+#include "core/settings/AppSettings.h"
 #include "toolkit/Utf8.h"
 
 #include <gtkmm/box.h>

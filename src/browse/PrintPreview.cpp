@@ -1,7 +1,7 @@
 #include "browse/PrintPreview.h"
 
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
 #include "toolkit/GObjectPtr.h"
 
 #include <glib/gstdio.h>

@@ -2,12 +2,12 @@
 
 #include "browse/BrowseGlobals.h"
 #include "browse/PrintPreview.h"
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
-#include "support/CommandIds.h"
-#include "support/FileUtils.h"
-#include "support/PageTargets.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
+#include "core/support/CommandIds.h"
+#include "core/support/FileUtils.h"
+#include "core/support/PageTargets.h"
 #include "toolkit/Commands.h"
 #include "toolkit/MessageBox.h"
 

@@ -5,7 +5,7 @@
 
 #include "browse/EngineGuardHost.h"
 #include "engine/CWebBrowser2.h"
-#include "guard/HtmlViewGuard.h"
+#include "core/guard/HtmlViewGuard.h"
 #include "toolkit/Commands.h"
 
 #include <gtkmm/box.h>

@@ -1,7 +1,7 @@
 #include "browse/WFDBrowseDoc.h"
 
 #include "browse/BrowseGlobals.h"
-#include "settings/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
 namespace wayfend {
 

@@ -1,12 +1,12 @@
 // wayfendctl check / key: asks URL admission about URLs, with the settings and sites list of a
 // program folder or with one sites list file, exactly as the browser would ask (without sound).
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "settings/AppSettings.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
 
 #include <iostream>
 

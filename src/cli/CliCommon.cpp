@@ -1,10 +1,10 @@
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "settings/AppSettings.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "sites/SitesList.h"
-#include "support/FileUtils.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
+#include "core/support/FileUtils.h"
 
 #include <fcntl.h>
 #include <glib.h>

@@ -1,7 +1,7 @@
 // Shared pieces of wayfendctl's commands: exit codes, argument lists and error output.
 #pragma once
 
-#include "support/FileUtils.h"
+#include "core/support/FileUtils.h"
 
 #include <optional>
 #include <string>

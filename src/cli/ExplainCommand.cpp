@@ -4,15 +4,15 @@
 // everything it asked of the view, one fact a line: every question put to admission with the
 // URL exactly as asked, too. No sound is played and no control navigates: the requests are
 // recorded and printed instead.
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "guard/HtmlViewGuard.h"
-#include "guard/NavigationGuard.h"
-#include "settings/AppSettings.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
+#include "core/guard/HtmlViewGuard.h"
+#include "core/guard/NavigationGuard.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
 
 #include <charconv>
 #include <cstdint>

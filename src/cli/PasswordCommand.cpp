@@ -2,12 +2,12 @@
 // a program folder that only root may write. The password is read from a prompt that does not
 // echo it (or from standard input when that is not a terminal) and only its Argon2id hash is
 // written; it never appears on a command line, where other users could read it.
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "admin/AdminMode.h"
-#include "admin/AdminPassword.h"
-#include "settings/SettingsStore.h"
-#include "support/FileUtils.h"
+#include "core/admin/AdminMode.h"
+#include "core/admin/AdminPassword.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/FileUtils.h"
 
 #include <sodium.h>
 #include <termios.h>

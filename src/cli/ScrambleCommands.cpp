@@ -1,7 +1,7 @@
 // wayfendctl scramble / unscramble: standard input to standard output, byte for byte.
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "settings/Scrambler.h"
+#include "core/settings/Scrambler.h"
 
 #include <iostream>
 

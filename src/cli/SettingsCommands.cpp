@@ -1,12 +1,12 @@
 // wayfendctl settings: dump, get, set and import of a scrambled settings file, all through
 // the settings store itself, so the tool reads and refuses exactly what the program would.
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "admin/AdminMode.h"
-#include "admin/AdminPassword.h"
-#include "settings/Scrambler.h"
-#include "settings/SettingsStore.h"
-#include "support/FileUtils.h"
+#include "core/admin/AdminMode.h"
+#include "core/admin/AdminPassword.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/FileUtils.h"
 
 #include <iostream>
 

@@ -2,11 +2,11 @@
 // go through the sites list itself, so the tool takes and refuses exactly the lines the program
 // would; export shows the file's own lines, taken or not. An import never cuts a list at the
 // limit of websites: a longer one is refused whole.
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "settings/Scrambler.h"
-#include "sites/SitesList.h"
-#include "support/FileUtils.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/SitesList.h"
+#include "core/support/FileUtils.h"
 
 #include <iostream>
 

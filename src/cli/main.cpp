@@ -1,5 +1,5 @@
 // wayfendctl: the administrator's command-line tool for Wayfend's scrambled files.
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
 #include <cstring>
 #include <iostream>

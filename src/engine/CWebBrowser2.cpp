@@ -3,8 +3,8 @@
 #include "engine/ScriptLinkGate.h"
 #include "engine/ScrollBarReport.h"
 #include "engine/WebContext.h"
-#include "support/AsciiCase.h"
-#include "support/PageTargets.h"
+#include "core/support/AsciiCase.h"
+#include "core/support/PageTargets.h"
 #include "toolkit/MessageBox.h"
 
 #include <gtkmm/cssprovider.h>

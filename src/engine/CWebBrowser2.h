@@ -19,7 +19,7 @@
 #pragma once
 
 #include "engine/PrintDialog.h"
-#include "guard/InputRules.h"
+#include "core/guard/InputRules.h"
 #include "toolkit/GObjectPtr.h"
 
 #include <gtkmm/label.h>

@@ -1,6 +1,6 @@
 #include "engine/WebContext.h"
 
-#include "support/MemoryLimit.h"
+#include "core/support/MemoryLimit.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "frame/AboutBox.h"
 
-#include "support/VersionInfo.h"
+#include "core/support/VersionInfo.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/Utf8.h"
 

@@ -1,6 +1,6 @@
 #include "frame/FrameCommands.h"
 
-#include "support/CommandIds.h"
+#include "core/support/CommandIds.h"
 
 #include <map>
 #include <utility>

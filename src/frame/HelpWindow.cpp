@@ -1,8 +1,8 @@
 #include "frame/HelpWindow.h"
 
 #include "engine/CWebBrowser2.h"
-#include "support/FileUtils.h"
-#include "support/PageTargets.h"
+#include "core/support/FileUtils.h"
+#include "core/support/PageTargets.h"
 
 #include <gtk/gtk.h>
 #include <gtkmm/windowgroup.h>

@@ -2,7 +2,7 @@
 // those; a link anywhere else goes nowhere.
 #pragma once
 
-#include "frame/FrameLogic.h"
+#include "core/frame/FrameLogic.h"
 
 #include <gtkmm/window.h>
 

@@ -8,9 +8,9 @@
 #include "browse/ProjectHtmlView.h"
 #include "browse/WFDBrowseDoc.h"
 #include "browse/WFDBrowseView.h"
-#include "frame/FrameLogic.h"
+#include "core/frame/FrameLogic.h"
 #include "frame/RightPane.h"
-#include "support/ModeIndicatorPlacement.h"
+#include "core/support/ModeIndicatorPlacement.h"
 #include "toolkit/Commands.h"
 
 #include <gtkmm/accelgroup.h>

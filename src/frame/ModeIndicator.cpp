@@ -1,6 +1,6 @@
 #include "frame/ModeIndicator.h"
 
-#include "settings/AppSettings.h"
+#include "core/settings/AppSettings.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/ProgramIcon.h"
 

@@ -5,7 +5,7 @@
 // application, and closes with the program's other dialog windows.
 #pragma once
 
-#include "support/ModeIndicatorPlacement.h"
+#include "core/support/ModeIndicatorPlacement.h"
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/window.h>

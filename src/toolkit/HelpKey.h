@@ -3,7 +3,7 @@
 // is shown is that of the dialog open now or the contents.
 #pragma once
 
-#include "frame/FrameLogic.h"
+#include "core/frame/FrameLogic.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "toolkit/MessageBox.h"
 
-#include "settings/AppSettings.h"
+#include "core/settings/AppSettings.h"
 #include "toolkit/Utf8.h"
 
 #include <gtkmm/messagedialog.h>

@@ -1,6 +1,6 @@
 #include "toolkit/SoundPlayer.h"
 
-#include "support/Sound.h"
+#include "core/support/Sound.h"
 
 #include <gst/gst.h>
 

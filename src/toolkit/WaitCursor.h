@@ -2,7 +2,7 @@
 // cursor. While at least one wait is open every window of the program shows it.
 #pragma once
 
-#include "support/WaitCursorStep.h"
+#include "core/support/WaitCursorStep.h"
 
 namespace wayfend {
 

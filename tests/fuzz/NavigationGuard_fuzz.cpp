@@ -4,13 +4,13 @@
 // lets through is the blank page, the welcome page, a frame the page writes itself or a script
 // link on a page that is admitted, or a URL that admission admits itself; and every navigation
 // the guard starts goes to an admitted URL. No word anywhere in a URL lifts it past admission.
-#include "FuzzCheck.h"
-#include "guard/GuardText.h"
-#include "guard/HtmlViewGuard.h"
-#include "guard/NavigationGuard.h"
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "core/guard/GuardText.h"
+#include "core/guard/HtmlViewGuard.h"
+#include "core/guard/NavigationGuard.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
 
 #include <cstddef>
 #include <cstdint>

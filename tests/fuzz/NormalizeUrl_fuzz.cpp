@@ -3,10 +3,10 @@
 // it, so it holds nothing that would make the engine read another host, and the key of the
 // key's own address is the key again. A file key is an existing folder that the URL cannot
 // leave.
-#include "FuzzCheck.h"
-#include "settings/AppSettings.h"
-#include "sites/Admission.h"
-#include "support/FileUtils.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/Admission.h"
+#include "core/support/FileUtils.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,9 +3,9 @@
 // bytes and loaded from a temporary file by the store's own load. What was loaded is then
 // written out the way a save writes it and read back the way a load reads it (unscrambled,
 // split into lines, each line parsed).
-#include "FuzzCheck.h"
-#include "settings/Scrambler.h"
-#include "settings/SettingsStore.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsStore.h"
 
 #include <glib.h>
 #include <unistd.h>

@@ -2,10 +2,10 @@
 // rules, and as the decoded text of a whole sites list file, loaded with its host index and its
 // group names compared. What was loaded is then written out the way a save writes it and read
 // back.
-#include "FuzzCheck.h"
-#include "settings/Scrambler.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
 
 #include <cstddef>
 #include <cstdint>

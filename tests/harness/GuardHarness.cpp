@@ -11,12 +11,12 @@
 // --no-page-cache keeps no page for going back, so that going back asks the page's server, as
 // it does for pages the engine did not keep.
 #include "browse/GuardedBrowser.h"
-#include "guard/GuardDecision.h"
-#include "log/LogFile.h"
-#include "settings/AppSettings.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "sites/SitesList.h"
+#include "core/guard/GuardDecision.h"
+#include "core/log/LogFile.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
 #include "toolkit/SoundPlayer.h"
 
 #include <glibmm/main.h>

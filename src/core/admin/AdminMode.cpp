@@ -1,8 +1,8 @@
-#include "admin/AdminMode.h"
+#include "core/admin/AdminMode.h"
 
-#include "admin/AdminPassword.h"
-#include "settings/AppSettings.h"
-#include "support/FileUtils.h"
+#include "core/admin/AdminPassword.h"
+#include "core/settings/AppSettings.h"
+#include "core/support/FileUtils.h"
 
 #include <glib.h>
 

@@ -3,7 +3,7 @@
 // the windows that show them. The toggle reaches the windows through IAdminModeHost.
 #pragma once
 
-#include "admin/AdminPassword.h"
+#include "core/admin/AdminPassword.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "admin/AdminPassword.h"
+#include "core/admin/AdminPassword.h"
 
-#include "settings/AppSettings.h"
-#include "settings/SettingsAccess.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
 
 #include <sodium.h>
 

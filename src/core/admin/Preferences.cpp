@@ -1,8 +1,8 @@
-#include "admin/Preferences.h"
+#include "core/admin/Preferences.h"
 
-#include "admin/WebsiteDialogRules.h"
-#include "settings/AppSettings.h"
-#include "settings/SettingsAccess.h"
+#include "core/admin/WebsiteDialogRules.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
 
 namespace wayfend {
 

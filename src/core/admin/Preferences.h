@@ -2,7 +2,7 @@
 // file and the four permissions that the navigation guard and the page views read.
 #pragma once
 
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <algorithm>
 #include <string>

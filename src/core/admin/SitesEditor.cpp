@@ -1,8 +1,8 @@
-#include "admin/SitesEditor.h"
+#include "core/admin/SitesEditor.h"
 
-#include "settings/AppSettings.h"
-#include "settings/SettingsStore.h"
-#include "sites/SitesList.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
 
 #include <map>
 

@@ -8,8 +8,8 @@
 // reached through ISitesEditHost.
 #pragma once
 
-#include "admin/WebsiteDialogRules.h"
-#include "support/WaitCursorStep.h"
+#include "core/admin/WebsiteDialogRules.h"
+#include "core/support/WaitCursorStep.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "admin/WebsiteDialogRules.h"
+#include "core/admin/WebsiteDialogRules.h"
 
-#include "sites/SitesList.h"
+#include "core/sites/SitesList.h"
 
-#include "settings/Scrambler.h"
-#include "settings/SettingsStore.h"
-#include "sites/LetterCase.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/LetterCase.h"
 
 #include <glib.h>
 

@@ -6,7 +6,7 @@
 // text read from an entry is therefore cut by bytes, at a character boundary.
 #pragma once
 
-#include "admin/AdminMode.h"
+#include "core/admin/AdminMode.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "frame/FrameLogic.h"
+#include "core/frame/FrameLogic.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "guard/CatcherLogic.h"
+#include "core/guard/CatcherLogic.h"
 
-#include "guard/GuardText.h"
+#include "core/guard/GuardText.h"
 
 namespace wayfend {
 

@@ -34,8 +34,8 @@
 //    a script opens lives until the script returns, however soon its catcher goes.
 #pragma once
 
-#include "guard/NavigationGuard.h"
-#include "support/WaitCursorStep.h"
+#include "core/guard/NavigationGuard.h"
+#include "core/support/WaitCursorStep.h"
 
 #include <cstddef>
 #include <cstdint>

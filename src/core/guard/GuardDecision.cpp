@@ -1,4 +1,4 @@
-#include "guard/GuardDecision.h"
+#include "core/guard/GuardDecision.h"
 
 namespace wayfend {
 

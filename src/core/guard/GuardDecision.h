@@ -3,7 +3,7 @@
 // through the host; the record lets wayfendctl explain and the tests see them.
 #pragma once
 
-#include "guard/GuardHost.h"
+#include "core/guard/GuardHost.h"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 // wayfendctl implement it over tables and records.
 #pragma once
 
-#include "guard/GuardContext.h"
-#include "log/LogFile.h"
+#include "core/guard/GuardContext.h"
+#include "core/log/LogFile.h"
 
 #include <string>
 #include <string_view>

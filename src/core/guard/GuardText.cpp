@@ -1,4 +1,4 @@
-#include "guard/GuardText.h"
+#include "core/guard/GuardText.h"
 
 #include <glib.h>
 

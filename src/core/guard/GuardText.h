@@ -13,8 +13,8 @@
 // letter case, and /home/Pupil is not /home/pupil.
 #pragma once
 
-#include "support/AsciiCase.h"
-#include "support/PageTargets.h"
+#include "core/support/AsciiCase.h"
+#include "core/support/PageTargets.h"
 
 #include <array>
 #include <string>

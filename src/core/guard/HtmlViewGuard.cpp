@@ -1,8 +1,8 @@
-#include "guard/HtmlViewGuard.h"
+#include "core/guard/HtmlViewGuard.h"
 
-#include "guard/GuardState.h"
-#include "guard/GuardText.h"
-#include "guard/NavigationGuard.h"
+#include "core/guard/GuardState.h"
+#include "core/guard/GuardText.h"
+#include "core/guard/NavigationGuard.h"
 
 namespace wayfend {
 

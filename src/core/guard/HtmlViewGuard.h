@@ -6,9 +6,9 @@
 // view's guard.
 #pragma once
 
-#include "guard/GuardDecision.h"
-#include "guard/GuardHost.h"
-#include "guard/InputRules.h"
+#include "core/guard/GuardDecision.h"
+#include "core/guard/GuardHost.h"
+#include "core/guard/InputRules.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "guard/NavigationGuard.h"
+#include "core/guard/NavigationGuard.h"
 
-#include "guard/GuardState.h"
-#include "guard/GuardText.h"
+#include "core/guard/GuardState.h"
+#include "core/guard/GuardText.h"
 
 namespace wayfend {
 

@@ -13,9 +13,9 @@
 // navigation is judged with the counter the outer call found.
 #pragma once
 
-#include "guard/GuardDecision.h"
-#include "guard/GuardHost.h"
-#include "guard/InputRules.h"
+#include "core/guard/GuardDecision.h"
+#include "core/guard/GuardHost.h"
+#include "core/guard/InputRules.h"
 
 #include <cstdint>
 #include <string>

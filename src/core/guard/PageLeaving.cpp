@@ -1,6 +1,6 @@
-#include "guard/PageLeaving.h"
+#include "core/guard/PageLeaving.h"
 
-#include "guard/GuardText.h"
+#include "core/guard/GuardText.h"
 
 namespace wayfend {
 

@@ -1,7 +1,7 @@
-#include "guard/UnreachablePage.h"
+#include "core/guard/UnreachablePage.h"
 
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
 
 #include <glib.h>
 

@@ -1,6 +1,6 @@
-#include "log/LogFile.h"
+#include "core/log/LogFile.h"
 
-#include "support/FileUtils.h"
+#include "core/support/FileUtils.h"
 
 #include <glib.h>
 #include <unistd.h>

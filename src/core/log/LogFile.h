@@ -6,7 +6,7 @@
 // no file behind.
 #pragma once
 
-#include "support/Time.h"
+#include "core/support/Time.h"
 
 #include <functional>
 #include <string>

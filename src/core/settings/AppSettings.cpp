@@ -1,8 +1,8 @@
-#include "settings/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
-#include "admin/AdminPassword.h"
-#include "settings/SettingsAccess.h"
-#include "support/FileUtils.h"
+#include "core/admin/AdminPassword.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/support/FileUtils.h"
 
 namespace wayfend {
 

@@ -1,4 +1,4 @@
-#include "settings/Scrambler.h"
+#include "core/settings/Scrambler.h"
 
 namespace wayfend {
 

@@ -1,6 +1,6 @@
-#include "settings/SettingsAccess.h"
+#include "core/settings/SettingsAccess.h"
 
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 namespace wayfend {
 

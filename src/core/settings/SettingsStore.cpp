@@ -1,7 +1,7 @@
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
-#include "settings/Scrambler.h"
-#include "support/FileUtils.h"
+#include "core/settings/Scrambler.h"
+#include "core/support/FileUtils.h"
 
 #include <glib.h>
 

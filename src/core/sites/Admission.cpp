@@ -7,14 +7,14 @@
 // escapes and international names are decoded) and reduced to the registrable domain by the
 // Public Suffix List. Whatever cannot be read the engine's way with certainty gets no key and is
 // refused.
-#include "sites/Admission.h"
+#include "core/sites/Admission.h"
 
-#include "settings/AppSettings.h"
-#include "sites/SitesList.h"
-#include "support/AsciiCase.h"
-#include "support/FileUtils.h"
-#include "support/PageTargets.h"
-#include "support/Sound.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/SitesList.h"
+#include "core/support/AsciiCase.h"
+#include "core/support/FileUtils.h"
+#include "core/support/PageTargets.h"
+#include "core/support/Sound.h"
 
 #include <arpa/inet.h>
 #include <glib.h>

@@ -1,10 +1,10 @@
 // The host index of the sites list: the keys of every website's URL, from which admission
 // answers. It is rebuilt whole from the websites; a key admitted on top of them lasts until the
 // next rebuild.
-#include "sites/SitesList.h"
+#include "core/sites/SitesList.h"
 
-#include "settings/Scrambler.h"
-#include "sites/Admission.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/Admission.h"
 
 namespace wayfend {
 

@@ -1,6 +1,6 @@
-#include "sites/LetterCase.h"
+#include "core/sites/LetterCase.h"
 
-#include "support/AsciiCase.h"
+#include "core/support/AsciiCase.h"
 
 #include <glib.h>
 

@@ -1,7 +1,7 @@
-#include "sites/SiteTree.h"
+#include "core/sites/SiteTree.h"
 
-#include "sites/LetterCase.h"
-#include "support/CommandIds.h"
+#include "core/sites/LetterCase.h"
+#include "core/support/CommandIds.h"
 
 #include <algorithm>
 #include <numeric>

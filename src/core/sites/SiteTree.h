@@ -4,9 +4,9 @@
 // the search by the beginning of a label.
 #pragma once
 
-#include "support/CommandIds.h"
+#include "core/support/CommandIds.h"
 
-#include "sites/SitesList.h"
+#include "core/sites/SitesList.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "sites/SitesList.h"
+#include "core/sites/SitesList.h"
 
-#include "settings/Scrambler.h"
-#include "sites/LetterCase.h"
-#include "support/FileUtils.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/LetterCase.h"
+#include "core/support/FileUtils.h"
 
 #include <glib.h>
 

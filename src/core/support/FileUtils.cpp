@@ -1,7 +1,7 @@
-#include "support/FileUtils.h"
+#include "core/support/FileUtils.h"
 
-#include "settings/SettingsAccess.h"
-#include "support/Process.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/support/Process.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "support/FolderShare.h"
+#include "core/support/FolderShare.h"
 
-#include "support/Process.h"
-#include "support/VersionInfo.h"
+#include "core/support/Process.h"
+#include "core/support/VersionInfo.h"
 
 #include <glib.h>
 #include <sys/stat.h>

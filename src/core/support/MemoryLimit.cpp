@@ -1,4 +1,4 @@
-#include "support/MemoryLimit.h"
+#include "core/support/MemoryLimit.h"
 
 #include <algorithm>
 #include <charconv>

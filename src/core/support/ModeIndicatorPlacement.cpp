@@ -1,4 +1,4 @@
-#include "support/ModeIndicatorPlacement.h"
+#include "core/support/ModeIndicatorPlacement.h"
 
 #include <algorithm>
 #include <cstdlib>

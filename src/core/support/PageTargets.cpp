@@ -1,7 +1,7 @@
-#include "support/PageTargets.h"
+#include "core/support/PageTargets.h"
 
-#include "support/AsciiCase.h"
-#include "support/FileUtils.h"
+#include "core/support/AsciiCase.h"
+#include "core/support/FileUtils.h"
 
 #include <glib.h>
 

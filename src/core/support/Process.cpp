@@ -1,4 +1,4 @@
-#include "support/Process.h"
+#include "core/support/Process.h"
 
 #include <glib.h>
 #include <sys/wait.h>

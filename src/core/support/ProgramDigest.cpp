@@ -1,4 +1,4 @@
-#include "support/ProgramDigest.h"
+#include "core/support/ProgramDigest.h"
 
 #include <glib.h>
 

@@ -1,6 +1,6 @@
-#include "support/Sound.h"
+#include "core/support/Sound.h"
 
-#include "settings/SettingsAccess.h"
+#include "core/settings/SettingsAccess.h"
 
 namespace wayfend {
 

@@ -1,4 +1,4 @@
-#include "support/Time.h"
+#include "core/support/Time.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "support/VersionInfo.h"
+#include "core/support/VersionInfo.h"
 
-#include "support/FileUtils.h"
+#include "core/support/FileUtils.h"
 
 #include <elf.h>
 #include <glib.h>

@@ -1,10 +1,10 @@
 // Administrator mode: the toggle and what follows every change of mode, and the rules of the
 // password dialogs (enable rules, the Change Password button's steps and failure count, the
 // Create Password button).
-#include "TempDir.h"
-#include "admin/AdminMode.h"
-#include "settings/AppSettings.h"
-#include "support/FileUtils.h"
+#include "tests/core/support/TempDir.h"
+#include "core/admin/AdminMode.h"
+#include "core/settings/AppSettings.h"
+#include "core/support/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The administrator password: Argon2id hashes that verify only the exact password, older plain
 // passwords still accepted, and every password write storing a hash that the settings file
 // holds whole.
-#include "TempDir.h"
-#include "admin/AdminMode.h"
-#include "admin/AdminPassword.h"
-#include "settings/AppSettings.h"
-#include "settings/Scrambler.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "support/FileUtils.h"
+#include "tests/core/support/TempDir.h"
+#include "core/admin/AdminMode.h"
+#include "core/admin/AdminPassword.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The Preferences dialog's OK: path checks, the sites file change count, and the flags
 // stored in AppSettings and in the settings file.
-#include "TempDir.h"
-#include "admin/Preferences.h"
-#include "settings/AppSettings.h"
-#include "settings/Scrambler.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "support/FileUtils.h"
+#include "tests/core/support/TempDir.h"
+#include "core/admin/Preferences.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // rebuilds the tree; questions decide group deletes and merges; a failed save shows the
 // permission message, leaves the file as it was and the tree unbuilt; nothing happens
 // outside administrator mode.
-#include "TempDir.h"
-#include "admin/SitesEditor.h"
-#include "settings/AppSettings.h"
-#include "settings/Scrambler.h"
-#include "sites/SitesList.h"
+#include "tests/core/support/TempDir.h"
+#include "core/admin/SitesEditor.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/SitesList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The website and group dialogs' rules: title cleaning, byte limits of the entries, when OK
 // is enabled, what OK hands back, and the sorted group list.
-#include "admin/WebsiteDialogRules.h"
+#include "core/admin/WebsiteDialogRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The main frame's logic: the websites-list toggle, the help routing and the status line.
-#include "frame/FrameLogic.h"
+#include "core/frame/FrameLogic.h"
 
 #include <gtest/gtest.h>
 

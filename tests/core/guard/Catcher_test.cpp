@@ -2,8 +2,8 @@
 // hidden catcher and shown in the main control, refusals, empty windows, redirects, disposal
 // only through posted requests and the main control's download complete, and pages that open
 // windows without end.
-#include "FakeGuardHost.h"
-#include "guard/CatcherLogic.h"
+#include "tests/core/guard/FakeGuardHost.h"
+#include "core/guard/CatcherLogic.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // asks for.
 #pragma once
 
-#include "guard/GuardHost.h"
+#include "core/guard/GuardHost.h"
 
 #include <functional>
 #include <set>

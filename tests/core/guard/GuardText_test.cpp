@@ -1,6 +1,6 @@
 // The text tests the guard builds its rules on: what makes a URL a script link or a frame the
 // page writes itself, and when two URLs name the same page.
-#include "guard/GuardText.h"
+#include "core/guard/GuardText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The reduced navigation guard of the HTML view against a fake host: its rules as a table of
 // URL, state and settings against the decision and every side effect asked of the host, and
 // its mouse rules.
-#include "FakeGuardHost.h"
-#include "guard/HtmlViewGuard.h"
-#include "settings/AppSettings.h"
+#include "tests/core/guard/FakeGuardHost.h"
+#include "core/guard/HtmlViewGuard.h"
+#include "core/settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The navigation guard of the browser view against a fake host: each rule as a table of URL,
 // state and settings against the decision and every side effect asked of the host; nested
 // navigations; the other events and the mouse rules.
-#include "FakeGuardHost.h"
-#include "guard/GuardText.h"
-#include "guard/NavigationGuard.h"
+#include "tests/core/guard/FakeGuardHost.h"
+#include "core/guard/GuardText.h"
+#include "core/guard/NavigationGuard.h"
 
 #include <gtest/gtest.h>
 

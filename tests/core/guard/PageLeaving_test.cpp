@@ -1,6 +1,6 @@
 // Leaving a page off the list against a fake view: the history, what admission admits, and
 // where the view was sent; the engine's answers are played by the test.
-#include "guard/PageLeaving.h"
+#include "core/guard/PageLeaving.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The page shown for a website that cannot be reached: which name it gives the website, and
 // that whatever the name and the engine's reason hold, the page shows them as text and holds
 // no link, script or reference to anything outside itself.
-#include "guard/UnreachablePage.h"
-#include "sites/SitesList.h"
+#include "core/guard/UnreachablePage.h"
+#include "core/sites/SitesList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The log file: off outside debug mode, its name and first line in UTC, entries on disk at
 // once with CR LF line ends, counting by mark or by the words error and timeout, the closing
 // entry, and no file left behind by a run that counted nothing.
-#include "TempDir.h"
-#include "log/LogFile.h"
-#include "settings/AppSettings.h"
-#include "support/Time.h"
+#include "tests/core/support/TempDir.h"
+#include "core/log/LogFile.h"
+#include "core/settings/AppSettings.h"
+#include "core/support/Time.h"
 
 #include <gtest/gtest.h>
 

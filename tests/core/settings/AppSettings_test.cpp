@@ -1,10 +1,10 @@
 // The application settings: what start-up reads into AppSettings and the debug level.
-#include "TempDir.h"
-#include "settings/AppSettings.h"
-#include "settings/Scrambler.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "support/FileUtils.h"
+#include "tests/core/support/TempDir.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/support/FileUtils.h"
 
 #include <gtest/gtest.h>
 

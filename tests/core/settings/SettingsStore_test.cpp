@@ -1,9 +1,9 @@
 // The settings store and its file: the scrambler, the line rules, reads with defaults, writes
 // that rewrite the whole file, and writes that fail without harming the old file.
-#include "ScrambledText.h"
-#include "TempDir.h"
-#include "settings/Scrambler.h"
-#include "settings/SettingsStore.h"
+#include "tests/core/support/ScrambledText.h"
+#include "tests/core/support/TempDir.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // URL admission: the host key of web addresses and local files, the attempts to make a URL's
 // key name another host than the one the browser opens, the host index, and the admission test
 // with its blank page, administrator mode, empty URL, file branch and reject sound.
-#include "TempDir.h"
-#include "settings/AppSettings.h"
-#include "settings/Scrambler.h"
-#include "sites/Admission.h"
-#include "sites/SitesList.h"
-#include "support/Sound.h"
+#include "tests/core/support/TempDir.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/Admission.h"
+#include "core/sites/SitesList.h"
+#include "core/support/Sound.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

@@ -1,9 +1,9 @@
 // Names that differ only in letter case are one name; names that differ in anything more are
 // two, even where Unicode case folding would make them one. Groups, the tree's order and the
 // search by the beginning of a label all follow the same rule.
-#include "sites/LetterCase.h"
-#include "sites/SiteTree.h"
-#include "sites/SitesList.h"
+#include "core/sites/LetterCase.h"
+#include "core/sites/SiteTree.h"
+#include "core/sites/SitesList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The sites tree's content: item data values, the layout of both branches, groups that differ
 // only in letter case, the "Admin" group, the order of sorted insertion, the search by the
 // beginning of a label and the choice of context menu.
-#include "sites/SiteTree.h"
-#include "sites/SitesList.h"
+#include "core/sites/SiteTree.h"
+#include "core/sites/SitesList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The sites list and its file: the line rules, field cuts, ids of loads and inserts, the group
 // operations, the host index kept in step with the websites, and saves that replace the file
 // whole or leave the old one untouched.
-#include "ScrambledText.h"
-#include "TempDir.h"
-#include "settings/Scrambler.h"
-#include "sites/SitesList.h"
+#include "tests/core/support/ScrambledText.h"
+#include "tests/core/support/TempDir.h"
+#include "core/settings/Scrambler.h"
+#include "core/sites/SitesList.h"
 
 #include <gtest/gtest.h>
 

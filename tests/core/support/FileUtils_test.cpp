@@ -1,12 +1,12 @@
 // File and path utilities: folder texts, file tests, the required-files check, RunProgram,
 // reads that take regular files only and never block, and saves that keep what was set on the
 // file they replace.
-#include "TempDir.h"
-#include "settings/Scrambler.h"
-#include "settings/SettingsAccess.h"
-#include "settings/SettingsStore.h"
-#include "sites/SitesList.h"
-#include "support/FileUtils.h"
+#include "tests/core/support/TempDir.h"
+#include "core/settings/Scrambler.h"
+#include "core/settings/SettingsAccess.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
+#include "core/support/FileUtils.h"
 
 #include <gtest/gtest.h>
 

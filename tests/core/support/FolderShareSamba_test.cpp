@@ -7,8 +7,8 @@
 // folders of its own (its user shares among them), so the machine's Samba and its shares are
 // never touched. The share tool on PATH is a two-line wrapper that gives `net` that
 // configuration. Where Samba is missing or smbd cannot run here, the test is skipped, saying why.
-#include "TempDir.h"
-#include "support/FolderShare.h"
+#include "tests/core/support/TempDir.h"
+#include "core/support/FolderShare.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the share listing, the share object against a stand-in share tool (no share is ever made),
 // the folder text, the network-location test on parsed inputs, and the desktop's network
 // settings command.
-#include "TempDir.h"
-#include "support/FolderShare.h"
+#include "tests/core/support/TempDir.h"
+#include "core/support/FolderShare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The web process's memory limit: a quarter of the machine, at most 2 GiB, lowered but never
 // raised by what the environment asks for.
-#include "support/MemoryLimit.h"
+#include "core/support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
 

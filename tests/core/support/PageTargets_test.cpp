@@ -1,7 +1,7 @@
 // How a page name of the settings becomes the start page's address: web addresses by their
 // scheme or a leading "www.", everything else a local file.
-#include "support/FileUtils.h"
-#include "support/PageTargets.h"
+#include "core/support/FileUtils.h"
+#include "core/support/PageTargets.h"
 
 #include <gtest/gtest.h>
 

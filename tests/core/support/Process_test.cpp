@@ -1,6 +1,6 @@
 // Starting other programs: exit statuses as a shell reports them, captured output, the C
 // locale for a tool whose messages are read, and a started process heard from the main loop.
-#include "support/Process.h"
+#include "core/support/Process.h"
 
 #include <gtest/gtest.h>
 

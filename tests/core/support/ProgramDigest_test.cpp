@@ -1,7 +1,7 @@
 // The installation check: a program file against the digest file named after it, and the
 // running program (this test) against the digest file beside its own file.
-#include "TempDir.h"
-#include "support/ProgramDigest.h"
+#include "tests/core/support/TempDir.h"
+#include "core/support/ProgramDigest.h"
 
 #include <gtest/gtest.h>
 

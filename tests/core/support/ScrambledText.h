@@ -1,7 +1,7 @@
 // The bytes a file holds for a decoded text: what the tests write to make a scrambled file.
 #pragma once
 
-#include "settings/Scrambler.h"
+#include "core/settings/Scrambler.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "tests/core/support/TempDir.h"
 
 #include <glib.h>
 

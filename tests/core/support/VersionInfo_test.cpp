@@ -1,8 +1,8 @@
 // Version information: the version table's lookups, the section of a program file that holds
 // the table (the program's own and hand-made ones, whole and damaged), the About text and the
 // computer's name.
-#include "TempDir.h"
-#include "support/VersionInfo.h"
+#include "tests/core/support/TempDir.h"
+#include "core/support/VersionInfo.h"
 
 #include <gtest/gtest.h>
 
