@@ -10,7 +10,7 @@
 #include "browse/WFDBrowseView.h"
 #include "core/frame/FrameLogic.h"
 #include "frame/RightPane.h"
-#include "core/support/ModeIndicatorPlacement.h"
+#include "core/frame/ModeIndicatorPlacement.h"
 #include "toolkit/Commands.h"
 
 #include <gtkmm/accelgroup.h>

@@ -5,7 +5,7 @@
 // application, and closes with the program's other dialog windows.
 #pragma once
 
-#include "core/support/ModeIndicatorPlacement.h"
+#include "core/frame/ModeIndicatorPlacement.h"
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/window.h>

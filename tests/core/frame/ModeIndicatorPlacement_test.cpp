@@ -1,5 +1,5 @@
 // The mode indicator's place over the frame's top-right corner, and when it is hidden instead.
-#include "core/support/ModeIndicatorPlacement.h"
+#include "core/frame/ModeIndicatorPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/support/ModeIndicatorPlacement.h"
+#include "core/frame/ModeIndicatorPlacement.h"
 
 #include <algorithm>
 #include <cstdlib>
