@@ -3,8 +3,6 @@ and the loss of its display (the X server goes away, as at a logout), end it thr
 shut-down, as File Exit does. The shut-down shows in the log folder: a run that counted nothing
 leaves no log, and a run that did leaves a log that ends with its closing line."""
 
-import ctypes
-import ctypes.util
 import os
 import re
 import signal
@@ -12,8 +10,8 @@ import subprocess
 import time
 import unittest
 
-from wayfend_e2e import (ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box, find_windows,
-                         window_geometry)
+from wayfend_e2e import (ProgramFolder, RunningProcess, RunningProgram, WindowManager, dismiss_message_box,
+                         find_windows, window_geometry)
 
 DEBUG_MODE = ("Setup", "DebugView", "5813")
 # The start-up trace: three boxes, each entry counted in the log.
@@ -43,36 +41,6 @@ class OwnDisplay:
         if self.server.poll() is None:
             self.server.kill()
             self.server.wait()
-
-
-class WindowManager:
-    """openbox on the test's display, once it holds the window manager's selection."""
-
-    def __init__(self):
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x11.XGetSelectionOwner.restype = ctypes.c_ulong
-        x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        display = x11.XOpenDisplay(None)
-        try:
-            selection = x11.XInternAtom(display, b"WM_S0", False)
-            deadline = time.monotonic() + 10
-            while not x11.XGetSelectionOwner(display, selection):
-                if time.monotonic() > deadline or self.process.poll() is not None:
-                    raise RuntimeError("openbox did not start")
-                time.sleep(0.05)
-        finally:
-            x11.XCloseDisplay(display)
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
 
 
 class SessionEnd(unittest.TestCase):
@@ -186,7 +154,7 @@ class SessionEnd(unittest.TestCase):
         self.assert_log_closed_with(TRACE_BOXES)
 
     def test_a_signal_under_a_window_manager(self):
-        manager = WindowManager()
+        manager = WindowManager.for_test_class()
         self.addCleanup(manager.stop)
         self.start(traced=True)
         self.program.process.send_signal(signal.SIGTERM)
