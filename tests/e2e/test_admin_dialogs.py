@@ -10,7 +10,7 @@ import subprocess
 import time
 import unittest
 
-from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManager, answer_message_box, click_at,
+from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManagerPerClass, answer_message_box, click_at,
                          find_windows, open_context_menu, press_key, wait_for_menu, wait_until_closed,
                          wait_until_drawn, window_geometry, write_clipboard, write_sites_list, xdotool)
 
@@ -27,18 +27,7 @@ URL_MESSAGE = "The website address cannot contain a tab or a line break. Correct
 GROUP_MESSAGE = "The group name cannot contain a tab or a line break. Type the new name on one line."
 
 
-class AdministratorDialogs(unittest.TestCase):
-    window_manager = False
-
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = WindowManager.for_test_class() if cls.window_manager else None
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.manager:
-            cls.manager.stop()
-
+class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
     def setUp(self):
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), ("Setup", "Magic", PASSWORD)])
         self.addCleanup(self.folder.remove)

@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManager,
+from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManagerPerClass,
                          answer_message_box, find_windows, press_key, wait_until_closed,
                          wait_until_drawn, xdotool)
 
@@ -60,19 +60,8 @@ def type_text(window, text):
 
 
 @unittest.skipUnless(os.geteuid() == 0, "needs root to lay out a root-owned program folder and run as nobody")
-class InstalledAsRoot(unittest.TestCase):
+class InstalledAsRoot(WindowManagerPerClass, unittest.TestCase):
     """A program folder that only root may write, and the program run as nobody in it."""
-
-    window_manager = False
-
-    @classmethod
-    def setUpClass(cls):
-        cls.manager = WindowManager.for_test_class() if cls.window_manager else None
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.manager:
-            cls.manager.stop()
 
     def setUp(self):
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])

@@ -761,6 +761,24 @@ class WindowManager:
         self.messages.close()
 
 
+class WindowManagerPerClass:
+    """A test-case mix-in: the class runs under openbox when its window_manager is true (a
+    subclass sets it), without a window manager otherwise."""
+
+    window_manager = False
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.manager = WindowManager.for_test_class() if cls.window_manager else None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.manager:
+            cls.manager.stop()
+        super().tearDownClass()
+
+
 # The desktop helper: a small GTK window of another program, for what a page cannot do by
 # itself: a drag source offering a link or a file, a drop target that shows the drags work at
 # all. It runs on the system's own
