@@ -55,7 +55,7 @@ std::string LetterCaseKey(std::string_view text)
 bool EqualIgnoringLetterCase(std::string_view a, std::string_view b)
 {
     if (IsAscii(a) && IsAscii(b))
-        return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
+        return EqualsIgnoreCase(a, b);
     return LetterCaseKey(a) == LetterCaseKey(b);
 }
 
