@@ -5,6 +5,7 @@
 // now makes. Both replaces flush the file to the disk, so the figures depend on the file system
 // of the folder: the benchmark writes into the current folder's "file-save-bench-*".
 #include "core/support/FileUtils.h"
+#include "bench/BenchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -18,29 +19,10 @@ namespace {
 
 using namespace wayfend;
 
-// A folder of its own in the current folder, removed when the program ends.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::string pattern = (std::filesystem::current_path() / "file-save-bench-XXXXXX").string();
-        if (g_mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-BenchFolder& Folder()
+bench::BenchFolder& Folder()
 {
-    static BenchFolder folder;
+    // In the current folder: the saves are timed on a disk, not on a memory file system.
+    static bench::BenchFolder folder((std::filesystem::current_path() / "file-save-bench-XXXXXX").string());
     return folder;
 }
 

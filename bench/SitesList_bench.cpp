@@ -5,6 +5,7 @@
 #include "core/settings/Scrambler.h"
 #include "core/sites/SitesList.h"
 #include "core/support/FileUtils.h"
+#include "bench/BenchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -19,28 +20,9 @@ using namespace wayfend;
 
 constexpr int kGroups = 20;
 
-// A folder for the benchmark's files, removed when the program ends.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        g_autofree gchar* path = g_dir_make_tmp("wayfend-bench-XXXXXX", nullptr);
-        m_path = path ? path : "";
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-BenchFolder& Folder()
+bench::BenchFolder& Folder()
 {
-    static BenchFolder folder;
+    static bench::BenchFolder folder((std::filesystem::path(g_get_tmp_dir()) / "wayfend-bench-XXXXXX").string());
     return folder;
 }
 
