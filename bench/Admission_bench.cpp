@@ -88,11 +88,11 @@ void BareLookup(benchmark::State& state)
 
 void RunAdmission(benchmark::State& state, const std::vector<std::string>& urls, int expected)
 {
-    if (IsUrlAllowed(urls.front(), 0) != expected)
+    if (IsUrlAllowed(urls.front()) != expected)
         state.SkipWithError("unexpected admission result");
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation], 0));
+        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation]));
 }
 
 void WebAllowed(benchmark::State& state)
@@ -124,7 +124,7 @@ void KeyOfWebAddress(benchmark::State& state)
         List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; });
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(NormalizeUrl(urls[i++ % kRotation]));
+        benchmark::DoNotOptimize(NormalizeUrl(urls[i++ % kRotation], FileUrlsSetting()));
 }
 
 // The one file-system attribute query of the file branch.

@@ -81,8 +81,8 @@ BenchList& List()
     return list;
 }
 
-// The browser view as far as the guard sees it: a listed page on screen, the real admission and
-// reject sound, and nothing to draw.
+// The browser view as far as the guard sees it: a listed page on screen, the real admission,
+// and nothing to draw (the benchmark carries out the reject sound as the view does).
 class BenchHost final : public IGuardHost {
 public:
     GuardContext GetGuardContext() override
@@ -94,13 +94,11 @@ public:
     }
     std::string GetLocationURL() override { return "https://www.school00001.org/index.htm"; }
     void Navigate(const std::string&) override {}
-    void GoBack() override {}
     void ShowAddress(const std::string& url) override { benchmark::DoNotOptimize(url.data()); }
-    int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) override
+    int IsUrlAllowed(const GuardContext& context, std::string_view url) override
     {
-        return IsUrlAllowedIn(context.sites, context.adminMode, url, soundFlag);
+        return IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
     }
-    void PlayRejectSound() override { wayfend::PlayRejectSound(); }
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 };
 
@@ -127,11 +125,11 @@ void BareLookup(benchmark::State& state)
 void AdmissionAllowed(benchmark::State& state)
 {
     const std::vector<std::string> urls = AllowedUrls();
-    if (IsUrlAllowed(urls.front(), 0) != 1)
+    if (IsUrlAllowed(urls.front()) != 1)
         state.SkipWithError("unexpected admission result");
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation], 0));
+        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation]));
 }
 
 // Every navigation is the first since the user's click, so a refusal requests the sound.
@@ -144,7 +142,11 @@ void RunGuard(benchmark::State& state, const std::vector<std::string>& urls, boo
     std::size_t i = 0;
     for (auto _ : state) {
         guard.SetNavCount(0);
-        benchmark::DoNotOptimize(guard.OnBeforeNavigate2(urls[i++ % kRotation]));
+        NavigationDecision decision = guard.OnBeforeNavigate2(urls[i++ % kRotation]);
+        // As the view carries it out.
+        if (decision.SoundRequests() != 0)
+            PlayRejectSound();
+        benchmark::DoNotOptimize(decision);
     }
 }
 

@@ -23,28 +23,29 @@ GuardContext CEngineGuardHost::GetGuardContext()
     context.adminMode = g_bAdminMode == 1;
     context.allowMailTo = AppSettings.allowMailTo != 0;
     context.allowPrint = AppSettings.allowPrint != 0;
+    context.fileUrls = FileUrlsSetting();
     context.showPopupLog = debugLevel > 0;
     context.homePage = g_strHomePage;
     context.sites = g_pSitesList;
     return context;
 }
 
-int CEngineGuardHost::IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag)
+int CEngineGuardHost::IsUrlAllowed(const GuardContext& context, std::string_view url)
 {
-    int allowed = IsUrlAllowedIn(context.sites, context.adminMode, url, soundFlag);
-    if (allowed == 0 && soundFlag != 0 && g_refusalListener)
-        g_refusalListener(NormalizeUrl(url).key);
-    return allowed;
+    return IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
 }
 
-int CEngineGuardHost::IsUrlAllowed(std::string_view url, int soundFlag)
+int CEngineGuardHost::IsUrlAllowed(std::string_view url)
 {
-    return IsUrlAllowed(GetGuardContext(), url, soundFlag);
+    return IsUrlAllowed(GetGuardContext(), url);
 }
 
-void CEngineGuardHost::PlayRejectSound()
+void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
 {
-    wayfend::PlayRejectSound();
+    if (effects.refusedUrl && g_refusalListener)
+        g_refusalListener(NormalizeUrl(*effects.refusedUrl, FileUrlsSetting()).key);
+    if (effects.SoundRequests() != 0)
+        PlayRejectSound();
 }
 
 void CEngineGuardHost::WriteLog(std::string_view text, LogCount count, LogBox box)

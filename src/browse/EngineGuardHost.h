@@ -1,9 +1,10 @@
 // What both page views' guard hosts do alike: the context of every event is read from the
-// program's settings and sites list as they are now, admission, the reject sound and the log
-// go to the program's own; only the control's location, navigation, history and address box are
-// each view's.
+// program's settings and sites list as they are now, admission and the log go to the program's
+// own, and the reject sound and the refusals a decision announces are carried out alike; only
+// the control's location, navigation, history and address box are each view's.
 #pragma once
 
+#include "core/guard/GuardDecision.h"
 #include "core/guard/GuardHost.h"
 
 #include <functional>
@@ -14,11 +15,14 @@ namespace wayfend {
 class CEngineGuardHost : public IGuardHost {
 public:
     GuardContext GetGuardContext() override;
-    int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) override;
+    int IsUrlAllowed(const GuardContext& context, std::string_view url) override;
     // The admission test in the context now.
-    int IsUrlAllowed(std::string_view url, int soundFlag);
-    void PlayRejectSound() override;
+    int IsUrlAllowed(std::string_view url);
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
+
+    // The reject sound (once, however many the decision requested) and the refusal it
+    // announces; leaving the page is each view's.
+    void AnnounceRefusal(const GuardEffects& effects);
 };
 
 // Told of each refusal the user meets (the ones the reject sound announces, whether or not it

@@ -58,6 +58,7 @@ void CGuardedBrowser::SetupCallbacks()
         NavigationDecision decision = m_guard.OnBeforeNavigate2(url);
         if (decision.cancelled)
             cancel = true;
+        CarryOut(decision);
         NavigationJudged.emit(url, decision);
         m_leaving.OnNavigationJudged(url, decision.cancelled);
     });
@@ -74,17 +75,23 @@ void CGuardedBrowser::SetupCallbacks()
     // The leaving hears of the page first: when it is off the list the guard leaves it again.
     b.DocumentComplete.connect([this](const std::string&) {
         m_leaving.OnDocumentComplete(GetLocationURL());
-        m_guard.OnDocumentComplete();
+        CarryOut(m_guard.OnDocumentComplete());
     });
     b.NavigateError.connect([this](const std::string& url, int, bool&) { m_guard.OnNavigateError(url); });
     // A website that cannot be reached gets a page of ours, which links nowhere.
     b.ErrorPage.connect([](const std::string& url, const std::string& reason) {
-        return UnreachablePageHtml(UnreachableSiteName(g_pSitesList, url), reason);
+        return UnreachablePageHtml(UnreachableSiteName(g_pSitesList, FileUrlsSetting(), url), reason);
     });
     b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
-        m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No, cancel);
+        EventDecision decision = m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No);
+        if (decision.cancelled)
+            cancel = true;
+        CarryOut(decision);
     });
-    b.WindowClosing.connect([this](bool& cancel) { m_guard.OnWindowClosing(cancel); });
+    b.WindowClosing.connect([](bool& cancel) {
+        if (CNavigationGuard::OnWindowClosing().cancelled)
+            cancel = true;
+    });
     // The address of the finished page first, then the pending catcher goes.
     b.DownloadComplete.connect([this] {
         ShowAddress(m_browser.GetLocationURL());
@@ -116,7 +123,9 @@ bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)
     Gtk::Allocation area = m_browser.Widget().get_allocation();
     input.control = {0, 0, area.get_width(), area.get_height()};
     m_guard.SetScrollBarMetrics(m_browser.GetScrollBarMetrics());  // the page's own, as the engine draws them
-    bool swallow = m_guard.OnMouseInput(input) == InputVerdict::Swallow;
+    InputDecision decision = m_guard.OnMouseInput(input);
+    CarryOut(decision);
+    bool swallow = decision.verdict == InputVerdict::Swallow;
     if (swallow)
         m_swallowedButtons.insert(event->button);
     return swallow;
@@ -139,13 +148,6 @@ std::string CGuardedBrowser::GetLocationURL()
 void CGuardedBrowser::Navigate(const std::string& url)
 {
     m_browser.Navigate(url);
-}
-
-void CGuardedBrowser::GoBack()
-{
-    // The guard goes back only to leave a page that is off the list: to the nearest admitted
-    // page of the history, which is not always the page before.
-    m_leaving.Leave();
 }
 
 void CGuardedBrowser::ShowAddress(const std::string& url)
@@ -225,6 +227,15 @@ void CGuardedBrowser::DoWaitCursor(WaitCursorStep step)
     wayfend::DoWaitCursor(step);
 }
 
+void CGuardedBrowser::CarryOut(const GuardEffects& effects)
+{
+    AnnounceRefusal(effects);
+    // The guard goes back only to leave a page that is off the list: to the nearest admitted
+    // page of the history, which is not always the page before.
+    if (effects.goBack)
+        m_leaving.Leave();
+}
+
 // --- IPageLeavingHost ---
 
 ViewHistory CGuardedBrowser::GetHistory()
@@ -244,7 +255,7 @@ void CGuardedBrowser::ShowBlankPage()
 
 bool CGuardedBrowser::IsPageAdmitted(std::string_view url)
 {
-    return !url.empty() && IsUrlAllowed(url, /*soundFlag=*/0) == 1;
+    return !url.empty() && IsUrlAllowed(url) == 1;
 }
 
 void CGuardedBrowser::StartPatienceTimer(unsigned milliseconds, unsigned ticket)

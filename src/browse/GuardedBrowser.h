@@ -39,7 +39,6 @@ public:
     // IGuardHost
     std::string GetLocationURL() override;
     void Navigate(const std::string& url) override;
-    void GoBack() override;
     void ShowAddress(const std::string& url) override;
 
     // ICatcherHost
@@ -52,6 +51,9 @@ public:
     void NavigateMain(const std::string& url) override;
     std::string GetMainLocationURL() override;
     void DoWaitCursor(WaitCursorStep step) override;
+    // Carries out what a decision of the guard asks of the view: the reject sound, the refusal
+    // it announces, leaving the page on screen.
+    void CarryOut(const GuardEffects& effects) override;
 
     // IPageLeavingHost
     ViewHistory GetHistory() override;

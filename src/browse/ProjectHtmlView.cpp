@@ -58,8 +58,11 @@ CProjectHtmlView::~CProjectHtmlView() = default;
 void CProjectHtmlView::SetupCallbacks()
 {
     m_browser.BeforeNavigate2.connect([this](const std::string& url, bool& cancel) {
-        if (m_guard.OnBeforeNavigate2(url).cancelled)
+        NavigationDecision decision = m_guard.OnBeforeNavigate2(url);
+        if (decision.cancelled)
             cancel = true;
+        // The view's guard never leaves its page: the sound and the refusal are all it asks.
+        AnnounceRefusal(decision);
     });
     m_browser.NavigateError.connect([this](const std::string& url, int, bool&) { on_navigate_error(url); });
     // This view opens no windows at all: a page's new window is simply not made.
@@ -156,11 +159,6 @@ std::string CProjectHtmlView::GetLocationURL()
 void CProjectHtmlView::Navigate(const std::string& url)
 {
     m_browser.Navigate(url);
-}
-
-void CProjectHtmlView::GoBack()
-{
-    m_browser.GoBack();
 }
 
 void CProjectHtmlView::ShowAddress(const std::string&)

@@ -31,7 +31,6 @@ public:
     // IGuardHost
     std::string GetLocationURL() override;
     void Navigate(const std::string& url) override;
-    void GoBack() override;
     void ShowAddress(const std::string& url) override;
 
 protected:

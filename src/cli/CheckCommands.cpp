@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kCheckUsage =
     "usage: check [--program-folder DIR | --sites FILE] [--admin] [--no-file-urls] URL...";
 constexpr const char* kNoKey = "-";
-// The tool never plays the reject sound.
-constexpr int kNoSound = 0;
 
 }  // namespace
 
@@ -48,8 +46,8 @@ int RunCheck(Args args)
 
     int result = kExitSuccess;
     for (const std::string& url : args) {
-        const bool allowed = IsUrlAllowed(url, kNoSound) == 1;
-        const std::string key = NormalizeUrl(url).key;
+        const bool allowed = IsUrlAllowed(url) == 1;
+        const std::string key = NormalizeUrl(url, FileUrlsSetting()).key;
         std::cout << (allowed ? "allowed" : "refused") << '\t' << (key.empty() ? kNoKey : key) << '\t' << url << '\n';
         if (!allowed)
             result = kExitNegative;
@@ -64,7 +62,7 @@ int RunKey(Args args)
         return Fail("usage: key URL...");
     LoadAppSettings();
     for (const std::string& url : args)
-        std::cout << NormalizeUrl(url).key << '\n';
+        std::cout << NormalizeUrl(url, FileUrlsSetting()).key << '\n';
     return kExitSuccess;
 }
 

@@ -2,8 +2,8 @@
 // reduced guard of the view that shows the welcome page) on one URL, with the real admission of
 // a program folder's sites list (or of one sites list file), and prints what it decided and
 // everything it asked of the view, one fact a line: every question put to admission with the
-// URL exactly as asked, too. No sound is played and no control navigates: the requests are
-// recorded and printed instead.
+// URL exactly as asked, too. No sound is played, no control navigates and no page is left: the
+// decision is printed instead.
 #include "cli/CliCommon.h"
 
 #include "core/guard/HtmlViewGuard.h"
@@ -26,10 +26,9 @@ namespace {
 constexpr const char* kExplainUsage =
     "usage: explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N] "
     "[--allow-mailto] [--no-print] [--html-view [--home URL]] URL";
-constexpr int kNoSound = 0;
 
-// A view for the guard that shows the location it was given, asks the real admission without
-// sound and records every other request; the guard's decision record notes them.
+// A view for the guard that shows the location it was given, asks the real admission and records
+// every other request; the guard's decision record notes them.
 class CRecordingHost final : public IGuardHost {
 public:
     CRecordingHost(GuardContext context, std::string location)
@@ -40,15 +39,13 @@ public:
     GuardContext GetGuardContext() override { return m_context; }
     std::string GetLocationURL() override { return m_location; }
     void Navigate(const std::string&) override {}
-    void GoBack() override {}
     void ShowAddress(const std::string&) override {}
-    int IsUrlAllowed(const GuardContext& context, std::string_view url, int) override
+    int IsUrlAllowed(const GuardContext& context, std::string_view url) override
     {
-        int allowed = IsUrlAllowedIn(context.sites, context.adminMode, url, kNoSound);
+        int allowed = IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
         m_admissions.push_back({std::string(url), allowed == 1});
         return allowed;
     }
-    void PlayRejectSound() override {}
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 
     struct Admission {
@@ -102,7 +99,7 @@ void PrintDecision(const NavigationDecision& decision, const CRecordingHost& hos
     std::cout << "sound\t" << decision.SoundRequests() << '\n';
     if (decision.logText)
         std::cout << "log\t" << Escaped(*decision.logText) << '\n';
-    std::cout << "back\t" << (decision.wentBack ? "yes" : "no") << '\n';
+    std::cout << "back\t" << (decision.goBack ? "yes" : "no") << '\n';
 }
 
 }  // namespace
@@ -137,6 +134,7 @@ int RunExplain(Args args)
     context.adminMode = admin;
     context.allowMailTo = allowMailTo || AppSettings.allowMailTo != 0;
     context.allowPrint = !noPrint && AppSettings.allowPrint != 0;
+    context.fileUrls = FileUrlsSetting();
     context.showPopupLog = debugLevel > 0;
     context.homePage = homePage;
     context.sites = &list;

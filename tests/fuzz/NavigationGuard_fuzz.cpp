@@ -28,10 +28,10 @@ CSitesList& List();
 
 bool Admitted(std::string_view url)
 {
-    return IsUrlAllowedIn(&List(), /*adminMode=*/false, url, /*soundFlag=*/0) == 1;
+    return IsUrlAllowedIn(&List(), /*adminMode=*/false, FileUrls::Allowed, url) == 1;
 }
 
-// The view: the page on screen as given, the real admission without sound; every navigation
+// The view: the page on screen as given, the real admission; every navigation
 // asked for must go to an admitted URL.
 class FuzzHost final : public IGuardHost {
 public:
@@ -46,13 +46,11 @@ public:
     {
         Require(Admitted(url), "the guard navigates only to admitted URLs");
     }
-    void GoBack() override {}
     void ShowAddress(const std::string&) override {}
-    int IsUrlAllowed(const GuardContext& context, std::string_view url, int) override
+    int IsUrlAllowed(const GuardContext& context, std::string_view url) override
     {
-        return IsUrlAllowedIn(context.sites, context.adminMode, url, 0);
+        return IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
     }
-    void PlayRejectSound() override {}
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 
 private:
@@ -136,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AppSettings.allowFileUrls = 1;
     GuardContext context;
+    context.fileUrls = FileUrls::Allowed;
     context.allowMailTo = (flags & 1) != 0;
     context.allowPrint = ((flags >> 1) & 1) != 0;
     context.homePage = kWelcomePage;

@@ -4,7 +4,6 @@
 // key's own address is the key again. A file key is an existing folder that the URL cannot
 // leave.
 #include "tests/fuzz/FuzzCheck.h"
-#include "core/settings/AppSettings.h"
 #include "core/sites/Admission.h"
 #include "core/support/FileUtils.h"
 
@@ -31,7 +30,7 @@ bool IsControl(char c)
 
 std::string KeyOf(std::string_view url)
 {
-    return NormalizeUrl(url).key;
+    return NormalizeUrl(url, FileUrls::Allowed).key;
 }
 
 void CheckWebKey(const std::string& key)
@@ -67,12 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::Require;
     const std::string_view url = fuzz::AsText(data, size);
 
-    AppSettings.allowFileUrls = 0;
-    const NormalizedUrl filesOff = NormalizeUrl(url);
+    const NormalizedUrl filesOff = NormalizeUrl(url, FileUrls::Refused);
     Require(!filesOff.isFileUrl, "no folder key while file URLs are refused");
 
-    AppSettings.allowFileUrls = 1;
-    const NormalizedUrl filesOn = NormalizeUrl(url);
+    const NormalizedUrl filesOn = NormalizeUrl(url, FileUrls::Allowed);
     if (filesOn.isFileUrl) {
         Require(filesOff.key.empty(), "a file URL gives no key while file URLs are refused");
         CheckFileKey(filesOn.key);

@@ -130,10 +130,12 @@ void CCatcherLogic::OnCatcherDocumentComplete(CatcherId id, std::string_view url
 bool CCatcherLogic::CheckCatcherUrl(std::string_view url)
 {
     std::string checked = url.empty() ? m_host.GetMainLocationURL() : std::string(url);
-    bool allowed = !checked.empty() && m_guard.IsUrlAllowed(checked, /*soundFlag=*/0) == 1;
-    // Tested as received, not lower-cased; plays the sound when it blocks.
-    if (m_guard.IsBlockedDownload(checked) != 0)
+    GuardEffects effects;
+    bool allowed = !checked.empty() && m_guard.IsUrlAllowed(checked, /*soundFlag=*/0, effects) == 1;
+    // Tested as received, not lower-cased; asks for the sound when it blocks.
+    if (m_guard.IsBlockedDownload(checked, effects) != 0)
         allowed = false;
+    m_host.CarryOut(effects);
     return allowed;
 }
 
@@ -157,11 +159,13 @@ void CCatcherLogic::AcceptCatcher(CatcherId id, std::string_view url)
     // A script that opened an empty window and wrote into it shows nothing.
     if (guard::EqualsIgnoreCase(url, guard::kAboutBlank))
         return;
-    if (m_guard.IsUrlAllowed(url, m_guard.NavSoundFlag()) == 1) {
+    GuardEffects effects;
+    if (m_guard.IsUrlAllowed(url, m_guard.NavSoundFlag(), effects) == 1) {
         // The main control's navigation passes the guard as any other.
         m_host.NavigateMain(std::string(url));
         return;
     }
+    m_host.CarryOut(effects);
     PostDestroy(m_pPendingCatcher);
     m_pPendingCatcher = kNoCatcher;
 }

@@ -80,6 +80,9 @@ public:
     virtual void NavigateMain(const std::string& url) = 0;
     virtual std::string GetMainLocationURL() = 0;
     virtual void DoWaitCursor(WaitCursorStep step) = 0;
+    // Carries out what the view's guard asked for while judging a catcher's page: the reject
+    // sound and the refusal it announces (a catcher's page never leaves the main control's).
+    virtual void CarryOut(const GuardEffects& effects) = 0;
 };
 
 // The catchers of one browser view. Admission and the download test are the view's guard's.

@@ -1,8 +1,11 @@
 // What the page guards decide by besides the event itself: the administrator mode, the
-// preferences the rules look at, the welcome page and the sites list admission asks. The host
+// preferences the rules and admission look at, the welcome page and the sites list admission
+// asks. The host
 // fills one afresh for every event, so a rule reads no process-wide state and a test or tool
 // states every input of a decision.
 #pragma once
+
+#include "core/sites/Admission.h"
 
 #include <string_view>
 
@@ -16,6 +19,8 @@ struct GuardContext {
     bool allowMailTo = false;
     // Pages may be printed.
     bool allowPrint = false;
+    // Whether local files may be shown (admission gives a file URL a key only then).
+    FileUrls fileUrls = FileUrls::Refused;
     // The HTML view's popup log entries are shown in a message box too (debug mode).
     bool showPopupLog = false;
     // The HTML view's home page, in the letter case it was set in; it must outlive the event.

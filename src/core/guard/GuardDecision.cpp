@@ -24,6 +24,23 @@ std::string_view RuleWord(GuardRule rule)
     return "allowed";
 }
 
+int AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
+    GuardEffects& effects)
+{
+    const int allowed = host.IsUrlAllowed(context, url);
+    if (soundFlag == 0)
+        return allowed;
+    if (allowed == 0)
+        effects.refusedUrl = std::string(url);
+    // Nothing on screen is no site to announce by the sound.
+    if (!url.empty()) {
+        ++effects.admissionsWithSound;
+        if (allowed == 0)
+            ++effects.soundedRefusals;
+    }
+    return allowed;
+}
+
 GuardContext CDecisionRecorder::GetGuardContext()
 {
     return m_host.GetGuardContext();
@@ -41,33 +58,15 @@ void CDecisionRecorder::Navigate(const std::string& url)
     m_host.Navigate(url);
 }
 
-void CDecisionRecorder::GoBack()
-{
-    m_decision.wentBack = true;
-    m_host.GoBack();
-}
-
 void CDecisionRecorder::ShowAddress(const std::string& url)
 {
     m_decision.address = url;
     m_host.ShowAddress(url);
 }
 
-int CDecisionRecorder::IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag)
+int CDecisionRecorder::IsUrlAllowed(const GuardContext& context, std::string_view url)
 {
-    int allowed = m_host.IsUrlAllowed(context, url, soundFlag);
-    if (soundFlag != 0) {
-        ++m_decision.admissionsWithSound;
-        if (allowed == 0)
-            ++m_decision.soundedRefusals;
-    }
-    return allowed;
-}
-
-void CDecisionRecorder::PlayRejectSound()
-{
-    ++m_decision.rejectSounds;
-    m_host.PlayRejectSound();
+    return m_host.IsUrlAllowed(context, url);
 }
 
 void CDecisionRecorder::WriteLog(std::string_view text, LogCount count, LogBox box)

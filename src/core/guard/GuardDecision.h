@@ -1,9 +1,12 @@
-// The record of one navigation decision: whether the guard cancelled it, which rule decided, and
-// every side effect the guard asked of its host while deciding. The side effects themselves go
-// through the host; the record lets wayfendctl explain and the tests see them.
+// The records of the guards' decisions: whether the guard cancelled an event, which rule
+// decided, what it asked of its host while deciding, and what the view is to do once the guard
+// has returned (the reject sound, the refusals it announces, leaving the page on screen). The
+// guard only decides; the view carries the record out, and wayfendctl explain and the tests read
+// it.
 #pragma once
 
 #include "core/guard/GuardHost.h"
+#include "core/guard/InputRules.h"
 
 #include <optional>
 #include <string>
@@ -33,26 +36,52 @@ enum class GuardRule {
 // A short stable word for the rule ("not-listed", "script-target", ...), for tools and logs.
 std::string_view RuleWord(GuardRule rule);
 
-struct NavigationDecision {
+// What a decision asks of the view besides letting its event through or not.
+struct GuardEffects {
+    // Direct requests of the reject sound by the rules.
+    int rejectSounds = 0;
+    // Admission questions whose refusal the reject sound announces (the user's first navigation
+    // since the last click, or the click itself), and how many of them were refused.
+    int admissionsWithSound = 0;
+    int soundedRefusals = 0;
+    // The URL of the last refusal the user meets, as asked (empty for no page on screen): the
+    // view tells the user which site was refused.
+    std::optional<std::string> refusedUrl;
+    // Leave the page on screen, which is off the list, for the nearest admitted page.
+    bool goBack = false;
+
+    // Every reject sound requested: directly and by announced refusals. The view plays the
+    // sound once when there is any.
+    int SoundRequests() const { return rejectSounds + soundedRefusals; }
+};
+
+struct NavigationDecision : GuardEffects {
     bool cancelled = false;
     GuardRule rule = GuardRule::Allowed;
     // The URL the guard navigated the same control to (a script link's web address).
     std::optional<std::string> navigated;
     // The URL the guard showed in the address box.
     std::optional<std::string> address;
-    // Direct requests of the reject sound.
-    int rejectSounds = 0;
-    // Admission calls made with the sound flag set, and how many of them refused (each of those
-    // played the reject sound).
-    int admissionsWithSound = 0;
-    int soundedRefusals = 0;
     // The log entry written, as written.
     std::optional<std::string> logText;
-    bool wentBack = false;
-
-    // Every reject sound requested: directly and by refusing admission calls.
-    int SoundRequests() const { return rejectSounds + soundedRefusals; }
 };
+
+// The decision on an event that is either cancelled or not (a download, a page closing its
+// window).
+struct EventDecision : GuardEffects {
+    bool cancelled = false;
+};
+
+// The decision on a mouse press: whether it reaches the page.
+struct InputDecision : GuardEffects {
+    InputVerdict verdict = InputVerdict::Dispatch;
+};
+
+// One admission question of a decision: the host's answer, with a refusal noted as one the user
+// meets when soundFlag is not 0, and announced by the reject sound unless the URL is empty (no
+// page on screen).
+int AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
+    GuardEffects& effects);
 
 // A host that passes every call on to the real host and notes it in a decision: each judging of
 // a navigation wraps the view's host in one, so a nested navigation, which the real host
@@ -67,10 +96,8 @@ public:
     GuardContext GetGuardContext() override;
     std::string GetLocationURL() override;
     void Navigate(const std::string& url) override;
-    void GoBack() override;
     void ShowAddress(const std::string& url) override;
-    int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) override;
-    void PlayRejectSound() override;
+    int IsUrlAllowed(const GuardContext& context, std::string_view url) override;
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 
 private:

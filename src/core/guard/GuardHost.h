@@ -1,7 +1,9 @@
-// What the navigation guard needs of the view it guards: the inputs of each event, the
-// control's current location, the control's own navigation and history, the address box, URL
-// admission, the reject sound and the log. The browser view and the HTML view implement it over their engine control; tests and
-// wayfendctl implement it over tables and records.
+// What the navigation guard asks of the view it guards while it decides: the inputs of each
+// event, the control's current location, the control's own navigation, the address box, URL
+// admission and the log. The reject sound and leaving the page on screen are not asked for here:
+// they are part of the decision the guard returns, which the view carries out. The browser view
+// and the HTML view implement it over their engine control; tests and wayfendctl implement it
+// over tables and records.
 #pragma once
 
 #include "core/guard/GuardContext.h"
@@ -26,15 +28,12 @@ public:
     // Starts a navigation of the same control, with no flags, target, post data or headers.
     // The engine may announce it by a nested OnBeforeNavigate2 before this call returns.
     virtual void Navigate(const std::string& url) = 0;
-    // Goes back one page in the control's history when there is one.
-    virtual void GoBack() = 0;
     // Shows the URL in the view's address box (the HTML view has none and ignores it).
     virtual void ShowAddress(const std::string& url) = 0;
-    // The admission test on the context's sites list and administrator mode: 1 when the URL may
-    // be shown, else 0; a refusal plays the reject sound when soundFlag is not 0.
-    virtual int IsUrlAllowed(const GuardContext& context, std::string_view url, int soundFlag) = 0;
-    // The reject sound (when the reject-sound preference is on).
-    virtual void PlayRejectSound() = 0;
+    // The admission test on the context's sites list, administrator mode and file-URL
+    // preference: 1 when the URL may be shown, else 0. It only answers: whether a refusal is
+    // announced by the reject sound is the guard's to decide.
+    virtual int IsUrlAllowed(const GuardContext& context, std::string_view url) = 0;
     // One entry of the log: counted as a problem always or by its words, shown in a message box
     // too or not.
     virtual void WriteLog(std::string_view text, LogCount count, LogBox box) = 0;

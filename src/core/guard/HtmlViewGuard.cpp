@@ -21,6 +21,7 @@ enum class Finish { Count, DoNotCount };
 struct CHtmlViewGuard::Call {
     IGuardHost& host;   // the view's host, wrapped in the call's decision recorder
     const GuardContext& context;
+    NavigationDecision& decision;  // the call's own record
     std::string url;    // as it came: for admission, navigation and the log
     std::string lower;  // lower-cased: for the words
     // A script link without "http:" after its start: it runs without further tests.
@@ -61,7 +62,7 @@ NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url)
         decision.rule = GuardRule::OwnFrame;
         return decision;
     }
-    Call call{recorder, context, std::string(url), ToLowerAscii(url)};
+    Call call{recorder, context, decision, std::string(url), ToLowerAscii(url)};
     Judge(call);
     if (call.finish == Finish::Count)
         RaiseNavCount(m_nNavCount);
@@ -76,7 +77,7 @@ void CHtmlViewGuard::Judge(Call& call)
     const std::string& lower = call.lower;
     if (IsPageWrittenDocument(url))
         return call.Refuse(GuardRule::OwnFrame);
-    if (IsBlockedDownload(call.context, lower, call.host) != 0)
+    if (IsBlockedDownload(call.context, lower, call.decision) != 0)
         return call.Refuse(GuardRule::Download);
     // Only a URL the engine would run as a script is a script link; any other is judged below.
     if (IsScriptLink(url)) {
@@ -96,7 +97,7 @@ void CHtmlViewGuard::Judge(Call& call)
     }
     if (call.context.adminMode)
         return;
-    if (!call.noWebAddress && call.host.IsUrlAllowed(call.context, url, NavSoundFlag()) == 0)
+    if (!call.noWebAddress && AskAdmission(call.host, call.context, url, NavSoundFlag(), call.decision) == 0)
         return call.Refuse(GuardRule::NotListed);
     if (Contains(lower, kGoogle)) {
         call.Refuse(GuardRule::SearchEngine);
@@ -110,7 +111,7 @@ bool CHtmlViewGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuardH
     std::string location = host.GetLocationURL();
     if (IsSameUrl(location, context.homePage))
         return true;
-    return !location.empty() && host.IsUrlAllowed(context, location, /*soundFlag=*/0) == 1;
+    return !location.empty() && host.IsUrlAllowed(context, location) == 1;
 }
 
 // The script does not run; its web address is followed instead, in administrator mode always,
@@ -118,7 +119,7 @@ bool CHtmlViewGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuardH
 void CHtmlViewGuard::FollowScriptTarget(Call& call, const std::string& target)
 {
     call.Refuse(GuardRule::ScriptTarget);
-    if (call.context.adminMode || call.host.IsUrlAllowed(call.context, target, NavSoundFlag()) == 1)
+    if (call.context.adminMode || AskAdmission(call.host, call.context, target, NavSoundFlag(), call.decision) == 1)
         call.host.Navigate(target);
 }
 

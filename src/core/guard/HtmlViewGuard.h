@@ -1,9 +1,9 @@
 // The reduced navigation guard of the HTML view, the pane that shows the welcome page: its
 // home page and the blank page pass untested, the frames a page writes itself load with it,
 // downloads, popups and pages that are not admitted are refused, and a script link with a web
-// address is replaced by a navigation to it. It plays no sound of its own (admission and the
-// download test may), never goes back and shows no address. Same host interface as the browser
-// view's guard.
+// address is replaced by a navigation to it. It asks for no sound of its own (an announced
+// refusal and the download test do), never goes back and shows no address. Same host interface
+// and decision records as the browser view's guard.
 #pragma once
 
 #include "core/guard/GuardDecision.h"

@@ -18,13 +18,15 @@ enum class Counted { No, Yes };
 // The working values of one OnBeforeNavigate2 call. A nested call has its own, so whatever it
 // decides leaves the outer call's URL, counts and cancel flag alone.
 struct CNavigationGuard::Call {
-    Call(IGuardHost& callHost, const GuardContext& callContext, std::string_view callUrl)
-        : host(callHost), context(callContext), url(callUrl), lower(callUrl)
+    Call(IGuardHost& callHost, const GuardContext& callContext, NavigationDecision& callDecision,
+        std::string_view callUrl)
+        : host(callHost), context(callContext), decision(callDecision), url(callUrl), lower(callUrl)
     {
     }
 
     IGuardHost& host;      // the view's host, wrapped in the call's decision recorder
     const GuardContext& context;
+    NavigationDecision& decision;  // the call's own record
     std::string_view url;  // as it came: for admission, navigation, the address box and the log
     LowerText lower;       // lower-cased: for the words
     int refusalCount = 0;
@@ -41,13 +43,13 @@ struct CNavigationGuard::Call {
     }
 };
 
-int IsBlockedDownload(const GuardContext& context, std::string_view url, IGuardHost& host)
+int IsBlockedDownload(const GuardContext& context, std::string_view url, GuardEffects& effects)
 {
     if (context.adminMode)
         return 0;
     int words = CountDownloadWords(url);
     if (words != 0)
-        host.PlayRejectSound();
+        ++effects.rejectSounds;
     return words;
 }
 
@@ -72,7 +74,7 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url)
         decision.rule = GuardRule::OwnFrame;
         return decision;
     }
-    Call call(recorder, context, url);
+    Call call(recorder, context, decision, url);
     Judge(call);
     Close(call);
     decision.cancelled = call.cancel;
@@ -80,14 +82,19 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url)
     return decision;
 }
 
-int CNavigationGuard::IsBlockedDownload(std::string_view url)
+int CNavigationGuard::IsBlockedDownload(std::string_view url, GuardEffects& effects)
 {
-    return wayfend::IsBlockedDownload(m_host.GetGuardContext(), url, m_host);
+    return wayfend::IsBlockedDownload(m_host.GetGuardContext(), url, effects);
 }
 
-int CNavigationGuard::IsUrlAllowed(std::string_view url, int soundFlag)
+int CNavigationGuard::IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects)
 {
-    return m_host.IsUrlAllowed(m_host.GetGuardContext(), url, soundFlag);
+    return AskAdmission(m_host, m_host.GetGuardContext(), url, soundFlag, effects);
+}
+
+int CNavigationGuard::Ask(Call& call, std::string_view url, int soundFlag) const
+{
+    return AskAdmission(call.host, call.context, url, soundFlag, call.decision);
 }
 
 // The rules in their order; the first that decides ends the judging.
@@ -99,9 +106,9 @@ void CNavigationGuard::Judge(Call& call)
         return call.Refuse(GuardRule::OwnFrame, Counted::No);
     if (Contains(lower, kNavCancel))
         return call.Refuse(GuardRule::NavCancel, Counted::No);
-    // The download test has requested the sound already; the closing steps request it again,
-    // which restarts the same sound.
-    if (wayfend::IsBlockedDownload(call.context, lower, call.host) != 0)
+    // The download test has requested the sound already; the closing steps request it again
+    // (the view plays it once).
+    if (wayfend::IsBlockedDownload(call.context, lower, call.decision) != 0)
         return call.Refuse(GuardRule::Download, Counted::Yes);
     if (!call.context.allowMailTo && !call.context.adminMode && Contains(lower, kMailTo))
         return call.Refuse(GuardRule::MailTo, Counted::Yes);
@@ -112,8 +119,8 @@ void CNavigationGuard::Judge(Call& call)
     if (call.scriptPageVerdict == 0 && Contains(lower, kJava))
         return BlockPopup(call);
     if (!call.context.adminMode) {
-        // A refusal by the admission test has played the sound itself when it was due.
-        if (call.scriptPageVerdict == 0 && call.host.IsUrlAllowed(call.context, call.url, NavSoundFlag()) == 0)
+        // A refusal by the admission test is announced by the sound when it is due.
+        if (call.scriptPageVerdict == 0 && Ask(call, call.url, NavSoundFlag()) == 0)
             return call.Refuse(GuardRule::NotListed, Counted::No);
         if (Contains(lower, kGoogle))
             return call.Refuse(GuardRule::SearchEngine, Counted::Yes);
@@ -125,7 +132,7 @@ bool CNavigationGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuar
 {
     // A location that cannot be read is empty text, which is never admitted.
     std::string location = host.GetLocationURL();
-    return !location.empty() && host.IsUrlAllowed(context, location, /*soundFlag=*/0) == 1;
+    return !location.empty() && host.IsUrlAllowed(context, location) == 1;
 }
 
 // A script link never runs when it mails, bookmarks or (unless allowed) prints the page. When it
@@ -152,7 +159,7 @@ CNavigationGuard::ScriptStep CNavigationGuard::JudgeScriptLink(Call& call)
         // A location that cannot be read is empty text, which is never admitted.
         std::string location = call.host.GetLocationURL();
         if (!location.empty())
-            call.scriptPageVerdict = call.host.IsUrlAllowed(call.context, location, NavSoundFlag());
+            call.scriptPageVerdict = Ask(call, location, NavSoundFlag());
         return ScriptStep::Continue;
     }
     case ScriptTargetKind::NoClosingApostrophe:
@@ -173,7 +180,7 @@ bool CNavigationGuard::FollowsScriptTarget(Call& call, const std::string& target
 {
     if (call.context.adminMode)
         return !Contains(call.lower, kDocumentWriteHtml) && !Contains(call.lower, kWindowOpen);
-    return call.host.IsUrlAllowed(call.context, target, NavSoundFlag()) == 1;
+    return Ask(call, target, NavSoundFlag()) == 1;
 }
 
 // A popup attempt: refused silently, but recorded, in administrator mode too.
@@ -195,42 +202,53 @@ void CNavigationGuard::Allow(Call& call)
 void CNavigationGuard::Close(Call& call)
 {
     if (call.refusalCount != 0)
-        call.host.PlayRejectSound();
+        ++call.decision.rejectSounds;
     // Raised only now: a navigation this call started has been judged with the counter the
     // call found.
     RaiseNavCount(m_nNavCount);
     if (!call.cancel)
         return;
     std::string location = call.host.GetLocationURL();
-    // The counter has just been raised, so this admission call plays no sound.
-    if (!location.empty() && call.host.IsUrlAllowed(call.context, location, NavSoundFlag()) == 0) {
-        call.host.GoBack();
-        call.host.PlayRejectSound();
+    // The counter has just been raised, so this refusal is not announced.
+    if (!location.empty() && Ask(call, location, NavSoundFlag()) == 0) {
+        call.decision.goBack = true;
+        ++call.decision.rejectSounds;
     }
 }
 
-void CNavigationGuard::OnDocumentComplete()
+GuardEffects CNavigationGuard::OnDocumentComplete()
 {
+    GuardEffects effects;
     const GuardContext context = m_host.GetGuardContext();
     std::string location = m_host.GetLocationURL();
-    if (!location.empty() && m_host.IsUrlAllowed(context, location, NavSoundFlag()) == 0) {
-        m_host.GoBack();
-        return;
+    if (!location.empty() && AskAdmission(m_host, context, location, NavSoundFlag(), effects) == 0) {
+        effects.goBack = true;
+        return effects;
     }
     m_host.ShowAddress(location);
+    return effects;
 }
 
-void CNavigationGuard::OnFileDownload(ActiveDocument activeDocument, bool& cancel)
+EventDecision CNavigationGuard::OnFileDownload(ActiveDocument activeDocument)
 {
+    EventDecision decision;
     // Files are never saved, in administrator mode neither.
     if (activeDocument == ActiveDocument::No) {
-        cancel = true;
-        return;
+        decision.cancelled = true;
+        return decision;
     }
     const GuardContext context = m_host.GetGuardContext();
     std::string location = m_host.GetLocationURL();
-    if (!location.empty() && m_host.IsUrlAllowed(context, location, NavSoundFlag()) == 0)
-        cancel = true;
+    if (!location.empty() && AskAdmission(m_host, context, location, NavSoundFlag(), decision) == 0)
+        decision.cancelled = true;
+    return decision;
+}
+
+EventDecision CNavigationGuard::OnWindowClosing()
+{
+    EventDecision decision;
+    decision.cancelled = true;
+    return decision;
 }
 
 PageRequestDecision CNavigationGuard::OnPageRequest(PageRequest request)
@@ -257,34 +275,32 @@ void CNavigationGuard::OnNavigateError(std::string_view url)
     m_host.WriteLog(NavigateErrorLogText(url), LogCount::Always, LogBox::None);
 }
 
-void CNavigationGuard::OnWindowClosing(bool& cancel)
+InputDecision CNavigationGuard::OnMouseInput(const MouseInput& input)
 {
-    cancel = true;
-}
-
-InputVerdict CNavigationGuard::OnMouseInput(const MouseInput& input)
-{
+    InputDecision decision;
     const GuardContext context = m_host.GetGuardContext();
     switch (input.kind) {
     case MouseKind::LeftPress:
         // A press on a scroll bar is no click in the page and leaves the count alone.
         if (!IsInPageArea(input.position, input.control, m_scrollBars))
-            return InputVerdict::Dispatch;
+            return decision;
         m_nNavCount = 0;
-        if (std::string location = m_host.GetLocationURL(); m_host.IsUrlAllowed(context, location, /*soundFlag=*/1) == 0) {
+        if (std::string location = m_host.GetLocationURL();
+            AskAdmission(m_host, context, location, /*soundFlag=*/1, decision) == 0) {
             // A page off the list does not stay on screen once the user turns to it.
-            if (!location.empty())
-                m_host.GoBack();
-            return InputVerdict::Swallow;
+            decision.goBack = !location.empty();
+            decision.verdict = InputVerdict::Swallow;
         }
-        return InputVerdict::Dispatch;
+        return decision;
     case MouseKind::RightPress:
     case MouseKind::RightDoubleClick:
-        return context.adminMode ? InputVerdict::Dispatch : InputVerdict::Swallow;
+        if (!context.adminMode)
+            decision.verdict = InputVerdict::Swallow;
+        return decision;
     case MouseKind::Other:
         break;
     }
-    return InputVerdict::Dispatch;
+    return decision;
 }
 
 }  // namespace wayfend

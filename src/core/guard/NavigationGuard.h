@@ -3,11 +3,13 @@
 // looks at before the page gets it, so that a user stays on the websites of the list.
 //
 // The guard is pure: a URL, the counter of navigations since the user's last click and the
-// context the host fills for every event (the administrator mode, the e-mail and print
-// preferences, the sites list) decide. Every side effect (cancel aside) goes through the host:
-// admission, the reject sound, the log, the control's navigation and history, the address box.
+// context the host fills for every event (the administrator mode, the e-mail, print and file
+// preferences, the sites list) decide. Each event's decision record holds the verdict and what
+// the view is to carry out afterwards: the reject sound, the refusals it announces and leaving
+// the page on screen. The host answers admission and the location, and takes the log, the
+// address box and the control's navigation to a script link's web address.
 //
-// Nested navigations: the host's Navigate and GoBack may announce the navigation they start by
+// Nested navigations: the host's Navigate may announce the navigation it starts by
 // a nested OnBeforeNavigate2 before they return. Each call works on its own working values;
 // only the navigation counter is shared, and each call raises it at its very end, so a nested
 // navigation is judged with the counter the outer call found.
@@ -27,10 +29,10 @@ namespace wayfend {
 enum class ActiveDocument { No, Yes };
 
 // How many of the download words "exe" and "zip" the URL's last suffix holds (0, 1 or 2), with
-// the reject sound through the host when it is not 0; always 0 in administrator mode. The
-// words are matched with case: the browser view passes lower-cased text, the catcher check
-// the URL as received.
-int IsBlockedDownload(const GuardContext& context, std::string_view url, IGuardHost& host);
+// a request of the reject sound when it is not 0; always 0 in administrator mode. The words are
+// matched with case: the browser view passes lower-cased text, the catcher check the URL as
+// received.
+int IsBlockedDownload(const GuardContext& context, std::string_view url, GuardEffects& effects);
 
 class CNavigationGuard {
 public:
@@ -39,23 +41,25 @@ public:
     CNavigationGuard& operator=(const CNavigationGuard&) = delete;
 
     // BeforeNavigate2 of the control, for the page and for every frame in it. The record says
-    // whether the navigation must not proceed, what decided and what was asked of the host.
+    // whether the navigation must not proceed, what decided, what was asked of the host and what
+    // the view is to carry out.
     NavigationDecision OnBeforeNavigate2(std::string_view url);
-    int IsBlockedDownload(std::string_view url);
+    // The download test in the host's context now, noting its sound in `effects`.
+    int IsBlockedDownload(std::string_view url, GuardEffects& effects);
     // DocumentComplete: leaves a page that is not admitted, else shows its address.
-    void OnDocumentComplete();
+    GuardEffects OnDocumentComplete();
     // FileDownload: only pages of an admitted page may be shown; files are never saved.
-    void OnFileDownload(ActiveDocument activeDocument, bool& cancel);
+    EventDecision OnFileDownload(ActiveDocument activeDocument);
     // NavigateError: a log entry; the control shows its own error page.
     void OnNavigateError(std::string_view url);
     // WindowClosing: a page's script never closes the view.
-    void OnWindowClosing(bool& cancel);
+    static EventDecision OnWindowClosing();
 
     // The mouse rules: a left press in the page area starts a new count of navigations (and is
     // swallowed with the reject sound on a page that is not admitted, which the view then
     // leaves); right presses and right
     // double clicks are swallowed unless in administrator mode (no context menu for users).
-    InputVerdict OnMouseInput(const MouseInput& input);
+    InputDecision OnMouseInput(const MouseInput& input);
     // A page's own requests: printing while printing is allowed, the context menu and file
     // choosers only for the administrator; every refusal but the context menu's is sounded.
     PageRequestDecision OnPageRequest(PageRequest request);
@@ -65,8 +69,9 @@ public:
     // once by the view from the desktop's metrics.
     void SetScrollBarMetrics(ScrollBarMetrics bars) { m_scrollBars = bars; }
 
-    // The view's admission test in the host's context now, for the new-window catcher.
-    int IsUrlAllowed(std::string_view url, int soundFlag);
+    // The view's admission test in the host's context now, for the new-window catcher; a
+    // refusal is noted in `effects` as announced when soundFlag is not 0.
+    int IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects);
     // 1 when no navigation happened since the user's last click: only then does a refusal by
     // the admission test play the reject sound.
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
@@ -82,6 +87,7 @@ private:
 
     void Judge(Call& call);
     bool IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const;
+    int Ask(Call& call, std::string_view url, int soundFlag) const;
     ScriptStep JudgeScriptLink(Call& call);
     bool FollowsScriptTarget(Call& call, const std::string& target);
     void BlockPopup(Call& call);

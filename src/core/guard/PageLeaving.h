@@ -30,7 +30,7 @@ public:
     virtual void GoToHistory(int offset) = 0;
     // Shows the blank page.
     virtual void ShowBlankPage() = 0;
-    // Whether admission admits the page, without the reject sound.
+    // Whether admission admits the page.
     virtual bool IsPageAdmitted(std::string_view url) = 0;
     // Calls the leaving's OnPatienceOver with the ticket once, after the given time.
     virtual void StartPatienceTimer(unsigned milliseconds, unsigned ticket) = 0;

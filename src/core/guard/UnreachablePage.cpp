@@ -41,17 +41,17 @@ std::string HostOf(std::string_view url)
 
 }  // namespace
 
-std::string UnreachableSiteName(const CSitesList* list, std::string_view url)
+std::string UnreachableSiteName(const CSitesList* list, FileUrls fileUrls, std::string_view url)
 {
     if (list) {
         for (const auto& [id, site] : list->Sites()) {
             if (site.url == url)
                 return site.title;
         }
-        std::string key = NormalizeUrl(url).key;
+        std::string key = NormalizeUrl(url, fileUrls).key;
         if (!key.empty()) {
             for (const auto& [id, site] : list->Sites()) {
-                if (NormalizeUrl(site.url).key == key)
+                if (NormalizeUrl(site.url, fileUrls).key == key)
                     return site.title;
             }
         }

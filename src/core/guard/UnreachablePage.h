@@ -3,6 +3,8 @@
 // loads nothing and runs nothing, so it is no way off the list.
 #pragma once
 
+#include "core/sites/Admission.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,9 @@ inline constexpr std::string_view kUnreachableSentence = "This website cannot be
 
 // The name the user knows the website by: the title of the listed website with this very
 // address, else of the first one with the address's host key (another page of the site), else
-// the address's host; the address itself when it has no host.
-std::string UnreachableSiteName(const CSitesList* list, std::string_view url);
+// the address's host; the address itself when it has no host. Host keys are read with the
+// file-URL preference given.
+std::string UnreachableSiteName(const CSitesList* list, FileUrls fileUrls, std::string_view url);
 
 // The page as HTML. The name and the reason are text, never markup, whatever they hold; bytes
 // that are not UTF-8 are shown as replacement characters.

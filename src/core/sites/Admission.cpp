@@ -458,9 +458,9 @@ std::optional<std::string> OpenedPath(std::string_view text, FileForm form)
 // The folder of a local file, when file URLs are allowed and the folder exists. The folder keeps
 // its letter case: Linux file names are case-sensitive, so /srv/Docs and /srv/docs are two
 // folders, and a key in other letters would name (and admit) another folder.
-NormalizedUrl FileKey(std::string_view text, FileForm form)
+NormalizedUrl FileKey(std::string_view text, FileForm form, FileUrls fileUrls)
 {
-    if (AppSettings.allowFileUrls == 0)
+    if (fileUrls != FileUrls::Allowed)
         return {};
     std::optional<std::string> path = OpenedPath(text, form);
     if (!path)
@@ -490,7 +490,7 @@ bool IsListed(const CSitesList& list, const NormalizedUrl& normalized)
 
 namespace {
 
-NormalizedUrl Normalize(std::string_view url, Scheme& scheme)
+NormalizedUrl Normalize(std::string_view url, FileUrls fileUrls, Scheme& scheme)
 {
     std::string cleaned;
     url = StripUrl(url, cleaned);
@@ -501,10 +501,10 @@ NormalizedUrl Normalize(std::string_view url, Scheme& scheme)
     case Scheme::Https:
         return {WebKey(split.scheme, split.rest), /*isFileUrl=*/false};
     case Scheme::File:
-        return FileKey(split.rest, FileForm::Url);
+        return FileKey(split.rest, FileForm::Url, fileUrls);
     case Scheme::None:
         // A text without a scheme is read as a path, as a file URL's path is.
-        return FileKey(url, FileForm::Path);
+        return FileKey(url, FileForm::Path, fileUrls);
     case Scheme::Other:
         break;
     }
@@ -527,7 +527,7 @@ struct KeptAnswer {
 // The answer asked for last first.
 std::array<KeptAnswer, 2> g_keptWebAnswers;
 
-bool IsListedNow(const CSitesList& list, std::string_view url)
+bool IsListedNow(const CSitesList& list, FileUrls fileUrls, std::string_view url)
 {
     for (std::size_t i = 0; i < g_keptWebAnswers.size(); ++i) {
         const KeptAnswer& kept = g_keptWebAnswers[i];
@@ -539,7 +539,7 @@ bool IsListedNow(const CSitesList& list, std::string_view url)
         }
     }
     Scheme scheme = Scheme::None;
-    const bool allowed = IsListed(list, Normalize(url, scheme));
+    const bool allowed = IsListed(list, Normalize(url, fileUrls, scheme));
     if (scheme == Scheme::Http || scheme == Scheme::Https) {
         // The answer asked for longest ago gives way.
         std::swap(g_keptWebAnswers[0], g_keptWebAnswers[1]);
@@ -554,18 +554,23 @@ bool IsListedNow(const CSitesList& list, std::string_view url)
 
 }  // namespace
 
-NormalizedUrl NormalizeUrl(std::string_view url)
+FileUrls FileUrlsSetting()
+{
+    return AppSettings.allowFileUrls != 0 ? FileUrls::Allowed : FileUrls::Refused;
+}
+
+NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls)
 {
     Scheme scheme = Scheme::None;
-    return Normalize(url, scheme);
+    return Normalize(url, fileUrls, scheme);
 }
 
-int IsUrlAllowed(std::string_view url, int soundFlag)
+int IsUrlAllowed(std::string_view url)
 {
-    return IsUrlAllowedIn(g_pSitesList, g_bAdminMode == 1, url, soundFlag);
+    return IsUrlAllowedIn(g_pSitesList, g_bAdminMode == 1, FileUrlsSetting(), url);
 }
 
-int IsUrlAllowedIn(const CSitesList* list, bool adminMode, std::string_view url, int soundFlag)
+int IsUrlAllowedIn(const CSitesList* list, bool adminMode, FileUrls fileUrls, std::string_view url)
 {
     if (EqualsIgnoreCase(url, kAboutBlank))
         return 1;
@@ -573,10 +578,7 @@ int IsUrlAllowedIn(const CSitesList* list, bool adminMode, std::string_view url,
         return 1;
     if (url.empty())
         return 0;
-    const bool allowed = list && IsListedNow(*list, url);
-    if (!allowed && soundFlag != 0)
-        PlayRejectSound();
-    return allowed ? 1 : 0;
+    return list && IsListedNow(*list, fileUrls, url) ? 1 : 0;
 }
 
 void PlayRejectSound()

@@ -1,6 +1,7 @@
 // The host index of the sites list: the keys of every website's URL, from which admission
-// answers. It is rebuilt whole from the websites; a key admitted on top of them lasts until the
-// next rebuild.
+// answers. It is rebuilt whole from the websites, with the file-URL setting of the moment (a
+// local folder has a key only while local files may be shown); a key admitted on top of them
+// lasts until the next rebuild.
 #include "core/sites/SitesList.h"
 
 #include "core/settings/Scrambler.h"
@@ -30,13 +31,13 @@ void CSitesList::RebuildHostIndex()
 {
     hostIndex.clear();
     for (const auto& [id, site] : sites)
-        AddHostKey(hostIndex, NormalizeUrl(site.url).key);
+        AddHostKey(hostIndex, NormalizeUrl(site.url, FileUrlsSetting()).key);
     NoteIndexChange();
 }
 
 void CSitesList::AdmitExtraUrl(std::string_view url)
 {
-    AddHostKey(hostIndex, NormalizeUrl(url).key);
+    AddHostKey(hostIndex, NormalizeUrl(url, FileUrlsSetting()).key);
     NoteIndexChange();
 }
 

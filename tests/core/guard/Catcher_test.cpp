@@ -23,7 +23,8 @@ using test::FakeGuardHost;
 constexpr const char* kMainPage = "http://example.com/index.htm";
 
 // A catcher host that keeps the catchers it was asked to create, the destroy requests posted
-// (run when the test says the current handler has returned) and every other request.
+// (run when the test says the current handler has returned), every other request and the sum of
+// what it was asked to carry out.
 class FakeCatcherHost : public ICatcherHost {
 public:
     CCatcherLogic* logic = nullptr;
@@ -41,6 +42,11 @@ public:
     std::vector<WaitCursorStep> waitSteps;
     int waitDepth = 0;
     std::size_t mostAlive = 0;
+    // Reject sounds requested and admission questions with the sound, over every carrying out.
+    int heard = 0;
+    int admissionsWithSound = 0;
+
+    int SoundsHeard() const { return heard; }
 
     bool CreateCatcher(CatcherId id) override
     {
@@ -68,6 +74,12 @@ public:
     {
         waitSteps.push_back(step);
         waitDepth += static_cast<int>(step);
+    }
+    void CarryOut(const GuardEffects& effects) override
+    {
+        EXPECT_FALSE(effects.goBack) << "a catcher's page left the main control's";
+        heard += effects.SoundRequests();
+        admissionsWithSound += effects.admissionsWithSound;
     }
 
     // The main loop after the current handler: the posted destroy requests arrive.
@@ -124,7 +136,7 @@ TEST_F(CatcherTest, AllowedWindowIsShownInTheMainControlAndDisposedAfterItsDownl
     logic.OnDownloadComplete();
     EXPECT_TRUE(host.alive.empty());
     EXPECT_EQ(logic.PendingCatcher(), kNoCatcher);
-    EXPECT_EQ(guardHost.SoundsHeard(), 0);
+    EXPECT_EQ(host.SoundsHeard(), 0);
     EXPECT_EQ(host.waitSteps, (std::vector<WaitCursorStep>{WaitCursorStep::Begin, WaitCursorStep::Restore,
                                   WaitCursorStep::Restore, WaitCursorStep::End}));
 }
@@ -171,7 +183,7 @@ TEST_F(CatcherTest, FirstNavigationDecidesWhatIsShown)
         if (c.loads)
             catcherLogic.OnCatcherDocumentComplete(id, c.url);
         EXPECT_EQ(catchers.mainNavigations, c.shown ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-        EXPECT_EQ(admission.SoundsHeard(), c.heard);
+        EXPECT_EQ(catchers.SoundsHeard(), c.heard);
         EXPECT_EQ(catchers.waitDepth, 0);
         catchers.RunPosted();
         catcherLogic.OnDownloadComplete();
@@ -201,13 +213,13 @@ TEST_F(CatcherTest, CheckCatcherUrl)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        guardHost.rejectSounds = 0;
-        guardHost.soundedRefusals = 0;
+        host.heard = 0;
+        host.admissionsWithSound = 0;
         host.mainLocation = c.mainLocation;
         EXPECT_EQ(logic.CheckCatcherUrl(c.url), c.expected);
-        EXPECT_EQ(guardHost.SoundsHeard(), c.heard);
+        EXPECT_EQ(host.SoundsHeard(), c.heard);
         // The catcher's admission never plays the sound.
-        EXPECT_EQ(guardHost.admissionsWithSound, 0);
+        EXPECT_EQ(host.admissionsWithSound, 0);
     }
 }
 
@@ -270,7 +282,7 @@ TEST_F(CatcherTest, CompletedPageThatIsNotAdmittedIsDropped)
     EXPECT_EQ(logic.PendingCatcher(), kNoCatcher);
     EXPECT_TRUE(host.mainNavigations.empty());
     // Refused with the view's counter at 0: the sound plays.
-    EXPECT_EQ(guardHost.SoundsHeard(), 1);
+    EXPECT_EQ(host.SoundsHeard(), 1);
     host.RunPosted();
     EXPECT_TRUE(host.alive.empty());
 }

@@ -1,7 +1,7 @@
 // A guard host for the tests: the context of every event as the test sets it (that of a fresh
 // installation outside administrator mode unless it says otherwise), admission from a table of
-// allowed host names, a location the test sets, and a record of every side effect the guard
-// asks for.
+// allowed host names, a location the test sets, and a record of every request the guard makes
+// while it decides. What the view is to carry out afterwards is in the guard's decision.
 #pragma once
 
 #include "core/guard/GuardHost.h"
@@ -55,15 +55,9 @@ public:
     std::vector<std::string> navigations;
     std::vector<std::string> addresses;
     std::vector<LogEntry> logs;
-    int backs = 0;
-    int rejectSounds = 0;
     int admissionCalls = 0;
     // Every URL admission was asked about, as it was asked.
     std::vector<std::string> asked;
-    int admissionsWithSound = 0;
-    int soundedRefusals = 0;
-
-    int SoundsHeard() const { return rejectSounds + soundedRefusals; }
 
     GuardContext GetGuardContext() override { return context; }
     std::string GetLocationURL() override { return location; }
@@ -73,22 +67,13 @@ public:
         if (onNavigate)
             onNavigate(url);
     }
-    void GoBack() override { ++backs; }
     void ShowAddress(const std::string& url) override { addresses.push_back(url); }
-    int IsUrlAllowed(const GuardContext& given, std::string_view url, int soundFlag) override
+    int IsUrlAllowed(const GuardContext& given, std::string_view url) override
     {
         ++admissionCalls;
         asked.emplace_back(url);
-        int allowed = Admits(given, url) ? 1 : 0;
-        // As the real admission: an empty URL is refused without the sound.
-        if (soundFlag != 0 && !url.empty()) {
-            ++admissionsWithSound;
-            if (allowed == 0)
-                ++soundedRefusals;
-        }
-        return allowed;
+        return Admits(given, url) ? 1 : 0;
     }
-    void PlayRejectSound() override { ++rejectSounds; }
     void WriteLog(std::string_view text, LogCount count, LogBox box) override
     {
         logs.push_back({std::string(text), count, box});

@@ -102,9 +102,9 @@ TEST_F(HtmlViewGuardTest, ReducedRules)
         EXPECT_EQ(RuleWord(decision.rule), c.rule);
         EXPECT_EQ(host.navigations, Listed(c.navigated));
         EXPECT_TRUE(host.addresses.empty());
-        EXPECT_EQ(host.backs, 0);
-        EXPECT_EQ(host.rejectSounds, c.rejectSounds);
-        EXPECT_EQ(host.SoundsHeard(), c.heard);
+        EXPECT_FALSE(decision.goBack);
+        EXPECT_EQ(decision.rejectSounds, c.rejectSounds);
+        EXPECT_EQ(decision.SoundRequests(), c.heard);
         ASSERT_EQ(host.logs.size(), c.log ? 1u : 0u);
         if (c.log) {
             EXPECT_EQ(host.logs[0].text, c.log);
@@ -161,7 +161,6 @@ TEST_F(HtmlViewGuardTest, PageRequests)
         PageRequestDecision decision = guard.OnPageRequest(c.request, c.shown);
         EXPECT_EQ(decision.refused, c.refused);
         EXPECT_EQ(decision.rejectSound, c.sound);
-        EXPECT_EQ(host.SoundsHeard(), 0);
     }
 }
 

@@ -73,16 +73,16 @@ protected:
             EXPECT_EQ(RuleWord(decision.rule), c.rule);
             EXPECT_EQ(host.navigations, Listed(c.navigated));
             EXPECT_EQ(host.addresses, Listed(c.address));
-            EXPECT_EQ(host.rejectSounds, c.rejectSounds);
-            EXPECT_EQ(host.admissionsWithSound, c.soundAdmissions);
-            EXPECT_EQ(host.SoundsHeard(), c.heard);
+            EXPECT_EQ(decision.rejectSounds, c.rejectSounds);
+            EXPECT_EQ(decision.admissionsWithSound, c.soundAdmissions);
+            EXPECT_EQ(decision.SoundRequests(), c.heard);
             ASSERT_EQ(host.logs.size(), c.log ? 1u : 0u);
             if (c.log) {
                 EXPECT_EQ(host.logs[0].text, c.log);
                 EXPECT_EQ(host.logs[0].count, LogCount::Always);
                 EXPECT_EQ(host.logs[0].box, LogBox::None);
             }
-            EXPECT_EQ(host.backs, c.back ? 1 : 0);
+            EXPECT_EQ(decision.goBack, c.back);
             // The blank page and the page's own frames load uncounted.
             const std::string rule = c.rule;
             bool uncounted = rule == "about-blank" || (rule == "own-frame" && !c.cancelled);
@@ -91,10 +91,7 @@ protected:
             // The record tells what the host was asked.
             EXPECT_EQ(decision.navigated.has_value(), c.navigated != nullptr);
             EXPECT_EQ(decision.address.has_value(), c.address != nullptr);
-            EXPECT_EQ(decision.SoundRequests(), host.SoundsHeard());
-            EXPECT_EQ(decision.admissionsWithSound, host.admissionsWithSound);
             EXPECT_EQ(decision.logText.has_value(), c.log != nullptr);
-            EXPECT_EQ(decision.wentBack, c.back);
         }
     }
 };
@@ -382,8 +379,43 @@ TEST_F(NavigationGuardTest, IsBlockedDownloadCountsTheWordsOfTheLastSuffix)
         FakeGuardHost host;
         host.context.adminMode = c.mode == Mode::Admin;
         CNavigationGuard guard(host);
-        EXPECT_EQ(guard.IsBlockedDownload(c.url), c.expected);
-        EXPECT_EQ(host.rejectSounds, c.expected != 0 ? 1 : 0);
+        GuardEffects effects;
+        EXPECT_EQ(guard.IsBlockedDownload(c.url, effects), c.expected);
+        EXPECT_EQ(effects.rejectSounds, c.expected != 0 ? 1 : 0);
+    }
+}
+
+// --- One admission question: the refusals the user meets, and the ones the sound announces ---
+
+TEST_F(NavigationGuardTest, AskAdmissionNotesTheRefusalsTheUserMeets)
+{
+    struct AskCase {
+        const char* url;
+        int soundFlag;
+        int allowed;
+        int withSound;
+        int sounded;
+        const char* refused;  // the refusal noted for the user, or none
+    };
+    const AskCase cases[] = {
+        {"http://other.org/", 1, 0, 1, 1, "http://other.org/"},
+        {"http://other.org/", 7, 0, 1, 1, "http://other.org/"},
+        {"http://other.org/", 0, 0, 0, 0, nullptr},
+        {"http://www.example.com/", 1, 1, 1, 0, nullptr},
+        // No page on screen: a refusal the user meets, but no site for the sound to announce.
+        {"", 1, 0, 0, 0, ""},
+    };
+    for (const AskCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com"};
+        GuardEffects effects;
+        EXPECT_EQ(AskAdmission(host, host.context, c.url, c.soundFlag, effects), c.allowed);
+        EXPECT_EQ(effects.admissionsWithSound, c.withSound);
+        EXPECT_EQ(effects.soundedRefusals, c.sounded);
+        EXPECT_EQ(effects.SoundRequests(), c.sounded);
+        EXPECT_EQ(effects.refusedUrl, c.refused ? std::optional<std::string>(c.refused) : std::nullopt);
+        EXPECT_FALSE(effects.goBack);
     }
 }
 
@@ -419,7 +451,8 @@ TEST_F(NavigationGuardTest, NestedNavigationIsJudgedWithTheCounterTheOuterCallFo
     EXPECT_EQ(outer.admissionsWithSound, 1);
     EXPECT_EQ(inner[0].admissionsWithSound, 1);
     EXPECT_EQ(guard.NavCount(), 2);
-    EXPECT_EQ(host.backs, 0);
+    EXPECT_FALSE(outer.goBack);
+    EXPECT_FALSE(inner[0].goBack);
 }
 
 TEST_F(NavigationGuardTest, NestedRefusalLeavesTheOuterCallsValuesAlone)
@@ -469,9 +502,9 @@ TEST_F(NavigationGuardTest, CounterStopsAtItsLargestValue)
     host.allowedHosts = {"example.com"};
     CNavigationGuard guard(host);
     guard.SetNavCount(std::numeric_limits<std::int32_t>::max());
-    guard.OnBeforeNavigate2("http://other.org/");
+    NavigationDecision decision = guard.OnBeforeNavigate2("http://other.org/");
     EXPECT_EQ(guard.NavCount(), std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(host.SoundsHeard(), 0);
+    EXPECT_EQ(decision.SoundRequests(), 0);
 }
 
 // --- DocumentComplete, FileDownload, NavigateError, WindowClosing ---
@@ -498,10 +531,10 @@ TEST_F(NavigationGuardTest, DocumentCompleteLeavesAPageThatIsNotAdmitted)
         host.location = c.location;
         CNavigationGuard guard(host);
         guard.SetNavCount(c.navCount);
-        guard.OnDocumentComplete();
-        EXPECT_EQ(host.backs, c.back ? 1 : 0);
+        GuardEffects effects = guard.OnDocumentComplete();
+        EXPECT_EQ(effects.goBack, c.back);
         EXPECT_EQ(host.addresses, Listed(c.address));
-        EXPECT_EQ(host.SoundsHeard(), c.heard);
+        EXPECT_EQ(effects.SoundRequests(), c.heard);
     }
 }
 
@@ -528,10 +561,9 @@ TEST_F(NavigationGuardTest, FileDownloadShowsOnlyDocumentsOfAnAdmittedPage)
         host.allowedHosts = {"example.com"};
         host.location = c.location;
         CNavigationGuard guard(host);
-        bool cancel = false;
-        guard.OnFileDownload(c.activeDocument, cancel);
-        EXPECT_EQ(cancel, c.cancelled);
-        EXPECT_EQ(host.backs, 0);
+        EventDecision decision = guard.OnFileDownload(c.activeDocument);
+        EXPECT_EQ(decision.cancelled, c.cancelled);
+        EXPECT_FALSE(decision.goBack);
     }
 }
 
@@ -552,9 +584,7 @@ TEST_F(NavigationGuardTest, WindowClosingIsAlwaysCancelled)
         FakeGuardHost host;
         host.context.adminMode = mode == Mode::Admin;
         CNavigationGuard guard(host);
-        bool cancel = false;
-        guard.OnWindowClosing(cancel);
-        EXPECT_TRUE(cancel);
+        EXPECT_TRUE(guard.OnWindowClosing().cancelled);
     }
 }
 
@@ -606,10 +636,11 @@ TEST_F(NavigationGuardTest, MouseRules)
         CNavigationGuard guard(host);
         guard.SetScrollBarMetrics(bars);
         guard.SetNavCount(5);
-        EXPECT_EQ(guard.OnMouseInput({c.kind, c.position, control}), c.verdict);
+        InputDecision decision = guard.OnMouseInput({c.kind, c.position, control});
+        EXPECT_EQ(decision.verdict, c.verdict);
         EXPECT_EQ(guard.NavCount(), c.countAfter);
-        EXPECT_EQ(host.SoundsHeard(), c.heard);
-        EXPECT_EQ(host.backs, c.back ? 1 : 0);
+        EXPECT_EQ(decision.SoundRequests(), c.heard);
+        EXPECT_EQ(decision.goBack, c.back);
     }
 }
 
@@ -647,9 +678,7 @@ TEST_F(NavigationGuardTest, PageRequests)
         EXPECT_EQ(decision.refused, c.refused);
         EXPECT_EQ(decision.rejectSound, c.sound);
         // The decision is all: the host is asked nothing, and nothing counts as a navigation.
-        EXPECT_EQ(host.SoundsHeard(), 0);
         EXPECT_EQ(host.admissionCalls, 0);
-        EXPECT_EQ(host.backs, 0);
         EXPECT_EQ(guard.NavCount(), 2);
     }
 }

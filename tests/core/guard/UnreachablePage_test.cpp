@@ -56,8 +56,8 @@ TEST(UnreachableSiteName, TheWebsiteWithTheAddressThenOneOfItsSiteThenTheHost)
         {"not an address", "not an address"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UnreachableSiteName(&list, c.url), c.name) << c.url;
-    EXPECT_EQ(UnreachableSiteName(nullptr, "http://books.example.org/"), "books.example.org");
+        EXPECT_EQ(UnreachableSiteName(&list, FileUrls::Allowed, c.url), c.name) << c.url;
+    EXPECT_EQ(UnreachableSiteName(nullptr, FileUrls::Allowed, "http://books.example.org/"), "books.example.org");
 }
 
 TEST(UnreachablePageHtml, ShowsTheNameTheSentenceAndTheReasonInSmallType)

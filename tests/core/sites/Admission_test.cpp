@@ -71,7 +71,7 @@ protected:
     void ExpectKeys(const std::vector<Case>& cases)
     {
         for (const Case& c : cases)
-            EXPECT_EQ(NormalizeUrl(c.url).key, c.key) << c.url;
+            EXPECT_EQ(NormalizeUrl(c.url, FileUrlsSetting()).key, c.key) << c.url;
     }
 
     CSitesList m_list;
@@ -386,71 +386,54 @@ TEST_F(AdmissionTest, HostsUnderOneRegistrableDomainShareItsKey)
         {"data:text/html,http://shop.example.com/", 0},
     };
     for (const AllowCase& c : cases)
-        EXPECT_EQ(IsUrlAllowed(c.url, 0), c.allowed) << c.url;
+        EXPECT_EQ(IsUrlAllowed(c.url), c.allowed) << c.url;
 }
 
 TEST_F(AdmissionTest, BlankPageIsAllowedWithoutAnyList)
 {
     g_pSitesList = nullptr;
     for (const char* url : {"about:blank", "ABOUT:BLANK", "About:Blank"})
-        EXPECT_EQ(IsUrlAllowed(url, 1), 1) << url;
-    EXPECT_EQ(IsUrlAllowed("about:blank#x", 0), 0);
+        EXPECT_EQ(IsUrlAllowed(url), 1) << url;
+    EXPECT_EQ(IsUrlAllowed("about:blank#x"), 0);
     EXPECT_TRUE(m_played.empty());
 }
 
 TEST_F(AdmissionTest, WithoutASitesListEverythingElseIsRefused)
 {
     g_pSitesList = nullptr;
-    EXPECT_EQ(IsUrlAllowed("http://example.com/", 1), 0);
-    EXPECT_EQ(m_played, std::vector<int>{kRejectSoundResource});
+    EXPECT_EQ(IsUrlAllowed("http://example.com/"), 0);
 }
 
 TEST_F(AdmissionTest, AdministratorModeAllowsEveryUrlWithoutSound)
 {
     g_bAdminMode = 1;
     for (const char* url : {"", "http://evil.example/", "data:text/html,x", "javascript:alert(1)", "file:///etc/passwd"})
-        EXPECT_EQ(IsUrlAllowed(url, 1), 1) << url;
+        EXPECT_EQ(IsUrlAllowed(url), 1) << url;
     EXPECT_TRUE(m_played.empty());
 
     // Only the value 1 means administrator mode.
     g_bAdminMode = 2;
-    EXPECT_EQ(IsUrlAllowed("http://evil.example/", 0), 0);
+    EXPECT_EQ(IsUrlAllowed("http://evil.example/"), 0);
 }
 
 TEST_F(AdmissionTest, EmptyUrlIsRefusedWithoutSound)
 {
     List({"http://example.com/"});
-    EXPECT_EQ(IsUrlAllowed("", 1), 0);
+    EXPECT_EQ(IsUrlAllowed(""), 0);
     EXPECT_TRUE(m_played.empty());
 }
 
 // --- The reject sound ---
 
-TEST_F(AdmissionTest, RefusalPlaysTheRejectSoundOnlyWhenAskedAndWanted)
+// Admission only answers: whether a refusal is announced is the guard's to decide, and the
+// sound is the view's to play.
+TEST_F(AdmissionTest, RefusalPlaysNoSound)
 {
-    struct SoundCase {
-        const char* url;
-        int soundFlag;
-        int playUrlRejectSound;
-        bool plays;
-    };
-    const SoundCase cases[] = {
-        {"http://evil.example/", 1, 1, true},
-        {"http://evil.example/", 7, 1, true},
-        {"http://evil.example/", 0, 1, false},
-        {"http://evil.example/", 1, 0, false},
-        {"http://www.example.com/", 1, 1, false},
-        {"", 1, 1, false},
-    };
     List({"http://example.com/"});
-    for (const SoundCase& c : cases) {
-        m_played.clear();
-        ResetSoundSetting();
-        AppSettings.playUrlRejectSound = c.playUrlRejectSound;
-        IsUrlAllowed(c.url, c.soundFlag);
-        EXPECT_EQ(m_played, c.plays ? std::vector<int>{kRejectSoundResource} : std::vector<int>{})
-            << c.url << " flag " << c.soundFlag << " preference " << c.playUrlRejectSound;
-    }
+    AppSettings.playUrlRejectSound = 1;
+    for (const char* url : {"http://evil.example/", "", "data:text/html,x"})
+        EXPECT_EQ(IsUrlAllowed(url), 0) << url;
+    EXPECT_TRUE(m_played.empty());
 }
 
 TEST_F(AdmissionTest, RejectSoundFollowsThePreference)
@@ -476,10 +459,10 @@ TEST_F(AdmissionTest, ExtraUrlIsAdmittedUntilTheNextRebuild)
     m_list.AdmitExtraUrl("http://start.example.org/welcome.htm");
     m_list.AdmitExtraUrl("javascript:void(0)");
     EXPECT_EQ(m_list.HostIndex(), (std::set<std::string, std::less<>>{"example.com", "example.org"}));
-    EXPECT_EQ(IsUrlAllowed("http://www.example.org/", 0), 1);
+    EXPECT_EQ(IsUrlAllowed("http://www.example.org/"), 1);
 
     m_list.RebuildHostIndex();
-    EXPECT_EQ(IsUrlAllowed("http://www.example.org/", 0), 0);
+    EXPECT_EQ(IsUrlAllowed("http://www.example.org/"), 0);
 }
 
 // The page on screen is asked about again and again; whatever answer admission keeps for it, a
@@ -488,13 +471,13 @@ TEST_F(AdmissionTest, EveryChangeOfTheListIsSeenByTheNextQuestionAboutTheSamePag
 {
     const std::string page = "http://www.example.org/page.htm";
     List({"http://example.org/"});
-    ASSERT_EQ(IsUrlAllowed(page, 0), 1);
+    ASSERT_EQ(IsUrlAllowed(page), 1);
     m_list.Clear();
-    EXPECT_EQ(IsUrlAllowed(page, 0), 0);
+    EXPECT_EQ(IsUrlAllowed(page), 0);
     m_list.AdmitExtraUrl(page);
-    EXPECT_EQ(IsUrlAllowed(page, 0), 1);
+    EXPECT_EQ(IsUrlAllowed(page), 1);
     List({"http://example.com/"});
-    EXPECT_EQ(IsUrlAllowed(page, 0), 0);
+    EXPECT_EQ(IsUrlAllowed(page), 0);
     {
         // Another list in the same place as the one asked about, one that holds the page.
         m_list.~CSitesList();
@@ -502,18 +485,18 @@ TEST_F(AdmissionTest, EveryChangeOfTheListIsSeenByTheNextQuestionAboutTheSamePag
         g_pSitesList = &m_list;
         List({"http://example.org/"});
     }
-    EXPECT_EQ(IsUrlAllowed(page, 0), 1);
+    EXPECT_EQ(IsUrlAllowed(page), 1);
 
     LowerCaseFolder temp;
     ASSERT_TRUE(temp.Usable());
     const std::string file = "file://" + temp.Path() + "/later/page.htm";
     List({"file://" + temp.Path() + "/later/index.htm"});
-    EXPECT_EQ(IsUrlAllowed(file, 0), 0);  // the folder does not exist yet
+    EXPECT_EQ(IsUrlAllowed(file), 0);  // the folder does not exist yet
     temp.MakeFolder("later");
     List({"file://" + temp.Path() + "/later/index.htm"});
-    EXPECT_EQ(IsUrlAllowed(file, 0), 1);
+    EXPECT_EQ(IsUrlAllowed(file), 1);
     std::filesystem::remove_all(temp.Path() + "/later");
-    EXPECT_EQ(IsUrlAllowed(file, 0), 0);
+    EXPECT_EQ(IsUrlAllowed(file), 0);
 }
 
 TEST_F(AdmissionTest, KeyTooLongForTheIndexIsLeftOutInsteadOfCut)
@@ -531,9 +514,9 @@ TEST_F(AdmissionTest, ListLoadedFromAScrambledFileAdmitsItsKeys)
                        "News\tBBC\thttp://www.bbc.co.uk/\r\n";
     ScrambleText(text);
     ASSERT_EQ(m_list.Load(dir.Write("wayfend.wfd", text)), 1);
-    EXPECT_EQ(IsUrlAllowed("https://en.wikipedia.org/wiki/URL", 0), 1);
-    EXPECT_EQ(IsUrlAllowed("http://news.bbc.co.uk/", 0), 1);
-    EXPECT_EQ(IsUrlAllowed("http://www.itv.co.uk/", 0), 0);
+    EXPECT_EQ(IsUrlAllowed("https://en.wikipedia.org/wiki/URL"), 1);
+    EXPECT_EQ(IsUrlAllowed("http://news.bbc.co.uk/"), 1);
+    EXPECT_EQ(IsUrlAllowed("http://www.itv.co.uk/"), 0);
 }
 
 // --- Local files: the folder of the file, when it exists ---
@@ -579,8 +562,8 @@ TEST_F(FileAdmissionTest, FileKeyIsTheFolderOfTheFile)
         {"file://localhost" + root + "/docs/index.htm", ""},
         {"file:///", ""},
     });
-    EXPECT_TRUE(NormalizeUrl(Url("docs/index.htm")).isFileUrl);
-    EXPECT_FALSE(NormalizeUrl("http://example.com/").isFileUrl);
+    EXPECT_TRUE(NormalizeUrl(Url("docs/index.htm"), FileUrlsSetting()).isFileUrl);
+    EXPECT_FALSE(NormalizeUrl("http://example.com/", FileUrlsSetting()).isFileUrl);
 }
 
 TEST_F(FileAdmissionTest, PathsThatLeaveTheFolderGiveNoKey)
@@ -612,21 +595,21 @@ TEST_F(FileAdmissionTest, PageInAListedFolderIsAllowedWithSlashesOrBackslashes)
         {Url("missing/page.htm"), 0},
     };
     for (const AllowCase& c : cases)
-        EXPECT_EQ(IsUrlAllowed(c.url, 0), c.allowed) << c.url;
+        EXPECT_EQ(IsUrlAllowed(c.url), c.allowed) << c.url;
 }
 
 TEST_F(FileAdmissionTest, FileUrlsOffGiveNoKeyAtOnceAndToTheIndexAtTheNextRebuild)
 {
     List({Url("docs/index.htm")});
     AppSettings.allowFileUrls = 0;
-    EXPECT_EQ(NormalizeUrl(Url("docs/page.htm")).key, "");
-    EXPECT_EQ(IsUrlAllowed(Url("docs/page.htm"), 0), 0);
+    EXPECT_EQ(NormalizeUrl(Url("docs/page.htm"), FileUrlsSetting()).key, "");
+    EXPECT_EQ(IsUrlAllowed(Url("docs/page.htm")), 0);
     EXPECT_EQ(m_list.HostIndex().size(), 1u);
 
     m_list.RebuildHostIndex();
     EXPECT_TRUE(m_list.HostIndex().empty());
     // Web addresses do not depend on the preference.
-    EXPECT_EQ(NormalizeUrl("http://www.example.com/").key, "example.com");
+    EXPECT_EQ(NormalizeUrl("http://www.example.com/", FileUrlsSetting()).key, "example.com");
 }
 
 }  // namespace
