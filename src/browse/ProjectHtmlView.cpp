@@ -78,7 +78,10 @@ void CProjectHtmlView::SetupCallbacks()
         [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::ContextMenu, PageShown::Yes)); });
     m_browser.FileChooser.connect(
         [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::FileChooser, PageShown::Yes)); });
-    m_browser.WindowClosing.connect([](bool& cancel) { cancel = true; });
+    m_browser.WindowClosing.connect([](bool& cancel) {
+        if (CHtmlViewGuard::OnWindowClosing().cancelled)
+            cancel = true;
+    });
     m_browser.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CProjectHtmlView::on_button_press),
         /*after=*/false);
 }

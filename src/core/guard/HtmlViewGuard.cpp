@@ -139,6 +139,13 @@ PageRequestDecision CHtmlViewGuard::OnPageRequest(PageRequest request, PageShown
     return {.refused = true};
 }
 
+EventDecision CHtmlViewGuard::OnWindowClosing()
+{
+    EventDecision decision;
+    decision.cancelled = true;
+    return decision;
+}
+
 InputVerdict CHtmlViewGuard::OnMouseInput(const MouseInput& input)
 {
     switch (input.kind) {

@@ -42,6 +42,8 @@ public:
     // (sounded when refused), the context menu only for the administrator; file choosers
     // never, silently.
     PageRequestDecision OnPageRequest(PageRequest request, PageShown pageShown);
+    // WindowClosing: a page's script never closes the view.
+    static EventDecision OnWindowClosing();
 
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
     std::int32_t NavCount() const { return m_nNavCount; }

@@ -131,6 +131,13 @@ TEST_F(HtmlViewGuardTest, MouseRules)
     EXPECT_EQ(guard.OnMouseInput({MouseKind::RightDoubleClick, {1, 1}, control}), InputVerdict::Dispatch);
 }
 
+TEST_F(HtmlViewGuardTest, WindowClosingIsAlwaysCancelled)
+{
+    EventDecision decision = CHtmlViewGuard::OnWindowClosing();
+    EXPECT_TRUE(decision.cancelled);
+    EXPECT_EQ(decision.SoundRequests(), 0);
+}
+
 TEST_F(HtmlViewGuardTest, PageRequests)
 {
     struct RequestCase {
