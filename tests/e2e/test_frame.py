@@ -9,7 +9,8 @@ import time
 import unittest
 
 from wayfend_e2e import (GREYED_TEXT_DARKEST, PROGRAM_DIR, LoopbackSite, OtherApplicationWindow, ProgramFolder, RunningProgram,
-                         ScreenImage, click_at, close_menu, find_windows, open_menu, press_key, request_close,
+                         ScreenImage, click_at, close_menu, find_windows, hover_entry, open_menu, press_key,
+                         request_close, wait_until, wait_until_closed, wait_until_drawn, wait_until_keys_handled,
                          window_geometry, write_sites_list, xdotool)
 
 DISPLAY_NAME = "School Browser"
@@ -51,7 +52,7 @@ class FrameTestCase(unittest.TestCase):
         windows = find_windows(f"^{DISPLAY_NAME}", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)  # the start page and the tree settle
+        self.assertTrue(wait_until_drawn(self.window), "the start page and the tree were not drawn")
 
     def write_help_contents(self):
         # The contents page asks the listed site for a picture: the site's request log tells
@@ -74,8 +75,7 @@ class FrameTestCase(unittest.TestCase):
 
     def choose(self, title_point, entry):
         entries = self.menu(title_point)
-        xdotool("mousemove", str(entries[entry].centre[0]), str(entries[entry].centre[1]))
-        time.sleep(0.2)
+        hover_entry(entries[entry])
         xdotool("click", "1")
 
     def program_windows(self):
@@ -121,8 +121,11 @@ class UserFrame(FrameTestCase):
                 # The program's own box taking the focus leaves the program the active
                 # application: the mode indicator stays.
                 xdotool("windowfocus", "--sync", box)
-                time.sleep(0.5)
+                # Once idle after the focus has moved, the frame checks whether the program is
+                # still the active application, and hides the indicator if not.
+                handled = wait_until_keys_handled(self.window)
                 self.assertTrue(find_windows("^WFDSignal$", pid=self.program.process.pid, timeout=1))
+                self.assertTrue(handled, "the program stopped taking keys once its About box had the focus")
                 close(box)
                 self.assertIsNone(self.about_box(expect_open=False))
                 self.assertTrue(self.program.process.poll() is None)
@@ -147,7 +150,7 @@ class UserFrame(FrameTestCase):
             windows = find_windows("^WFDSignal$", pid=self.program.process.pid, timeout=3)
             return window_geometry(windows[0]) if windows else None
 
-        def assert_over_the_corner():
+        def check_over_the_corner():
             frame_x, frame_y, frame_width, _ = window_geometry(self.window)
             place = indicator()
             self.assertIsNotNone(place, "the mode indicator is not shown")
@@ -156,15 +159,26 @@ class UserFrame(FrameTestCase):
             self.assertGreaterEqual(x, frame_x + frame_width - INDICATOR_REACH)
             self.assertTrue(frame_y <= y <= frame_y + INDICATOR_TOP_REACH, (place, frame_y))
 
+        def assert_over_the_corner(timeout=10):
+            # The indicator shows, or follows the frame, once the program has seen the focus or
+            # the frame's new place (after a resize and a move, first where the resize left it):
+            # the checks are tried again until they hold, and the last failure stands.
+            deadline = time.monotonic() + timeout
+            while True:
+                try:
+                    return check_over_the_corner()
+                except AssertionError:
+                    if time.monotonic() > deadline:
+                        raise
+                time.sleep(0.1)
+
         # The program is the active application: it has the X input focus, whatever an earlier
         # test left the pointer over (without a window manager the focus can follow it).
         xdotool("windowfocus", "--sync", self.window)
-        time.sleep(1)
         assert_over_the_corner()
         # The frame made smaller and moved: the indicator follows its corner.
         xdotool("windowsize", "--sync", self.window, "900", "700")
         xdotool("windowmove", "--sync", self.window, "100", "80")
-        time.sleep(1)
         assert_over_the_corner()
 
         # Another application takes the focus (the tests have no window manager: the X input
@@ -172,10 +186,9 @@ class UserFrame(FrameTestCase):
         other = OtherApplicationWindow(1000, 850)
         self.addCleanup(other.close)
         other.focus()
-        time.sleep(1)
+        wait_until_closed(self.program, "^WFDSignal$")
         self.assertEqual(find_windows("^WFDSignal$", pid=self.program.process.pid, timeout=1), [])
         xdotool("windowfocus", "--sync", self.window)
-        time.sleep(1)
         assert_over_the_corner()
         request_close(self.window)
         self.assertEqual(self.program.wait(), 0)
@@ -211,8 +224,9 @@ class DebugFrame(FrameTestCase):
         # The toolbar's list button is drawn pressed exactly while the list is visible.
         pressed = self.list_button()
         for hidden in (True, False):
+            before = self.list_button()
             self.choose(WEBSITES_MENU, WEBSITES_TOGGLE_LIST)
-            time.sleep(0.5)
+            wait_until(lambda: self.list_button() != before, 10, "the list button to be drawn anew")
             entry = self.menu(WEBSITES_MENU)[WEBSITES_TOGGLE_LIST]
             close_menu()
             debug_entry, _ = self.debug_list_entry()

@@ -13,8 +13,8 @@ import time
 import unittest
 
 import sessions
-from wayfend_e2e import (ProgramFolder, RunningProcess, close_menu, find_windows, open_menu, press_key,
-                         window_geometry, window_name, xdotool)
+from wayfend_e2e import (ProgramFolder, RunningProcess, close_menu, find_windows, hover_entry, open_menu, press_key,
+                         wait_until_drawn, wait_until_keys_handled, window_geometry, window_name, xdotool)
 
 PASSWORD = "kiosk-pw-7"
 FILE_MENU = (19, 12)
@@ -57,7 +57,7 @@ class KioskSession(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.session.process.pid)
         self.assertTrue(windows, "the main window did not appear:\n" + "\n".join(self.session.lines))
         self.window = windows[0]
-        time.sleep(1.5)  # the start page and the tree settle
+        self.assertTrue(wait_until_drawn(self.window), "the start page and the tree were not drawn")
 
     def assert_exit_greyed(self, greyed):
         entries = open_menu(self.session, self.window, FILE_MENU)
@@ -66,8 +66,7 @@ class KioskSession(unittest.TestCase):
         return entries[FILE_EXIT]
 
     def choose(self, entry):
-        xdotool("mousemove", str(entry.centre[0]), str(entry.centre[1]))
-        time.sleep(0.2)
+        hover_entry(entry)
         xdotool("click", "1")
 
     def enter_administrator_mode(self):
@@ -100,14 +99,17 @@ class KioskSession(unittest.TestCase):
                 # The keys that leave a program or switch away on a desktop do nothing here.
                 for key in LEAVING_KEYS:
                     press_key(self.window, key)
-                    time.sleep(0.3)
+                    handled = wait_until_keys_handled(self.window)
                     self.assertIsNone(self.session.process.poll(), f"{key} ended the session")
                     self.assertEqual(top_level_windows(), shown, f"{key}: windows came or went")
+                    self.assertTrue(handled, f"{key}: the program stopped taking keys")
 
-                # The user's File, Exit is greyed, and choosing it ends nothing.
+                # The user's File, Exit is greyed, and choosing it ends nothing: the program still
+                # takes keys once it has dealt with the choice.
                 self.choose(self.assert_exit_greyed(True))
-                time.sleep(1)
+                handled = wait_until_keys_handled(self.window)
                 self.assertIsNone(self.session.process.poll(), "the session ended")
+                self.assertTrue(handled, "the program stopped taking keys after the choice")
                 close_menu()
 
                 # The administrator's File, Exit ends the program, the session with it, and

@@ -6,8 +6,8 @@ import os
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, click_at, find_windows, request_close,
-                         write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at, find_windows, request_close,
+                         wait_until, wait_until_drawn, window_geometry, write_sites_list, xdotool)
 
 # Rows of the sites tree (window co-ordinates): "Sites by Group", the group, its website.
 TREE_X = 80
@@ -16,6 +16,11 @@ WEBSITE_ROW_Y = 125
 # A point well inside the page of the right pane, and the websites-list toolbar button.
 PAGE_POINT = (700, 300)
 LIST_BUTTON = (22, 46)
+# Where the tree's rows are drawn while the list is shown (window co-ordinates).
+TREE_ROWS = (0, ROOT_ROW_Y - 10, 190, WEBSITE_ROW_Y - ROOT_ROW_Y + 20)
+# The frame drops a toolbar click that comes within one and a half double-click times (600 ms
+# by the toolkit's default) of the one before, as part of a double click.
+TOOLBAR_CLICK_INTERVAL = 0.8
 
 
 def big_link_page(title, href):
@@ -47,7 +52,7 @@ class MainWindow(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)  # the start page and the tree settle
+        self.assertTrue(wait_until_drawn(self.window), "the start page and the tree were not drawn")
 
     def caption(self):
         return xdotool("getwindowname", self.window).strip()
@@ -70,6 +75,9 @@ class MainWindow(unittest.TestCase):
         self.assertIn("/start", self.listed.requests)
         click_at(self.window, *PAGE_POINT)
         self.assertIsNotNone(self.program.wait_for_line("sound: 155"))
+        # What this waits out: a request for the refused link, which would come only if the
+        # refusal let its navigation go on. The engine may start that navigation in a web process
+        # of its own, so nothing the page does later comes after it for sure: only time tells.
         time.sleep(1.5)
         self.assertEqual(self.unlisted.requests, [])
         self.assertEqual(self.caption(), "Wayfend: start")
@@ -91,16 +99,41 @@ class MainWindow(unittest.TestCase):
         self.assertTrue(self.wait_for_caption("Wayfend: start"), self.caption())
         self.assertEqual(self.listed.requests.count("/start"), 2)
 
+    def tree_rows(self):
+        """The pixels where the tree's rows are while the list is shown."""
+        x, y, _, _ = window_geometry(self.window)
+        left, top, width, height = TREE_ROWS
+        return ScreenImage(x + left, y + top, width, height).block(0, 0, width, height)
+
+    def wait_until_tree_rows_change(self, before, what):
+        """Waits until the tree's place shows something else than before, drawn to the end (the
+        same twice in a row), and returns that."""
+        last = [None]
+
+        def drawn_anew():
+            now = self.tree_rows()
+            done = now != before and now == last[0]
+            last[0] = now
+            return now if done else None
+
+        return wait_until(drawn_anew, 10, what)
+
     def test_websites_list_hides_and_shows(self):
+        shown = self.tree_rows()
         click_at(self.window, *LIST_BUTTON)
-        time.sleep(0.8)
+        hidden = self.wait_until_tree_rows_change(shown, "the websites list to hide")
+        hidden_at = time.monotonic()
         # With the list hidden the left of the window is the right pane: a click there opens
-        # no website.
+        # no website. The frame deals with that click before the next one, which shows the list
+        # again; by the time the list is drawn (the toolbar's rule below keeps the clicks most of
+        # a second apart) a website the click opened would have been asked for.
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
-        time.sleep(1)
-        self.assertEqual(self.listed.requests, [])
+        # What this waits out: the frame's rule that drops a toolbar click too soon after the
+        # one before; only time satisfies it.
+        time.sleep(max(0.0, TOOLBAR_CLICK_INTERVAL - (time.monotonic() - hidden_at)))
         click_at(self.window, *LIST_BUTTON)
-        time.sleep(0.8)
+        self.wait_until_tree_rows_change(hidden, "the websites list to show again")
+        self.assertEqual(self.listed.requests, [])
         self.listed.page("/start", "<title>start</title>start")
         self.open_website()
         self.assertTrue(self.wait_for_caption("Wayfend: start"), self.caption())

@@ -15,7 +15,7 @@ import time
 import unittest
 
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, click_at, find_windows, request_close,
-                         write_sites_list, xdotool)
+                         wait_until, wait_until_drawn, write_sites_list, xdotool)
 
 # Rows of the sites tree (window co-ordinates): "Sites by Group", the first group, its first
 # website, the website after it. A point in the tree's row band right of the labels.
@@ -203,6 +203,10 @@ def wait_for_request(site, path, timeout):
 
 # The storm pages end with an image whose request tells that the page's script has returned.
 STORM_DONE = "/storm-done.png"
+# The page that storms on a click reports once it is on screen, ready for the click; the calm
+# page once it has loaded.
+STORM_DRAWN = "/storm-drawn"
+CALM_LOADED = "/calm-loaded"
 
 
 def storm_on_load_page():
@@ -215,7 +219,9 @@ def storm_on_click_page():
     return ("<!DOCTYPE html><html><head><title>storm</title><style>body{margin:0}"
             "button{position:absolute;left:0;top:0;width:2000px;height:2000px}</style></head><body>"
             "<button onclick=\"for (let i = 0; i < " + str(POPUP_COUNT) + "; i++) window.open('/popup?' + i);"
-            f"new Image().src = '{STORM_DONE}'\">storm</button></body></html>")
+            f"new Image().src = '{STORM_DONE}'\">storm</button><script>addEventListener('load', () => "
+            f"requestAnimationFrame(() => requestAnimationFrame(() => navigator.sendBeacon('{STORM_DRAWN}'))))"
+            "</script></body></html>")
 
 
 class PopupStorm(unittest.TestCase):
@@ -225,7 +231,8 @@ class PopupStorm(unittest.TestCase):
         cls.other = LoopbackSite("127.0.0.2")
         cls.listed.page("/popup", "<title>popup</title>popup")
         cls.listed.page(STORM_DONE, b"", headers={"Content-Type": "image/png"})
-        cls.other.page("/calm", "<title>calm</title>calm")
+        cls.other.page("/calm", "<title>calm</title>calm<script>addEventListener('load', () => "
+                       f"navigator.sendBeacon('{CALM_LOADED}'))</script>")
 
     @classmethod
     def tearDownClass(cls):
@@ -238,7 +245,7 @@ class PopupStorm(unittest.TestCase):
         # In the tree: "Calm" first, then "Storm".
         self.app = ProgramWindow(self, [("Test", "Storm", self.listed.url("/storm")),
                                         ("Test", "Calm", self.other.url("/calm"))])
-        time.sleep(1.5)  # the start page and the tree settle
+        self.assertTrue(wait_until_drawn(self.app.window), "the start page and the tree were not drawn")
         self.before = self.app.memory()
 
     def popup_requests(self):
@@ -269,7 +276,9 @@ class PopupStorm(unittest.TestCase):
         answered = self.app.wait_for_caption("Wayfend: calm", timeout=60)
         answer_seconds = time.monotonic() - chosen
         captions = self.app.captions_seen
-        time.sleep(1)
+        # What the program keeps is read once the other website's page has loaded.
+        if answered:
+            wait_until(lambda: CALM_LOADED in self.other.requests, 30, "the other website's page to load")
         after = self.app.memory()
         closed = time.monotonic()
         status = self.app.close(timeout=60)
@@ -296,7 +305,7 @@ class PopupStorm(unittest.TestCase):
         self.listed.page("/storm", storm_on_click_page())
         click_at(self.app.window, TREE_X, SECOND_WEBSITE_ROW_Y)
         self.assertTrue(self.app.wait_for_caption("Wayfend: storm", timeout=15), self.app.caption())
-        time.sleep(0.5)
+        self.assertTrue(wait_for_request(self.listed, STORM_DRAWN, 15), "the storm's button was not drawn")
         click_at(self.app.window, *PAGE_POINT)
         self.assert_storm_leaves_the_program_bounded_and_responsive("storm on a click")
 

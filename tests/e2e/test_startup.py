@@ -3,12 +3,13 @@ settings file, debug mode, and a clean shut-down when the window closes."""
 
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
 
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box,
-                         find_windows, request_close)
+                         find_windows, request_close, wait_until, window_geometry)
 
 PROGRAM_CHANGED = "The program file has been changed since it was installed.\\n\\nPlease re-install the program."
 
@@ -177,8 +178,16 @@ class StartUp(unittest.TestCase):
                 self.assertEqual(program.wait_for_message(), expected)
                 dismiss_message_box(program)
             # The trace boxes carry the display name too: the frame is the window of that name
-            # once the last box has gone and the start page has named the frame.
-            time.sleep(1)
+            # once the last box has gone and the start page has named the frame (a box is far
+            # narrower than the frame).
+            def frame_alone():
+                windows = find_windows("^Wayfend$", pid=program.process.pid, timeout=1)
+                try:
+                    return len(windows) == 1 and window_geometry(windows[0])[2] > 800
+                except subprocess.CalledProcessError:
+                    return False  # the box went meanwhile
+
+            wait_until(frame_alone, 30, "the last trace box to go and the frame to carry the name")
             windows = find_windows("^Wayfend$", pid=program.process.pid)
             request_close(windows[0])
             self.assertEqual(program.wait(), 0)
