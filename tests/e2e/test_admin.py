@@ -8,7 +8,7 @@ import time
 import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, find_windows, press_key, wait_until_closed,
-                         wait_until_drawn, xdotool)
+                         wait_until_drawn, wait_until_handled, xdotool)
 
 PASSWORD = "kiosk-admin-7"
 
@@ -44,8 +44,12 @@ class AdministratorMode(unittest.TestCase):
         self.type_into(create, PASSWORD)
         xdotool("key", "Tab")
         self.type_into(create, PASSWORD)
-        # Enter does nothing in this dialog; the button is reached with the keyboard.
+        # Enter does nothing in this dialog; the button is reached with the keyboard. Had Enter
+        # pressed a default button, the toolkit would show it pressed for a moment first, on a
+        # timer of its own, and nothing shows that Enter did nothing: once the key is handled, the
+        # wait outlasts that moment.
         xdotool("key", "Return")
+        self.assertTrue(wait_until_handled(self.window), "the program did not answer")
         time.sleep(0.5)
         self.assertTrue(find_windows("^Create a New Password$", pid=self.program.process.pid, timeout=1))
         xdotool("key", "Tab", "space")
@@ -73,7 +77,9 @@ class AdministratorMode(unittest.TestCase):
         # for the password again. A wrong one leaves the mode off without a word: the next
         # shortcut asks once more.
         press_key(self.window, "ctrl+shift+t")
-        time.sleep(1)  # leaving the mode shows nothing to wait for
+        # The shortcut's command has run to its end once the program answers; a dialog it opened
+        # would be on screen by then.
+        self.assertTrue(wait_until_handled(self.window), "the program did not answer")
         self.assertEqual(find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=1), [])
         press_key(self.window, "ctrl+shift+t")
         login = self.dialog("Wayfend Administrator")

@@ -12,7 +12,8 @@ import unittest
 
 from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, WindowManagerPerClass, answer_message_box, click_at,
                          find_windows, open_context_menu, press_key, wait_for_menu, wait_until_closed,
-                         wait_until_drawn, window_geometry, write_clipboard, write_sites_list, xdotool)
+                         wait_until_drawn, wait_until_handled, window_geometry, write_clipboard, write_sites_list,
+                         xdotool)
 
 PASSWORD = "kiosk7"  # an older installation's plain password
 TREE_X, GROUP_ROW_Y, WEBSITE_ROW_Y = 80, 102, 125
@@ -54,6 +55,23 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
         self.assertTrue(windows, f"no window {title!r}")
         return windows[-1]
 
+    def placed(self, window, timeout=10):
+        """The window's geometry once it has settled where it is shown (a window manager places a
+        dialog once it is mapped): the same twice a moment apart."""
+        deadline = time.monotonic() + timeout
+        before = None
+        while True:
+            now = window_geometry(window)
+            if now == before:
+                return now
+            self.assertLess(time.monotonic(), deadline, f"the window moves on: {before} then {now}")
+            before = now
+            time.sleep(0.2)
+
+    def assert_handled(self):
+        """Waits until the program has handled every key press and click sent to it so far."""
+        self.assertTrue(wait_until_handled(self.window), "the program did not answer")
+
     def settings(self):
         dump = subprocess.run([WAYFENDCTL, "settings", "dump", self.folder.settings_file()], capture_output=True,
                               text=True, check=True).stdout
@@ -85,6 +103,7 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
         preferences = self.dialog("Preferences")
         _, _, width, height = window_geometry(preferences)
         click_at(preferences, int(width * PREFERENCES_OK[0]), int(height * PREFERENCES_OK[1]))
+        wait_until_closed(self.program, "^Preferences$")
         self.assertEqual(find_windows("^Preferences$", pid=self.program.process.pid, timeout=2), [])
         after = self.settings()
         self.assertNotIn(("Setup", "SitesFile"), after)
@@ -97,8 +116,7 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
         open_context_menu(self.program, self.window, TREE_X, WEBSITE_ROW_Y)
         xdotool("key", "Down", "Return")  # "Change Website..."
         dialog = self.dialog("Change Website Information")
-        time.sleep(0.5)  # a window manager places the dialog once it is mapped
-        _, _, width, height = window_geometry(dialog)
+        _, _, width, height = self.placed(dialog)
         click_at(dialog, int(width * URL_ENTRY[0]), int(height * URL_ENTRY[1]))
         for pasted in (f"{LISTED_URL}\tEvil\thttp://127.0.0.2/", f"{LISTED_URL}\r\nEvil\tEvil\thttp://127.0.0.2/",
                        f"{LISTED_URL}\nx"):
@@ -108,9 +126,11 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
                 xdotool("key", "ctrl+a", "ctrl+v", "Return")
                 self.assert_message(URL_MESSAGE)
                 # The dialog stays open with the text as it was typed.
+                self.assert_handled()
                 self.assertTrue(find_windows("^Change Website Information$", pid=self.program.process.pid,
                                              timeout=2))
         press_key(dialog, "Escape")
+        wait_until_closed(self.program, "^Change Website Information$")
         self.assertEqual(find_windows("^Change Website Information$", pid=self.program.process.pid, timeout=2), [])
         with open(self.sites_file, "rb") as sites:
             self.assertEqual(sites.read(), sites_before)
@@ -127,8 +147,10 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
                 xdotool("windowfocus", "--sync", dialog)
                 xdotool("key", "ctrl+a", "ctrl+v", "Return")
                 self.assert_message(GROUP_MESSAGE)
+                self.assert_handled()
                 self.assertTrue(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2))
         press_key(dialog, "Escape")
+        wait_until_closed(self.program, "^Rename a Website Group$")
         self.assertEqual(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2), [])
         with open(self.sites_file, "rb") as sites:
             self.assertEqual(sites.read(), sites_before)

@@ -15,7 +15,8 @@ import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, WindowManager,
                          choose_context_entry, click_at, find_windows, open_menu, request_close, start_unprivileged,
-                         visible_windows, window_name, write_clipboard, write_sites_list, xdotool)
+                         visible_windows, wait_until_drawn, wait_until_handled, window_name, write_clipboard,
+                         write_sites_list, xdotool)
 
 ADMIN_PASSWORD = "edits4"  # an older installation's plain password, accepted as it is
 DEBUG_MODE = ("Setup", "DebugView", "5813")
@@ -92,21 +93,21 @@ class AdminEditsTestCase(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)  # the start page and the tree settle
+        self.assertTrue(wait_until_drawn(self.window), "the tree and the start page were not drawn")
 
     def focus(self, window):
         """Makes sure the keyboard goes to the window. A window manager gives the focus to each
         dialog as it opens and back to the window below as it closes, as a user meets them: that
-        is waited for, never forced. Without one the X input focus is set directly."""
+        is waited for, never forced. Without one the X input focus is set directly. Either way the
+        program has taken in the change of focus before the keys come."""
         if not self.window_manager:
             xdotool("windowfocus", "--sync", window)
-            time.sleep(0.2)
-            return
-        deadline = time.monotonic() + 5
-        while xdotool("getactivewindow", check=False).strip() != window:
-            self.assertLess(time.monotonic(), deadline, f"{window_name(window)!r} did not get the focus")
-            time.sleep(0.1)
-        time.sleep(0.2)
+        else:
+            deadline = time.monotonic() + 5
+            while xdotool("getactivewindow", check=False).strip() != window:
+                self.assertLess(time.monotonic(), deadline, f"{window_name(window)!r} did not get the focus")
+                time.sleep(0.1)
+        self.assert_handled()
 
     def keys(self, window, *keys):
         self.focus(window)
@@ -127,6 +128,10 @@ class AdminEditsTestCase(unittest.TestCase):
                 return windows[-1]
             self.assertLess(time.monotonic(), deadline, f"no window {title!r}")
 
+    def assert_handled(self):
+        """Waits until the program has handled every key press and click sent to it so far."""
+        self.assertTrue(wait_until_handled(self.window), "the program did not answer")
+
     def assert_closed(self, window):
         deadline = time.monotonic() + 5
         while window in visible_windows():
@@ -144,7 +149,10 @@ class AdminEditsTestCase(unittest.TestCase):
         self.type_text(login, ADMIN_PASSWORD)
         xdotool("key", "Return")
         self.assert_gone("Wayfend Administrator")
-        time.sleep(1)
+        # Entering the mode rebuilds the tree and shows the start page again once the dialog has
+        # gone: the program has done that once it answers, and the page is drawn again after it.
+        self.assert_handled()
+        self.assertTrue(wait_until_drawn(self.window), "the tree and the start page were not drawn again")
 
     def caption(self):
         return window_name(self.window)
@@ -181,7 +189,8 @@ class AdminEditsTestCase(unittest.TestCase):
         found = open_menu(self.program, self.window, menu)
         self.assertIsNotNone(found, f"no menu opened at {menu}")
         xdotool("mousemove", str(found[entry].centre[0]), str(found[entry].centre[1]))
-        time.sleep(0.2)
+        # The entry under the pointer is the one a click chooses.
+        self.assert_handled()
         xdotool("click", "1")
 
     def answer(self, question, reply):
@@ -249,6 +258,7 @@ class TreeEdits(AdminEditsTestCase):
             # says what is missing and keeps the dialog.
             self.keys(change, "Tab", "Tab", "BackSpace", "Return")
             self.dismiss("Complete the data before choosing OK.")
+            self.assert_handled()
             self.dialog("Change Website Information", timeout=2)
             self.assertEqual(listed_sites(self.sites_file), before)
             self.focus(change)
@@ -306,6 +316,10 @@ class TreeEdits(AdminEditsTestCase):
             self.tree_command(1, RENAME_GROUP)
             rename = self.dialog("Rename a Website Group")
             self.keys(rename, "ctrl+a", "space", "space", "space", "Return")
+            # Enter presses OK only after the toolkit has shown the button pressed for a moment, on
+            # a timer of its own, and an OK that does nothing leaves no sign: once the keys are
+            # handled, the wait outlasts that moment.
+            self.assert_handled()
             time.sleep(0.5)
             self.dialog("Rename a Website Group", timeout=2)
             self.keys(rename, "Escape")
@@ -324,6 +338,7 @@ class TreeEdits(AdminEditsTestCase):
             question = ("The group name 'News' already exists. Do you want to move the websites in 'KIDS' to the "
                         "group 'News'?")
             self.answer(question, reply=False)
+            self.assert_handled()
             self.dialog("Rename a Website Group", timeout=2)
             self.assertEqual(read_bytes(self.sites_file), before_bytes)
             self.keys(rename, "Return")
@@ -347,7 +362,8 @@ class TreeEdits(AdminEditsTestCase):
             question = "The group 'News' contains 2 websites.\\n\\nAre you sure you want to delete it?"
             self.tree_command(1, DELETE_GROUP)
             self.answer(question, reply=False)
-            time.sleep(0.5)
+            # The command has run to its end once the program answers.
+            self.assert_handled()
             self.assertEqual(read_bytes(self.sites_file), before_bytes)
             self.tree_command(1, DELETE_GROUP)
             self.answer(question, reply=True)
@@ -498,12 +514,14 @@ class ProblemReports(AdminEditsTestCase):
             # Enter is a new line in the note; Escape is Cancel.
             xdotool("key", "Escape")
             self.assert_gone("Log an Error")
-            time.sleep(0.5)
+            # The command has run to its end once the program answers.
+            self.assert_handled()
             self.assertEqual(self.log_text(), before)
 
         with self.subTest("on the blank page the address is about:blank"):
             click_at(self.window, TREE_X, row_y(3))  # "All Websites" blanks the page
-            time.sleep(1)
+            self.assert_caption("Wayfend")
+            self.assert_handled()
             # The command is the browser view's: it is reached once the view is the active one again.
             click_at(self.window, *PAGE_LINK)
             self.report()

@@ -9,8 +9,8 @@ import subprocess
 import time
 import unittest
 
-from wayfend_e2e import (INK, ProgramFolder, RunningProgram, ScreenImage, find_windows, window_geometry,
-                         write_sites_list, xdotool)
+from wayfend_e2e import (INK, ProgramFolder, RunningProgram, ScreenImage, find_windows, wait_until_handled,
+                         window_geometry, write_sites_list, xdotool)
 from test_robustness import ROOT_ROW_Y, looks_selected
 
 # Rows of the tree (window co-ordinates): the group's two websites, in sorted order.
@@ -25,7 +25,9 @@ SHORT_TITLE = "Short W"
 LONG_TITLE = "Wide " * 19 + "End"
 # The ellipsis is three dots on the baseline; a letter is several times as high.
 DOT_HEIGHT = 3
-# The tooltip appears after the toolkit's hover delay (half a second).
+# The tooltip appears after the toolkit's hover delay (half a second). That no tooltip came is
+# known only once the delay has run out, on a timer of the toolkit's own that leaves no sign: the
+# wait for none outlasts it several times.
 TOOLTIP_TIMEOUT = 5
 NO_TOOLTIP_WAIT = 2
 # Text differs from its background by at least this much luminance.
@@ -130,6 +132,20 @@ class LongTitles(unittest.TestCase):
                         check=False).split()
         return {window for window in found if window != self.window}
 
+    @staticmethod
+    def wait_until_steady(geometry, timeout=5):
+        """Waits until the rectangle of the screen shows text, the same twice a moment apart; when
+        it does not within the timeout, what is checked of it next says what it shows."""
+        deadline = time.monotonic() + timeout
+        before = None
+        while time.monotonic() < deadline:
+            image = ScreenImage(*geometry)
+            now = image.block(0, 0, image.width, image.height)
+            if now == before and text_extent(image)[0]:
+                return
+            before = now
+            time.sleep(0.1)
+
     def wait_for_tooltip(self, before, timeout):
         """The geometry of a new popup wider than the tree, or None."""
         deadline = time.monotonic() + timeout
@@ -160,13 +176,15 @@ class LongTitles(unittest.TestCase):
 
         before = self.popups()
         self.hover(SHORT_ROW_Y)
+        # The delay starts once the program has taken in the pointer's moves.
+        self.assertTrue(wait_until_handled(self.window), "the program did not answer")
         time.sleep(NO_TOOLTIP_WAIT)
         self.assertIsNone(self.wait_for_tooltip(before, 0), "a title that fits has a tooltip")
 
         self.hover(LONG_ROW_Y)
         tooltip = self.wait_for_tooltip(before, TOOLTIP_TIMEOUT)
         self.assertIsNotNone(tooltip, "no tooltip on the long title")
-        time.sleep(0.3)  # drawn
+        self.wait_until_steady(tooltip)
         image = ScreenImage(*tooltip)
         # The whole title: its lines together are far wider than the part the row shows.
         lines, text_width = text_extent(ScreenImage(*tooltip))

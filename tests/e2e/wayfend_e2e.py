@@ -234,6 +234,75 @@ def request_close(window):
     x11.XCloseDisplay(display)
 
 
+def wait_until_handled(window, timeout=10):
+    """True once the program that owns the window has handled every key press, click and
+    pointer move that reached it before the call, with all they did before the program waited
+    for input again (a command run to its end, or the dialog it opened shown, though a window
+    manager may still be placing it). Asked as a window manager asks whether a program still
+    responds (the _NET_WM_PING protocol): the toolkit reads the question only after it has
+    dispatched the input ahead of it, and answers on the root window. What the toolkit does
+    later on a timer of its own is not covered: Enter in an entry presses a dialog's default
+    button only after showing it pressed for a moment. False when no answer came (the window
+    gone, or a program that does not answer)."""
+    import select
+
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    global _ignore_x_errors
+    _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+    x11.XSetErrorHandler(_ignore_x_errors)
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    try:
+        root = x11.XDefaultRootWindow(display)
+        substructure_notify = 1 << 19
+        x11.XSelectInput(display, root, substructure_notify)
+        protocols = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+        ping = x11.XInternAtom(display, b"_NET_WM_PING", False)
+        # The answer carries the question's time stamp back: one of this call's own tells it
+        # from a window manager's pings.
+        stamp = int.from_bytes(os.urandom(3), "little") | 1
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(window)
+        event.xclient.message_type = protocols
+        event.xclient.format = 32
+        event.xclient.data[0] = ping
+        event.xclient.data[1] = stamp
+        event.xclient.data[2] = int(window)
+        x11.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
+        x11.XSync(display, False)
+        deadline = time.monotonic() + timeout
+        answer = _XEvent()
+        while True:
+            while x11.XPending(display):
+                x11.XNextEvent(display, ctypes.byref(answer))
+                if (answer.xclient.type == 33 and answer.xclient.message_type == protocols
+                        and answer.xclient.data[0] == ping and answer.xclient.data[1] == stamp):
+                    return True
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                return False
+            select.select([x11.XConnectionNumber(display)], [], [], min(remaining, 0.2))
+    finally:
+        x11.XCloseDisplay(display)
+
+
 class LoopbackSite:
     """A web site on a loopback address, serving the pages given to it and noting every
     request it receives: the strongest oracle of what the browser asked for. `requests` holds
