@@ -5,6 +5,7 @@ operations the tests need (find a window, press a key in it, ask it to close).""
 import ctypes
 import ctypes.util
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -244,8 +245,6 @@ def wait_until_handled(window, timeout=10):
     later on a timer of its own is not covered: Enter in an entry presses a dialog's default
     button only after showing it pressed for a moment. False when no answer came (the window
     gone, or a program that does not answer)."""
-    import select
-
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
