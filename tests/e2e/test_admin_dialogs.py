@@ -104,7 +104,7 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
         _, _, width, height = window_geometry(preferences)
         click_at(preferences, int(width * PREFERENCES_OK[0]), int(height * PREFERENCES_OK[1]))
         wait_until_closed(self.program, "^Preferences$")
-        self.assertEqual(find_windows("^Preferences$", pid=self.program.process.pid, timeout=2), [])
+        self.assertEqual(find_windows("^Preferences$", pid=self.program.process.pid, timeout=0.2), [])
         after = self.settings()
         self.assertNotIn(("Setup", "SitesFile"), after)
         self.assertNotIn(("Setup", "Welcome"), after)
@@ -131,7 +131,7 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
                                              timeout=2))
         press_key(dialog, "Escape")
         wait_until_closed(self.program, "^Change Website Information$")
-        self.assertEqual(find_windows("^Change Website Information$", pid=self.program.process.pid, timeout=2), [])
+        self.assertEqual(find_windows("^Change Website Information$", pid=self.program.process.pid, timeout=0.2), [])
         with open(self.sites_file, "rb") as sites:
             self.assertEqual(sites.read(), sites_before)
 
@@ -151,7 +151,7 @@ class AdministratorDialogs(WindowManagerPerClass, unittest.TestCase):
                 self.assertTrue(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2))
         press_key(dialog, "Escape")
         wait_until_closed(self.program, "^Rename a Website Group$")
-        self.assertEqual(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=2), [])
+        self.assertEqual(find_windows("^Rename a Website Group$", pid=self.program.process.pid, timeout=0.2), [])
         with open(self.sites_file, "rb") as sites:
             self.assertEqual(sites.read(), sites_before)
 
