@@ -1017,6 +1017,25 @@ def open_menu(program, window, title_point, timeout=5):
     return None
 
 
+def hover_entry(entry, timeout=5):
+    """Moves the pointer onto an entry of an open menu and waits until the menu has taken it,
+    so that a click chooses it: the entry is drawn highlighted. A greyed entry never is; for it
+    the pointer having arrived is all there is, and the menu sees that move before any click
+    that follows."""
+    menu_x = entry.centre[0] - (entry.left + entry.right) // 2
+    menu_y = entry.centre[1] - (entry.top + entry.bottom) // 2
+    height = entry.bottom - entry.top
+
+    def drawn():
+        return ScreenImage(menu_x, menu_y + entry.top, entry.image.width, height).block(0, 0, entry.image.width,
+                                                                                         height)
+
+    before = drawn()
+    xdotool("mousemove", "--sync", str(entry.centre[0]), str(entry.centre[1]))
+    if not entry.greyed:
+        wait_until(lambda: drawn() != before, timeout, "the menu entry under the pointer to be highlighted")
+
+
 def _geometry_unless_gone(window):
     try:
         return window_geometry(window)
@@ -1240,6 +1259,19 @@ def wait_until_closed(program, title, timeout=10):
             return False
         time.sleep(0.1)
     return True
+
+
+def wait_until(condition, timeout, what, interval=0.1):
+    """Polls condition() until it returns something true, and returns that; fails the test,
+    naming what it waited for, when that has not come within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"waited {timeout} s in vain for {what}")
+        time.sleep(interval)
 
 
 def wait_for_menu(program, opening, timeout=5):
