@@ -11,9 +11,10 @@ import socket
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at, close_menu,
-                         dismiss_message_box, find_windows, hold_responses, open_menu, press_key, read_clipboard,
-                         request_close, window_geometry, write_clipboard, write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, answer_message_box, click_at,
+                         close_menu, dismiss_message_box, find_windows, hold_responses, hover_entry, open_menu,
+                         press_key, read_clipboard, request_close, wait_until, wait_until_closed, wait_until_drawn,
+                         window_geometry, write_clipboard, write_sites_list, xdotool)
 
 # The sites tree (window co-ordinates): the group "Test" and its website.
 TREE_X = 80
@@ -24,12 +25,16 @@ HOME_BUTTON = (160, 46)
 FORWARD_BUTTON = (233, 46)
 ADDRESS_BOX = (600, 86)
 PAGE_ORIGIN = (216, 106)
+# A part of the address box that holds the start of its text (window co-ordinates), and the
+# status bar's height.
+ADDRESS_TEXT = (ADDRESS_BOX[0] - 300, ADDRESS_BOX[1] - 12, 300, 24)
+STATUS_BAR_HEIGHT = 24
 # Menu titles and their entries (separators left out).
 FILE_MENU = (19, 12)
 BROWSE_MENU = (186, 12)
 EDIT_MENU = (60, 12)
 FILE_PRINT, FILE_PRINT_PREVIEW, FILE_PRINT_SETUP, FILE_NETWORK_SETTINGS = 0, 1, 2, 3
-EDIT_PREFERENCES = 1
+EDIT_COPY, EDIT_PREFERENCES = 0, 1
 BROWSE_BACK, BROWSE_FORWARD, BROWSE_STOP = 1, 2, 4
 # The address row: the buttons' and the box's borders stand this many rows tall at least (no
 # letter does), and lie between these rows of the window.
@@ -38,6 +43,9 @@ BORDER_MIN_HEIGHT = 15
 BORDER_DARKEST, BACKGROUND_LIGHTEST = 140, 225
 RIGHT_MARGIN, GAP = 3, 6
 HOLD_SECONDS = 4
+# The toolkit takes a press within twice its double-click time (400 ms) of another in the same
+# window for part of one multi-click.
+MULTI_CLICK_SECONDS = 1
 MAX_CAPTURE_URL = 254
 ADMIN_PASSWORD = "kiosk7"  # an older installation's plain password, accepted as it is
 
@@ -54,9 +62,11 @@ def long_url(site, length):
 
 
 # Pages whose parts lie where the tests click: a link band at the top, a paragraph, a button.
+# A press on the paragraph is reported to the page's site, so a test knows the page has it.
 LINK_POINT = page_point(300, 60)
 TEXT_POINT = page_point(40, 175)
 BUTTON_POINT = page_point(300, 270)
+TEXT_PRESSED = "/pressed/text"
 
 
 def page(title, link="", text="", button=""):
@@ -65,7 +75,8 @@ def page(title, link="", text="", button=""):
     if link:
         parts.append(f'<a class="part" style="top:0;height:120px;background:#ddf" href="{link}">next</a>')
     if text:
-        parts.append(f'<p class="part" style="top:165px;font-size:16px">{text}</p>')
+        parts.append(f'<p class="part" style="top:165px;font-size:16px" '
+                     f'onpointerdown="navigator.sendBeacon(\'{TEXT_PRESSED}\')">{text}</p>')
     if button:
         parts.append(f'<button class="part" style="top:240px;height:60px" onclick="{button}">button</button>')
     return "".join(parts) + "</body></html>"
@@ -84,7 +95,7 @@ class ProgramTestCase(unittest.TestCase):
         cls.listed.close()
         cls.unlisted.close()
 
-    def start(self, settings=(), welcome_page=None, caption="Wayfend"):
+    def start(self, settings=(), welcome_page=None, caption="Wayfend", start_page_shown=True):
         self.listed.requests.clear()
         self.unlisted.requests.clear()
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), *settings])
@@ -99,7 +110,8 @@ class ProgramTestCase(unittest.TestCase):
         windows = find_windows(f"^{caption}$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)  # the start page and the tree settle
+        if start_page_shown:
+            self.assertTrue(wait_until_drawn(self.window, timeout=30), "the start page and the tree were not drawn")
 
     def caption(self):
         return xdotool("getwindowname", self.window).strip()
@@ -137,9 +149,27 @@ class ProgramTestCase(unittest.TestCase):
     def choose(self, menu, entry):
         found = open_menu(self.program, self.window, menu)
         self.assertIsNotNone(found, f"no menu opened at {menu}")
-        xdotool("mousemove", str(found[entry].centre[0]), str(found[entry].centre[1]))
-        time.sleep(0.2)
+        hover_entry(found[entry])
         xdotool("click", "1")
+
+    def window_pixels(self, left, top, width, height):
+        """The pixels of a part of the main window as drawn now (window co-ordinates)."""
+        x, y, _, _ = window_geometry(self.window)
+        image = ScreenImage(x + left, y + top, width, height)
+        return image.block(0, 0, image.width, image.height)
+
+    def address_text(self):
+        return self.window_pixels(*ADDRESS_TEXT)
+
+    def status_bar(self):
+        _, _, width, height = window_geometry(self.window)
+        return self.window_pixels(0, height - STATUS_BAR_HEIGHT, width // 2, STATUS_BAR_HEIGHT)
+
+    def address_row_at_right_edge(self):
+        """Whether the address row has been laid out for the window's width: its last border 3
+        pixels from the window's right edge."""
+        width, borders = self.address_row_borders()
+        return bool(borders) and width - 1 - borders[-1] == RIGHT_MARGIN
 
     def address_row_borders(self):
         """Columns of the address row where a border stands tall, from left to right, in window
@@ -195,27 +225,38 @@ class UserBrowserView(ProgramTestCase):
 
         with self.subTest("Copy copies the page's selection"):
             click_at(self.window, *TEXT_POINT)
-            time.sleep(0.3)
+            self.assertTrue(self.wait_for_request(self.listed, TEXT_PRESSED), "the click did not reach the page")
             press_key(self.window, "ctrl+a")
-            time.sleep(0.5)  # the engine answers whether it can copy
+            # Copy follows the engine's answer whether it can copy, which comes after the selection.
+            wait_until(lambda: self.greyed(EDIT_MENU, EDIT_COPY) == [False], 10,
+                       "Copy enabled by the page's selection")
             press_key(self.window, "ctrl+c")
-            time.sleep(0.5)
+            wait_until(lambda: second_text in (read_clipboard() or ""), 10, "the page's text on the clipboard")
             self.assertIn(second_text, read_clipboard() or "")
 
         with self.subTest("with the focus in the address box, Copy copies from the box alone"):
             write_clipboard("nothing copied")
+            unfocused = self.address_text()
             click_at(self.window, *ADDRESS_BOX)
-            time.sleep(0.3)
+            wait_until(lambda: self.address_text() != unfocused, 10, "the address box drawn with the focus")
             press_key(self.window, "ctrl+c")
-            time.sleep(0.5)
+            # A copy from the page would reach the clipboard through the engine before the engine
+            # tells of the pointer over the page's link, whose address then shows in the status bar.
+            status = self.status_bar()
+            xdotool("mousemove", "--window", self.window, *map(str, LINK_POINT))
+            wait_until(lambda: self.status_bar() != status, 10, "the link's address in the status bar")
             self.assertEqual(read_clipboard(), "nothing copied")
 
         with self.subTest("Copy copies the address box's selection"):
+            # What this waits out: the toolkit's multi-click time since the click into the box above,
+            # which it would count as the first of these clicks; that goes by time alone.
+            time.sleep(MULTI_CLICK_SECONDS)
+            unselected = self.address_text()
             xdotool("mousemove", "--window", self.window, *map(str, ADDRESS_BOX))
             xdotool("click", "--repeat", "3", "--delay", "80", "1")
-            time.sleep(0.3)
+            wait_until(lambda: self.address_text() != unselected, 10, "the address box's text drawn selected")
             press_key(self.window, "ctrl+c")
-            time.sleep(0.5)
+            wait_until(lambda: read_clipboard() == self.listed.url("/second"), 10, "the address on the clipboard")
             self.assertEqual(read_clipboard(), self.listed.url("/second"))
 
         with self.subTest("the address box is read-only; Enter goes to its text"):
@@ -238,10 +279,12 @@ class UserBrowserView(ProgramTestCase):
         with self.subTest("Stop is enabled only while a page loads"):
             self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_STOP), [True])
             click_at(self.window, *LINK_POINT)
-            time.sleep(1)
+            # The site holds its answer for a while once asked: the page is loading meanwhile.
+            self.assertTrue(self.wait_for_request(self.listed, "/slow"), "the slow page was not asked for")
             self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_STOP), [False])
             self.assert_caption("Wayfend: slow")
-            time.sleep(0.5)
+            wait_until(lambda: self.greyed(BROWSE_MENU, BROWSE_STOP) == [True], 10,
+                       "Stop greyed once the page has loaded")
             self.assertEqual(self.greyed(BROWSE_MENU, BROWSE_STOP), [True])
 
         self.assertEqual(self.unlisted.requests, [])
@@ -268,7 +311,8 @@ class AdministratorBrowserView(ProgramTestCase):
         xdotool("windowfocus", "--sync", login[-1])
         xdotool("type", "--delay", "20", ADMIN_PASSWORD)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        # The password is judged before the dialog closes; the mode is on once it has gone.
+        wait_until_closed(self.program, "^Wayfend Administrator$")
         self.assertEqual(find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=1), [])
 
     def test_administrator_address_row_and_print_preview(self):
@@ -286,13 +330,14 @@ class AdministratorBrowserView(ProgramTestCase):
         with self.subTest("Go, Capture and Edit Address sit 6 pixels apart and 3 from the right edge"):
             self.assert_address_row_layout()
             xdotool("windowsize", "--sync", self.window, "1000", "760")
-            time.sleep(1)
+            wait_until(self.address_row_at_right_edge, 10, "the address row laid out for the narrower window")
             edit_left, edit_right, capture_left, go_left = self.assert_address_row_layout()
 
         def go_to(url):
             # Edit Address gives the box the focus; Go goes to its text.
+            unfocused = self.address_text()
             click_at(self.window, (edit_left + edit_right) // 2, ADDRESS_BOX[1])
-            time.sleep(0.3)
+            wait_until(lambda: self.address_text() != unfocused, 10, "the address box drawn with the focus")
             press_key(self.window, "ctrl+a")
             xdotool("type", "--delay", "10", url)
             click_at(self.window, go_left + 10, ADDRESS_BOX[1])
@@ -335,11 +380,15 @@ class AdministratorBrowserView(ProgramTestCase):
             self.choose(FILE_MENU, FILE_PRINT_PREVIEW)
             preview = find_windows("^Print Preview$", pid=self.program.process.pid, timeout=20)
             self.assertTrue(preview, "no print preview window")
-            time.sleep(1.5)
-            x, y, width, height = window_geometry(preview[0])
-            image = ScreenImage(x, y, width, height)
-            dark = sum(1 for row in range(0, height, 4) for column in range(0, width, 4)
-                       if image.luminance(column, row) < 40)
+
+            def dark_pixels():
+                x, y, width, height = window_geometry(preview[0])
+                image = ScreenImage(x, y, width, height)
+                return sum(1 for row in range(0, height, 4) for column in range(0, width, 4)
+                           if image.luminance(column, row) < 40)
+
+            wait_until(lambda: dark_pixels() > 200, 20, "the preview drawn with the page's black frame")
+            dark = dark_pixels()
             self.assertGreater(dark, 200, "the preview does not show the page's black frame")
             request_close(preview[0])
             self.assertEqual(find_windows("^Print Preview$", pid=self.program.process.pid, timeout=2), [])
@@ -366,11 +415,15 @@ class HtmlView(ProgramTestCase):
 
         with self.subTest("a group shows an empty page, Print greyed"):
             click_at(self.window, TREE_X, GROUP_ROW_Y)
-            time.sleep(1.5)
-            x, y, width, height = window_geometry(self.window)
-            pane = ScreenImage(x + PAGE_ORIGIN[0] + 10, y + PAGE_ORIGIN[1] - 30, width - PAGE_ORIGIN[0] - 20, 500)
-            darkest = min(pane.luminance(column, row) for row in range(0, pane.height, 3)
-                          for column in range(0, pane.width, 3))
+
+            def darkest_in_pane():
+                x, y, width, height = window_geometry(self.window)
+                pane = ScreenImage(x + PAGE_ORIGIN[0] + 10, y + PAGE_ORIGIN[1] - 30, width - PAGE_ORIGIN[0] - 20, 500)
+                return min(pane.luminance(column, row) for row in range(0, pane.height, 3)
+                           for column in range(0, pane.width, 3))
+
+            wait_until(lambda: darkest_in_pane() > 240, 10, "the start page replaced by the group's empty page")
+            darkest = darkest_in_pane()
             self.assertGreater(darkest, 240, "the group's page is not empty")
             self.assertEqual(self.greyed(FILE_MENU, FILE_PRINT, FILE_PRINT_PREVIEW), [True, True])
 
@@ -386,7 +439,7 @@ class HtmlView(ProgramTestCase):
         with socket.socket() as closed:
             closed.bind(("127.0.0.1", 0))
             port = closed.getsockname()[1]
-        self.start(settings=[("Setup", "Welcome", f"http://127.0.0.1:{port}/")])
+        self.start(settings=[("Setup", "Welcome", f"http://127.0.0.1:{port}/")], start_page_shown=False)
         self.assertEqual(self.program.wait_for_message(),
                          "Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
                          "After your internet connection is restored, restart Wayfend.")
@@ -403,8 +456,12 @@ class HtmlView(ProgramTestCase):
         welcome = "file://" + os.path.join(self.folder.resources, "html", "welcome.htm")
         expected = f"Popup blocked on page:\\n\t{welcome}\\nAttempted url:\\n\t{link.lower()}"
         self.assertEqual(self.program.wait_for_message(timeout=10), expected)
-        dismiss_message_box(self.program)
-        time.sleep(1)
+        answer_message_box(self.program, self.window)
+        # The start page shown anew asks for its picture: a popup the engine had been let open
+        # would have asked the site off the list before that.
+        click_at(self.window, *HOME_BUTTON)
+        self.assertTrue(self.wait_for_request(self.listed, "/welcome-mark", count=2),
+                        "Home did not show the start page")
         self.assertEqual(self.unlisted.requests, [])
         self.close_program()
         logs = os.listdir(os.path.join(self.folder.path, "Temp"))

@@ -13,8 +13,8 @@ import time
 import unittest
 
 from wayfend_e2e import (LoopbackSite, WindowManager, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, ScreenshotOnFailure, click_at,
-                         find_windows, press_key, request_close, window_geometry, write_sites_list,
-                         xdotool)
+                         find_windows, press_key, request_close, wait_for_menu, wait_until_drawn, window_geometry,
+                         write_sites_list, xdotool)
 
 # Window co-ordinates of the main window's controls on a 1280x1024 screen.
 LIST_BUTTON = (22, 46)
@@ -24,12 +24,19 @@ STATUS_BAR_HEIGHT = 24
 # Where the Preferences dialog has its "Allow printing" box and its OK button.
 PREFERENCES_ALLOW_PRINT = (45, 128)
 PREFERENCES_OK = (476, 217)
+CHECK_BOX_REACH = 8  # from a check box's middle to its edges
 PASSWORD = "kiosk7"
 NOBODY = 65534
 # openbox's close box, from the client area's top-right corner: left and up.
 OPENBOX_CLOSE_BOX = (9, 10)
 # A refusal stays named in the status bar for a few seconds, then "Ready" is back.
 REFUSAL_SHOWN_AT_MOST = 12
+# The toolbar and the status bar are brought up to date this often.
+TOOLBAR_UPDATE_SECONDS = 0.3
+# The mode indicator of the active program lies this near the frame's top-right corner.
+INDICATOR_REACH = 200
+# A link of a link_page, and one under the pointer.
+LINK_COLOUR, HOVERED_LINK_COLOUR = (0xdd, 0xdd, 0xdd), (0x99, 0x99, 0xff)
 
 
 def client_rect(window):
@@ -58,11 +65,18 @@ def wait_until(condition, timeout=10, step=0.2):
     return condition()
 
 
+def css_colour(rgb):
+    return "#" + "".join(f"{channel:02x}" for channel in rgb)
+
+
 def link_page(title, links):
-    """A page of small links at its top-left, one a row, 40 pixels apart, each 200 x 30."""
-    rows = "".join(f'<a style="position:absolute;left:0;top:{40 * i}px;width:200px;height:30px;display:block;'
-                   f'background:#ddd" href="{href}">link {i}</a>' for i, href in enumerate(links))
-    return f"<!DOCTYPE html><title>{title}</title><body style='margin:0'>{rows}</body>"
+    """A page of small links at its top-left, one a row, 40 pixels apart, each 200 x 30. The link
+    under the pointer is drawn in another colour: the page shows when it has seen the pointer
+    come and go."""
+    rows = "".join(f'<a style="position:absolute;left:0;top:{40 * i}px;width:200px;height:30px;display:block" '
+                   f'href="{href}">link {i}</a>' for i, href in enumerate(links))
+    return (f"<!DOCTYPE html><title>{title}</title><style>a{{background:{css_colour(LINK_COLOUR)}}} "
+            f"a:hover{{background:{css_colour(HOVERED_LINK_COLOUR)}}}</style><body style='margin:0'>{rows}</body>")
 
 
 class WindowTests(ScreenshotOnFailure):
@@ -105,7 +119,7 @@ class WindowTests(ScreenshotOnFailure):
         self.addCleanup(program.stop)
         windows = find_windows("^Wayfend", pid=program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
-        time.sleep(1.5)  # the start page and the tree settle
+        self.assertTrue(wait_until_drawn(windows[0], timeout=30), "the start page and the tree were not drawn")
         return program, windows[0]
 
     def unprivileged_program(self, folder):
@@ -122,14 +136,63 @@ class WindowTests(ScreenshotOnFailure):
         return RunningProcess(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "--",
                                folder.program()], env=env)
 
-    def focus(self, window):
+    def focus(self, program, window):
+        """Gives the window the input focus, and waits until the program has taken it: the active
+        application shows its mode indicator over the frame's top-right corner (what the tests
+        check of the indicator is left to them)."""
         xdotool("windowactivate", "--sync", window, check=False) if self.window_manager else None
         xdotool("windowfocus", "--sync", window)
-        time.sleep(0.5)
+        wait_until(lambda: self.indicator_by_the_corner(program, window))
+
+    def indicator_by_the_corner(self, program, window):
+        indicators = find_windows("^WFDSignal$", pid=program.process.pid, timeout=0.01)
+        if not indicators:
+            return False
+        try:
+            left, top, _, _ = client_rect(indicators[0])
+        except subprocess.CalledProcessError:
+            return False  # hidden meanwhile
+        frame_x, frame_y, frame_width, _ = client_rect(window)
+        return left > frame_x + frame_width - INDICATOR_REACH and abs(top - frame_y) < INDICATOR_REACH
 
     def status_bar(self, window):
         x, y, width, height = client_rect(window)
         return ScreenImage(x, y + height - STATUS_BAR_HEIGHT, width // 2, STATUS_BAR_HEIGHT)
+
+    def settled_status_bar(self, window):
+        """The status bar's prompt part once it has settled: the same twice, a toolbar update apart."""
+        drawn = []
+
+        def settled():
+            drawn.append(self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT))
+            return len(drawn) > 1 and drawn[-1] == drawn[-2]
+
+        self.assertTrue(wait_until(settled, step=TOOLBAR_UPDATE_SECONDS), "the status bar kept changing")
+        return drawn[-1]
+
+    def link_colour(self, window, link_point):
+        """The colour of a link of a link_page, beside its text (the point in window co-ordinates)."""
+        x, y, _, _ = client_rect(window)
+        return ScreenImage(x + link_point[0] + 80, y + link_point[1], 1, 1).pixel(0, 0)
+
+    def move_off_link(self, window, link_point, away):
+        """Moves the pointer from the link under it to `away`, once the page has drawn the link as
+        hovered, and waits until the page has drawn it as left. The engine tells the program of
+        the pointer's move before it shows the page's new look, so the status bar has heard of
+        it by then."""
+        self.assertTrue(wait_until(lambda: self.link_colour(window, link_point) == HOVERED_LINK_COLOUR),
+                        "the link under the pointer is not drawn hovered")
+        xdotool("mousemove", "--window", window, *map(str, away))
+        self.assertTrue(wait_until(lambda: self.link_colour(window, link_point) == LINK_COLOUR),
+                        "the link is drawn hovered after the pointer left it")
+
+    def ticked(self, dialog, point):
+        """Whether the check box at the point of the dialog is drawn ticked: a ticked box is
+        filled with the theme's blue."""
+        x, y, _, _ = client_rect(dialog)
+        image = ScreenImage(x + point[0] - CHECK_BOX_REACH, y + point[1] - CHECK_BOX_REACH, 2 * CHECK_BOX_REACH,
+                            2 * CHECK_BOX_REACH)
+        return any(blue - red > 100 for red, _, blue in image.block(0, 0, image.width, image.height))
 
     def status_ink_right(self, window):
         """How far right the status bar's text reaches: "Ready" is short, a refusal long."""
@@ -150,13 +213,13 @@ class WindowTests(ScreenshotOnFailure):
 
     def test_toolbar_button_shows_its_tooltip_and_its_prompt(self):
         program, window = self.start()
-        self.focus(window)
+        self.focus(program, window)
         xdotool("mousemove", "--window", window, "600", "500")
-        time.sleep(0.5)
-        idle = self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT)
+        idle = self.settled_status_bar(window)
         before = self.program_popups(program)
         xdotool("mousemove", "--window", window, str(LIST_BUTTON[0]), str(LIST_BUTTON[1]))
-        time.sleep(0.1)
+        # The pointer has come onto the button once the status bar changes (to its prompt).
+        wait_until(lambda: self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT) != idle, timeout=5)
         xdotool("mousemove", "--window", window, str(LIST_BUTTON[0] + 1), str(LIST_BUTTON[1] + 1))
         # The toolkit's hover delay passes; the toolbar's regular updates must not restart it.
         tooltip = wait_until(lambda: self.program_popups(program) - before, timeout=5)
@@ -164,6 +227,8 @@ class WindowTests(ScreenshotOnFailure):
         x, y, _, _ = client_rect(window)
         tip_x, tip_y, _, _ = window_geometry(next(iter(tooltip)))
         self.assertTrue(abs(tip_x - x) < 200 and 0 < tip_y - y < 150, "the tooltip is not by the button")
+        # What this waits out: a few of the toolbar's regular updates, which must leave the tooltip
+        # be; an update that changes nothing leaves no sign to wait for.
         time.sleep(1)
         self.assertTrue(self.program_popups(program) - before, "the tooltip went while the pointer stayed")
         self.assertNotEqual(self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT), idle,
@@ -185,7 +250,7 @@ class WindowTests(ScreenshotOnFailure):
         page_x, page_y = 216 + 100, 107 + 15  # the first link, in window co-ordinates
         away = (800, 600)
         click_at(window, *away)
-        time.sleep(0.5)
+        self.settled_status_bar(window)
         ready = self.status_ink_right(window)
 
         refusals = []
@@ -195,8 +260,7 @@ class WindowTests(ScreenshotOnFailure):
                 # The reject sound is announced as before.
                 self.assertIsNotNone(program.wait_for_line("sound: 155", timeout=5), "no reject sound")
                 # The pointer leaves the link: the link's address goes, the refusal stays.
-                xdotool("mousemove", "--window", window, *map(str, away))
-                time.sleep(0.5)
+                self.move_off_link(window, (page_x, page_y + 40 * row), away)
                 self.assertGreater(self.status_ink_right(window), ready + 100, "no refusal in the status bar")
                 refusals.append(self.status_bar(window).block(0, 0, 400, STATUS_BAR_HEIGHT))
                 self.assertTrue(wait_until(lambda: self.status_ink_right(window) <= ready + 5,
@@ -207,8 +271,8 @@ class WindowTests(ScreenshotOnFailure):
                 self.assertNotEqual(refusals[0], refusals[1])
         with self.subTest("a link that goes nowhere shows no refusal"):
             click_at(window, page_x, page_y + 80)
-            xdotool("mousemove", "--window", window, *map(str, away))
-            time.sleep(1)
+            # A refusal would show as the click is judged, which comes before the pointer's move.
+            self.move_off_link(window, (page_x, page_y + 80), away)
             self.assertLessEqual(self.status_ink_right(window), ready + 5)
 
     # --- Help ---
@@ -267,7 +331,7 @@ class WindowTests(ScreenshotOnFailure):
 
     def test_windows_carry_the_program_icon(self):
         program, window = self.start()
-        self.focus(window)
+        self.focus(program, window)
         indicator = find_windows("^WFDSignal$", pid=program.process.pid, timeout=5)
         self.assertTrue(indicator, "no mode indicator")
         for name, target in (("main window", window), ("mode indicator", indicator[0])):
@@ -293,7 +357,7 @@ class WindowTests(ScreenshotOnFailure):
         program, window = self.start()
         click_at(window, TREE_X, WEBSITE_ROW_Y)
         self.assertTrue(wait_until(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
-        self.focus(window)
+        self.focus(program, window)
         indicators = find_windows("^WFDSignal$", pid=program.process.pid, timeout=5)
         self.assertTrue(indicators, "no mode indicator")
         left, top, width, height = client_rect(indicators[0])
@@ -305,9 +369,10 @@ class WindowTests(ScreenshotOnFailure):
             self.assertLessEqual(top + height, self.address_box_top(window, left - 6))
 
         with self.subTest("a second instance makes no indicator of its own"):
+            # The second instance decides on an indicator of its own as it starts: start() has
+            # waited until its window shows the start page and the tree.
             _, second = self.start()
             self.assertTrue(second)
-            time.sleep(1)
             everyone = xdotool("search", "--name", "^WFDSignal$", check=False).split()
             self.assertEqual(len(everyone), 1, everyone)
             own = xdotool("search", "--all", "--pid", str(program.process.pid), "--name", "^WFDSignal$", check=False).split()
@@ -321,23 +386,24 @@ class WindowTests(ScreenshotOnFailure):
         preview = self.dialog(program, "Print Preview")
         # Out of the way of the menu bar.
         xdotool("windowmove", "--sync", preview, "700", "300")
-        time.sleep(0.5)
         press_key(window, "ctrl+shift+t")
         login = self.dialog(program, "Wayfend Administrator")
         xdotool("windowfocus", "--sync", login)
         xdotool("type", "--delay", "20", PASSWORD)
         xdotool("key", "Return")
+        # The password is judged before the dialog closes: the mode is on once it has gone.
         self.assertTrue(wait_until(lambda: not find_windows("^Wayfend Administrator$", pid=program.process.pid,
                                                             timeout=0.1)))
-        time.sleep(1)
         # Edit, Preferences... (its last entry) from the keyboard.
-        press_key(window, "alt+e")
-        time.sleep(0.5)
+        self.assertTrue(wait_for_menu(program, lambda: press_key(window, "alt+e")), "the Edit menu did not open")
         xdotool("key", "Up", "Return")
         preferences = self.dialog(program, "Preferences")
-        time.sleep(0.5)
+        # The box is drawn ticked, printing being allowed; the click unticks it.
+        self.assertTrue(wait_until(lambda: self.ticked(preferences, PREFERENCES_ALLOW_PRINT)),
+                        "the Allow printing box is not drawn ticked")
         click_at(preferences, *PREFERENCES_ALLOW_PRINT)
-        time.sleep(0.5)
+        self.assertTrue(wait_until(lambda: not self.ticked(preferences, PREFERENCES_ALLOW_PRINT)),
+                        "the click did not untick the Allow printing box")
         # Only what follows OK counts.
         with program._lock:
             program._next_line = len(program.lines)
