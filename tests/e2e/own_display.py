@@ -54,8 +54,11 @@ def start_server(folder):
     subprocess.run(["xauth", "-q", "-f", server_auth, "add", ":0", ".", cookie], check=True)
     log = open(os.path.join(folder, "Xvfb.log"), "w")
     read_end, write_end = os.pipe()
+    # -noreset: by default the server resets once its last client has gone, as between two test
+    # classes, and a client that connects while it does (the next class's window manager) is
+    # refused.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
-                               "-auth", server_auth], pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+                               "-noreset", "-auth", server_auth], pass_fds=(write_end,), stdin=subprocess.DEVNULL,
                               stdout=log, stderr=log)
     os.close(write_end)
     number = b""
