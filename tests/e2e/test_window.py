@@ -55,7 +55,10 @@ def window_property(window, name):
     return subprocess.run(["xprop", "-id", str(window), name], capture_output=True, text=True).stdout
 
 
-def wait_until(condition, timeout=10, step=0.2):
+def eventually(condition, timeout=10, step=0.2):
+    """The value of condition() once it is true, polled until timeout; its last value (false)
+    when it never became true. Unlike wayfend_e2e.wait_until, it leaves the verdict to the
+    caller's assertion."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = condition()
@@ -142,7 +145,7 @@ class WindowTests(ScreenshotOnFailure):
         check of the indicator is left to them)."""
         xdotool("windowactivate", "--sync", window, check=False) if self.window_manager else None
         xdotool("windowfocus", "--sync", window)
-        wait_until(lambda: self.indicator_by_the_corner(program, window))
+        eventually(lambda: self.indicator_by_the_corner(program, window))
 
     def indicator_by_the_corner(self, program, window):
         indicators = find_windows("^WFDSignal$", pid=program.process.pid, timeout=0.01)
@@ -167,7 +170,7 @@ class WindowTests(ScreenshotOnFailure):
             drawn.append(self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT))
             return len(drawn) > 1 and drawn[-1] == drawn[-2]
 
-        self.assertTrue(wait_until(settled, step=TOOLBAR_UPDATE_SECONDS), "the status bar kept changing")
+        self.assertTrue(eventually(settled, step=TOOLBAR_UPDATE_SECONDS), "the status bar kept changing")
         return drawn[-1]
 
     def link_colour(self, window, link_point):
@@ -180,10 +183,10 @@ class WindowTests(ScreenshotOnFailure):
         hovered, and waits until the page has drawn it as left. The engine tells the program of
         the pointer's move before it shows the page's new look, so the status bar has heard of
         it by then."""
-        self.assertTrue(wait_until(lambda: self.link_colour(window, link_point) == HOVERED_LINK_COLOUR),
+        self.assertTrue(eventually(lambda: self.link_colour(window, link_point) == HOVERED_LINK_COLOUR),
                         "the link under the pointer is not drawn hovered")
         xdotool("mousemove", "--window", window, *map(str, away))
-        self.assertTrue(wait_until(lambda: self.link_colour(window, link_point) == LINK_COLOUR),
+        self.assertTrue(eventually(lambda: self.link_colour(window, link_point) == LINK_COLOUR),
                         "the link is drawn hovered after the pointer left it")
 
     def ticked(self, dialog, point):
@@ -219,10 +222,10 @@ class WindowTests(ScreenshotOnFailure):
         before = self.program_popups(program)
         xdotool("mousemove", "--window", window, str(LIST_BUTTON[0]), str(LIST_BUTTON[1]))
         # The pointer has come onto the button once the status bar changes (to its prompt).
-        wait_until(lambda: self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT) != idle, timeout=5)
+        eventually(lambda: self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT) != idle, timeout=5)
         xdotool("mousemove", "--window", window, str(LIST_BUTTON[0] + 1), str(LIST_BUTTON[1] + 1))
         # The toolkit's hover delay passes; the toolbar's regular updates must not restart it.
-        tooltip = wait_until(lambda: self.program_popups(program) - before, timeout=5)
+        tooltip = eventually(lambda: self.program_popups(program) - before, timeout=5)
         self.assertTrue(tooltip, "no tooltip appeared over the list button")
         x, y, _, _ = client_rect(window)
         tip_x, tip_y, _, _ = window_geometry(next(iter(tooltip)))
@@ -234,7 +237,7 @@ class WindowTests(ScreenshotOnFailure):
         self.assertNotEqual(self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT), idle,
                             "no prompt in the status bar over the button")
         xdotool("mousemove", "--window", window, "600", "500")
-        self.assertTrue(wait_until(lambda: self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT) == idle,
+        self.assertTrue(eventually(lambda: self.status_bar(window).block(0, 0, 300, STATUS_BAR_HEIGHT) == idle,
                                    timeout=3), "the prompt stayed after the pointer left")
 
     # --- A refusal on screen ---
@@ -246,7 +249,7 @@ class WindowTests(ScreenshotOnFailure):
 
     def assert_refusals_named(self, program, window):
         click_at(window, TREE_X, WEBSITE_ROW_Y)
-        self.assertTrue(wait_until(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
+        self.assertTrue(eventually(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
         page_x, page_y = 216 + 100, 107 + 15  # the first link, in window co-ordinates
         away = (800, 600)
         click_at(window, *away)
@@ -263,7 +266,7 @@ class WindowTests(ScreenshotOnFailure):
                 self.move_off_link(window, (page_x, page_y + 40 * row), away)
                 self.assertGreater(self.status_ink_right(window), ready + 100, "no refusal in the status bar")
                 refusals.append(self.status_bar(window).block(0, 0, 400, STATUS_BAR_HEIGHT))
-                self.assertTrue(wait_until(lambda: self.status_ink_right(window) <= ready + 5,
+                self.assertTrue(eventually(lambda: self.status_ink_right(window) <= ready + 5,
                                            timeout=REFUSAL_SHOWN_AT_MOST), "the refusal never went")
                 self.assertEqual(site.requests, [])
         if len(refusals) == 2:
@@ -291,7 +294,7 @@ class WindowTests(ScreenshotOnFailure):
         with self.subTest("F1 in the main window: the contents"):
             press_key(window, "F1")
             help_window = self.dialog(program, "Help")
-            self.assertTrue(wait_until(lambda: "/contents-mark" in self.listed.requests))
+            self.assertTrue(eventually(lambda: "/contents-mark" in self.listed.requests))
             press_key(help_window, "Escape")
             self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
 
@@ -301,13 +304,13 @@ class WindowTests(ScreenshotOnFailure):
         press_key(create, "F1")
         help_window = self.dialog(program, "Help")
         with self.subTest("F1 in a dialog: its topic, above the dialog"):
-            self.assertTrue(wait_until(lambda: "/194-mark" in self.listed.requests), self.listed.requests)
+            self.assertTrue(eventually(lambda: "/194-mark" in self.listed.requests), self.listed.requests)
             self.assertIn(f"window id # {int(create):#x}", window_property(help_window, "WM_TRANSIENT_FOR"))
         with self.subTest("the help window takes clicks and keys while the dialog is modal"):
             x, y, width, height = client_rect(help_window)
             xdotool("mousemove", str(x + width // 2), str(y + height // 2))
             xdotool("click", "1")
-            self.assertTrue(wait_until(lambda: "/contents-mark" in self.listed.requests), "the click did not arrive")
+            self.assertTrue(eventually(lambda: "/contents-mark" in self.listed.requests), "the click did not arrive")
             press_key(help_window, "Escape")
             self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
             self.assertTrue(find_windows("^Create a New Password$", pid=program.process.pid, timeout=1))
@@ -356,7 +359,7 @@ class WindowTests(ScreenshotOnFailure):
         self.listed.page("/start", "<title>start</title>start")
         program, window = self.start()
         click_at(window, TREE_X, WEBSITE_ROW_Y)
-        self.assertTrue(wait_until(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
+        self.assertTrue(eventually(lambda: xdotool("getwindowname", window).strip() == "Wayfend: start"))
         self.focus(program, window)
         indicators = find_windows("^WFDSignal$", pid=program.process.pid, timeout=5)
         self.assertTrue(indicators, "no mode indicator")
@@ -392,23 +395,23 @@ class WindowTests(ScreenshotOnFailure):
         xdotool("type", "--delay", "20", PASSWORD)
         xdotool("key", "Return")
         # The password is judged before the dialog closes: the mode is on once it has gone.
-        self.assertTrue(wait_until(lambda: not find_windows("^Wayfend Administrator$", pid=program.process.pid,
+        self.assertTrue(eventually(lambda: not find_windows("^Wayfend Administrator$", pid=program.process.pid,
                                                             timeout=0.1)))
         # Edit, Preferences... (its last entry) from the keyboard.
         self.assertTrue(wait_for_menu(program, lambda: press_key(window, "alt+e")), "the Edit menu did not open")
         xdotool("key", "Up", "Return")
         preferences = self.dialog(program, "Preferences")
         # The box is drawn ticked, printing being allowed; the click unticks it.
-        self.assertTrue(wait_until(lambda: self.ticked(preferences, PREFERENCES_ALLOW_PRINT)),
+        self.assertTrue(eventually(lambda: self.ticked(preferences, PREFERENCES_ALLOW_PRINT)),
                         "the Allow printing box is not drawn ticked")
         click_at(preferences, *PREFERENCES_ALLOW_PRINT)
-        self.assertTrue(wait_until(lambda: not self.ticked(preferences, PREFERENCES_ALLOW_PRINT)),
+        self.assertTrue(eventually(lambda: not self.ticked(preferences, PREFERENCES_ALLOW_PRINT)),
                         "the click did not untick the Allow printing box")
         # Only what follows OK counts.
         with program._lock:
             program._next_line = len(program.lines)
         click_at(preferences, *PREFERENCES_OK)
-        self.assertTrue(wait_until(lambda: not find_windows("^Preferences$", pid=program.process.pid, timeout=0.1),
+        self.assertTrue(eventually(lambda: not find_windows("^Preferences$", pid=program.process.pid, timeout=0.1),
                                    timeout=5), "the Preferences dialog did not close")
         self.assertIsNotNone(program.wait_for_line("sound: 155", timeout=10), "no reject sound for the preview")
         self.assertEqual(find_windows("^Print Preview$", pid=program.process.pid, timeout=3), [])
@@ -457,7 +460,7 @@ class WithoutWindowManager(WindowTests, unittest.TestCase):
         with self.subTest("F1 shows the help from the root-owned folder"):
             press_key(window, "F1")
             help_window = self.dialog(program, "Help")
-            self.assertTrue(wait_until(lambda: "/contents-mark" in self.listed.requests))
+            self.assertTrue(eventually(lambda: "/contents-mark" in self.listed.requests))
             press_key(help_window, "Escape")
             self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
         with self.subTest("the main window carries the icon"):
