@@ -1100,9 +1100,11 @@ def choose_context_entry(program, window, point, entry, timeout=10):
             return False
         time.sleep(0.1)
         opened = set(_menu_popups(program)) - popups_before
-    # The menu takes the keyboard as it is mapped; once it is drawn, that has long happened.
-    geometry = _geometry_unless_gone(opened.pop())
-    if geometry is None or wait_for_steady_image(geometry, margin=MENU_FRAME) is None:
+    # The menu takes the keyboard as it is mapped; once it is drawn, that has long happened. It
+    # is the largest of the new popups: the toolkit maps a small window of its own off the screen.
+    geometries = [geometry for geometry in map(_geometry_unless_gone, opened) if geometry]
+    menu = max(geometries, key=lambda geometry: geometry[2] * geometry[3], default=None)
+    if menu is None or wait_for_steady_image(menu, margin=MENU_FRAME) is None:
         return False
     xdotool("key", *(["Down"] * entry), "Return")
     return True
