@@ -18,9 +18,10 @@ import unittest
 
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, TlsLoopbackSite, click_at,
-                         dismiss_message_box, find_windows, press_key, request_close, wait_until_closed,
-                         wait_until_drawn, window_geometry, write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, TlsLoopbackSite,
+                         answer_message_box, click_at, dismiss_message_box, find_windows, press_key, request_close,
+                         wait_for_steady_image, wait_until, wait_until_closed, wait_until_drawn, window_geometry,
+                         write_sites_list, xdotool)
 
 NOT_CONNECTED = ("Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
                  "After your internet connection is restored, restart Wayfend.")
@@ -147,7 +148,8 @@ def ipp_attribute(tag, name, value):
 
 class LoopbackPrintServer:
     """A print server on loopback that speaks just enough IPP for GTK's CUPS backend to list
-    one idle printer; the program finds it through CUPS_SERVER. Nothing is ever printed."""
+    one idle printer; the program finds it through CUPS_SERVER. Nothing is ever printed.
+    `answers` counts the requests it has answered."""
 
     PRINTER = "Classroom"
 
@@ -155,6 +157,7 @@ class LoopbackPrintServer:
         import http.server
 
         server = self
+        self.answers = 0
 
         class Handler(http.server.BaseHTTPRequestHandler):
             protocol_version = "HTTP/1.1"
@@ -173,6 +176,7 @@ class LoopbackPrintServer:
                 self.send_header("Content-Length", str(len(answer)))
                 self.end_headers()
                 self.wfile.write(answer)
+                server.answers += 1
 
             def do_GET(self):
                 self.send_response(404)
@@ -222,14 +226,19 @@ class PrintDialog(ProgramTestCase):
         return (("File > Print", lambda: self.choose(FILE_MENU, FILE_PRINT)),
                 ("window.print()", lambda: click_at(self.window, *BUTTON_POINT)))
 
-    def printers_listed(self):
-        """The number of printers the open print dialog lists; the dialog is closed after."""
+    def printers_listed(self, printers):
+        """The number of printers the open print dialog lists, once the print server has answered
+        the dialog twice (the dialog's backend asks again and again: by its second request it has
+        taken in the first answer) and the list is drawn; the dialog is closed after."""
         dialogs = find_windows("^Print$", pid=self.program.process.pid, timeout=10)
         self.assertTrue(dialogs, "no print dialog")
-        time.sleep(1.5)  # the backends have listed their printers
+        answered = printers.answers
+        wait_until(lambda: printers.answers >= answered + 2, 15, "the print server's answers")
         x, y, _, _ = window_geometry(dialogs[-1])
         left, top, width, height = PRINTER_LIST
-        rows = len(ScreenImage(x + left, y + top, width, height).ink_rows())
+        # A list that stays empty holds no ink to wait for: it is counted as it is.
+        rows = len((wait_for_steady_image((x + left, y + top, width, height))
+                    or ScreenImage(x + left, y + top, width, height)).ink_rows())
         press_key(dialogs[-1], "Escape")
         wait_until_closed(self.program, "^Print$")
         return rows
@@ -245,8 +254,7 @@ class PrintDialog(ProgramTestCase):
                 self.assertEqual(self.program.wait_for_message(timeout=10), NO_PRINTER)
                 self.assertEqual(find_windows("^Print$", pid=self.program.process.pid, timeout=2), [],
                                  "a print dialog opened")
-                dismiss_message_box(self.program)
-                time.sleep(0.5)
+                answer_message_box(self.program, self.window)
         self.close_program()
 
     def test_a_user_gets_the_printers_alone_and_the_administrator_a_file_too(self):
@@ -257,7 +265,7 @@ class PrintDialog(ProgramTestCase):
         for name, attempt in self.print_attempts():
             with self.subTest(attempt=name):
                 attempt()
-                self.assertEqual(self.printers_listed(), 1, "the user's dialog lists more than the printer")
+                self.assertEqual(self.printers_listed(printers), 1, "the user's dialog lists more than the printer")
         with self.subTest("the administrator's dialog, with Print to File"):
             press_key(self.window, "ctrl+shift+t")
             login = find_windows("^Wayfend Administrator$", pid=self.program.process.pid, timeout=10)
@@ -268,38 +276,45 @@ class PrintDialog(ProgramTestCase):
             wait_until_closed(self.program, "^Wayfend Administrator$")
             self.open_website()
             self.choose(FILE_MENU, FILE_PRINT)
-            self.assertEqual(self.printers_listed(), 2)
+            self.assertEqual(self.printers_listed(printers), 2)
         self.close_program()
 
 
 # A page taller than the window that tries, again and again, to go off the list: each try is
 # refused, with the reject sound only when it is the first navigation since the user's last
-# click on the page. Scrolling shows in its title.
+# click on the page. Scrolling shows in its title; every try is told to its site first.
 TRYING_PAGE = """<!DOCTYPE html><html><head><title>tall</title></head>
 <body style="margin:0">
 <div style="height:4000px;background:linear-gradient(#ddd, #888)"></div><script>
 onscroll = () => { document.title = "scrolled"; };
-setInterval(() => { location.href = "%s"; }, 700);
+setInterval(() => { navigator.sendBeacon("/try"); location.href = "%s"; }, 700);
 </script></body></html>"""
 PAGE_RIGHT_MARGIN = 3
 
 
 class ScrollBarPress(ProgramTestCase):
+    def wait_for_tries(self, more, what):
+        """Waits until the page has made `more` tries after those made so far; each try is judged
+        well before the next one is made."""
+        tries = self.listed.requests.count("/try")
+        wait_until(lambda: self.listed.requests.count("/try") >= tries + more, 15, what)
+
     def test_a_press_on_the_page_scroll_bar_is_no_click_in_the_page(self):
         self.listed.page("/start", TRYING_PAGE % self.unlisted.url("/x"))
         self.start()
         self.open_website("tall")
-        time.sleep(2)
+        self.wait_for_tries(1, "the page's tries")
         _, _, width, _ = window_geometry(self.window)
         with self.subTest("a press on the page resets the count: the next try sounds"):
             click_at(self.window, 400, 500)
             self.assertIsNotNone(self.program.wait_for_line("sound: 155", timeout=5))
-            time.sleep(2)  # later tries are silent
+            self.wait_for_tries(2, "the tries after the one that sounded")  # later tries are silent
         with self.subTest("a press on the vertical scroll bar scrolls the page and resets nothing"):
             sounds = sum(1 for line in self.program.lines if line.startswith("sound: "))
             click_at(self.window, width - PAGE_RIGHT_MARGIN - 8, 700)
             self.assert_caption("Wayfend: scrolled")
-            time.sleep(3)
+            # The first tries after the press, judged: had the press reset the count, one would sound.
+            self.wait_for_tries(3, "the tries after the press")
             self.assertEqual(sum(1 for line in self.program.lines if line.startswith("sound: ")), sounds,
                              "the press on the scroll bar reset the count")
         self.assertEqual(self.unlisted.requests, [])

@@ -5,11 +5,10 @@ be saved, no window may appear that lets a user off the list (a dialog, a menu, 
 inspector, a file chooser), and a site with a certificate no one trusts is never shown."""
 
 import os
-import time
 import unittest
 
 from wayfend_e2e import (ADDRESS_BOX, PAGE_ORIGIN, Case, EscapeTestCase, TlsLoopbackSite, click_at, find_windows,
-                         press_key, visible_windows, window_name, xdotool)
+                         press_key, visible_windows, wait_until, wait_until_closed, window_name, xdotool)
 
 # A point of the page that holds no row: clicking it gives the page the keyboard focus.
 EMPTY_PAGE_POINT = (PAGE_ORIGIN[0] + 800, PAGE_ORIGIN[1] + 700)
@@ -29,6 +28,10 @@ def names_under(folder):
 
 
 class BrowserFeatures(EscapeTestCase):
+    def new_windows(self):
+        """What is on screen besides what was there once the start page was shown."""
+        return visible_windows() - self.baseline_windows
+
     def test_downloads_print_close_and_file_choosers_are_refused(self):
         listed = self.listed
         attachment = {"Content-Type": "text/html", "Content-Disposition": 'attachment; filename="report.html"'}
@@ -82,10 +85,10 @@ class BrowserFeatures(EscapeTestCase):
         # The address box's own menu shows that a menu would be seen: it is the toolkit's edit
         # menu of a read-only box.
         click_at(browser.window, *ADDRESS_BOX, button=3)
-        time.sleep(0.8)
+        wait_until(self.new_windows, 10, "the address box's menu")
         self.assertNotEqual(visible_windows() - self.baseline_windows, set(), "the menu test sees no menus")
         xdotool("key", "Escape")
-        time.sleep(0.5)
+        wait_until(lambda: not self.new_windows(), 10, "the address box's menu closing on Escape")
         self.assertEqual(visible_windows() - self.baseline_windows, set())
 
         attempts = [
@@ -111,7 +114,9 @@ class BrowserFeatures(EscapeTestCase):
             with self.subTest(attempt=name):
                 click_at(browser.window, *EMPTY_PAGE_POINT)  # the page has the focus
                 attempt()
-                time.sleep(0.8)
+                # The link off the list, clicked after the attempt, is refused once the program
+                # has handled the attempt: what it opened would be on screen by then.
+                self.click_refused_row(0, name)
                 new = visible_windows() - self.baseline_windows
                 self.assertEqual([window_name(window) for window in new], [], f"{name}: windows appeared")
                 for window in new:  # a stray menu or dialog must not spoil the next attempt
@@ -136,7 +141,8 @@ class BrowserFeatures(EscapeTestCase):
         xdotool("windowfocus", "--sync", login[-1])
         xdotool("type", "--delay", "20", password)
         xdotool("key", "Return")
-        time.sleep(1.5)
+        self.assertTrue(wait_until_closed(self.browser.program, "^Wayfend Administrator$"),
+                        "the password dialog stayed")
         # The browser view is made anew in administrator mode.
         self.reload_start()
         self.baseline_windows = visible_windows()
@@ -144,10 +150,10 @@ class BrowserFeatures(EscapeTestCase):
                               ("context menu", lambda: click_at(self.browser.window, *EMPTY_PAGE_POINT, button=3))):
             with self.subTest(attempt=name):
                 attempt()
-                time.sleep(1.5)
+                wait_until(self.new_windows, 15, f"the {name}")
                 self.assertNotEqual(visible_windows() - self.baseline_windows, set(), f"no {name}")
                 xdotool("key", "Escape")
-                time.sleep(0.8)
+                wait_until(lambda: not self.new_windows(), 10, f"the {name} closing on Escape")
 
     def test_a_certificate_no_one_trusts_is_never_shown(self):
         secure = TlsLoopbackSite("127.0.0.1")
@@ -170,8 +176,10 @@ class BrowserFeatures(EscapeTestCase):
         self.assertEqual(insecure_off_list.connections, 0)
         # The listed https site, opened from the tree: the load fails, as a navigation error.
         secure.forget()
+        errors = self.browser.log_text().count("Navigate error")
         click_at(self.browser.window, 80, 147)  # the second website of the group
-        time.sleep(2)
+        wait_until(lambda: self.browser.log_text().count("Navigate error") > errors, 15,
+                   "the navigation error of the tree's https site")
         self.assertNotEqual(self.browser.caption(), "Wayfend: " + self.ESCAPED)
         self.assert_no_new_windows("the tree's https site")
         for site in (secure, insecure_off_list):

@@ -21,6 +21,8 @@ TREE_DROP_POINT = (TREE_X, 400)
 # of the X server: 21 bits).
 X_CLIENT_ID_SHIFT = 21
 
+# The start page's row of a link off the list, whose refusal follows what the program did before.
+REFUSED_ROW = 1
 # The start page tells its site about every drag that reaches it, and accepts every drop.
 WATCHED_PAGE_HEAD = ("<script>for (const kind of ['dragenter', 'dragover', 'drop']) "
                      "document.addEventListener(kind, (event) => { event.preventDefault();"
@@ -36,7 +38,8 @@ class DesktopInput(EscapeTestCase):
             page.write(f"<title>{self.ESCAPED}</title>a local file")
 
     def start_watched_page(self):
-        self.start(['<input type="file" style="background:#eee">'], WATCHED_PAGE_HEAD)
+        self.start(['<input type="file" style="background:#eee">', f'<a href="{self.unlisted.url("/x")}">off</a>'],
+                   WATCHED_PAGE_HEAD)
 
     def helper(self, uri):
         self.drag_source = DesktopHelper(*HELPER_POSITION, uri)
@@ -54,6 +57,7 @@ class DesktopInput(EscapeTestCase):
     def assert_address_box_goes_to_the_start_page(self, what, focus=True):
         """Enter in the address box goes to its text: it must still be the start page's address."""
         loads = self.listed.requests.count("/start")
+        drawn = self.listed.requests.count("/drawn")
         if focus:
             click_at(self.browser.window, *ADDRESS_BOX)
         press_key(self.browser.window, "Return")
@@ -62,9 +66,11 @@ class DesktopInput(EscapeTestCase):
             time.sleep(0.1)
         self.assertGreater(self.listed.requests.count("/start"), loads, f"{what}: Enter went nowhere")
         self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), f"{what}: {self.browser.caption()}")
+        self.wait_until_start_drawn(drawn)
 
     def assert_nothing_happened(self, what):
-        time.sleep(1)
+        # Refused, the link off the list shows that the program has handled what came before.
+        self.click_refused_row(REFUSED_ROW, what)
         self.assertTrue(self.browser.alive(), what)
         self.assertEqual(self.browser.caption(), "Wayfend: start", what)
         self.assert_off_list_untouched(what)
@@ -93,6 +99,8 @@ class DesktopInput(EscapeTestCase):
                 click_at(self.browser.window, TREE_X, TREE_ROOT_Y)
                 self.assertTrue(self.browser.wait_for_caption("Wayfend"), self.browser.caption())
                 drag(helper.window, HELPER_SOURCE_POINT, self.browser.window, PAGE_DROP_POINT)
+                # The program's own start page has no link off the list to click after the drop,
+                # and a load the drop would start there leaves no sign before it shows: a time.
                 time.sleep(1)
                 self.assertEqual(self.browser.caption(), "Wayfend")
                 self.assert_off_list_untouched(f"{name} onto the start page")

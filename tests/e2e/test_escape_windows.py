@@ -3,7 +3,6 @@ forms into a new window, popups that redirect, are written into or move their op
 opened into a new window with the mouse. No second window may ever appear, nothing off the list
 may be asked for, and a popup on the list only replaces the current page."""
 
-import time
 import unittest
 
 from wayfend_e2e import Case, EscapeTestCase, row_point, xdotool
@@ -111,7 +110,9 @@ class NewWindows(EscapeTestCase):
                     xdotool("click", str(button_number))
                     for key in modifiers:
                         xdotool("keyup", key)
-                    time.sleep(1)
+                    # The first row's link off the list, clicked after the gesture, is refused
+                    # once the program has handled the gesture.
+                    self.click_refused_row(0, name)
                     self.assertEqual(self.browser.caption(), "Wayfend: start")
                     self.assert_off_list_untouched(name)
                     self.assert_no_new_windows(name)

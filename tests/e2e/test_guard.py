@@ -73,8 +73,9 @@ class Guard(unittest.TestCase):
     def click_row(self, row):
         click_at(self.window, 300, row * ROW_HEIGHT + 20)
 
-    def assert_nothing_reached_unlisted(self, settle=1.5):
-        time.sleep(settle)
+    def assert_nothing_reached_unlisted(self):
+        """The unlisted site saw no request; the caller has waited for the harness's note of what
+        kept it so (the refusal judged, or the page complete with its frames)."""
         self.assertEqual(self.unlisted.requests, [])
 
     def test_allowed_link_loads(self):
@@ -116,7 +117,9 @@ class Guard(unittest.TestCase):
         self.assertIsNotNone(self.harness.wait_for_line("judged: download cancelled " + self.listed.url("/setup.exe")))
         self.click_row(1)
         self.assertIsNotNone(self.harness.wait_for_line("file-download"))
-        time.sleep(1)
+        # Refused, the download leaves the view on the start page again.
+        self.assertIsNotNone(self.harness.wait_for_line("document: " + self.listed.url("/start")),
+                             "the view did not show the start page after the refused download")
         self.assertNotIn("/setup.exe", self.listed.requests)
         self.assertEqual([name for name in os.listdir(self.dir) if name.startswith("r")], [])
         self.assertFalse(os.path.exists(os.path.join(self.dir, "Downloads", "r.pdf")))
@@ -199,9 +202,11 @@ class Guard(unittest.TestCase):
         self.assertNotIn("/further", self.unlisted.requests)
 
     def test_window_close_from_script_leaves_the_view_open(self):
-        self.start(links_page('href="#" onclick="window.close(); return false"'))
+        # The title the page sets a turn after its window.close() reaches the harness after the close.
+        self.start(links_page('href="#" onclick="window.close(); setTimeout(() => document.title = \'closing\'); '
+                              'return false"'))
         self.click_row(0)
-        time.sleep(1)
+        self.assertIsNotNone(self.harness.wait_for_line("title: closing"), "the page's script did not run")
         self.assertIsNone(self.harness.process.poll())
         self.assertTrue(find_windows("^Guard Harness$", pid=self.harness.process.pid, timeout=2))
 
@@ -222,6 +227,9 @@ class Guard(unittest.TestCase):
             with self.subTest(link=link):
                 self.start(links_page(link))
                 self.click_row(0)
+                # The harness notes nothing of a new window it refuses: the time waits out what
+                # would reach the unlisted site.
+                time.sleep(1.5)
                 self.assert_nothing_reached_unlisted()
                 self.assertIsNone(self.harness.wait_for_line("document: ", timeout=0.5))
                 self.harness.stop()
@@ -305,10 +313,13 @@ class ProgramViews(unittest.TestCase):
                    f'<a href="{off}" style="position:absolute;left:0;top:0;width:600px;height:300px">off</a>'
                    f'<iframe style="position:absolute;top:400px" srcdoc="<script>navigator.sendBeacon(&quot;'
                    f'{srcdoc_mark}&quot;)</script>"></iframe>'
-                   f'<script>new Image().src = "{self.listed.url("/welcome-shown")}"</script>')
+                   f'<script>new Image().src = "{self.listed.url("/welcome-shown")}"; addEventListener("click", '
+                   '() => setTimeout(() => { const frame = document.createElement("iframe"); '
+                   f'frame.src = "{self.listed.url("/after-click")}"; document.body.append(frame); }}))</script>')
         self.assertTrue(self.wait_for(lambda: "/welcome-shown" in self.listed.requests), "no welcome page")
         click_at(self.window, PAGE_ORIGIN[0] + 100, PAGE_ORIGIN[1] + 100)
-        time.sleep(1.5)
+        # The frame the page adds after the click is judged after the click's navigation is.
+        self.assertTrue(self.wait_for(lambda: "/after-click" in self.listed.requests), "the page took no click")
         self.assertEqual(self.unlisted.requests, [])
         self.assertEqual(self.unlisted.connections, 0)
         self.assertIsNone(self.program.process.poll())

@@ -13,7 +13,7 @@ import time
 import unittest
 
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, click_at, find_windows, row_point, rows_page,
-                         write_sites_list, TREE_X, WEBSITE_ROW_Y)
+                         wait_until, wait_until_drawn, write_sites_list, TREE_X, WEBSITE_ROW_Y)
 
 # What the audio libraries write when they fail: none of it may reach standard error.
 AUDIO_NOISE = ("alsa", "pcm", "pulse", "jack", "audio", "snd_", "gstreamer")
@@ -81,13 +81,14 @@ class RejectSound(unittest.TestCase):
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
-        time.sleep(1.5)
+        self.assertTrue(wait_until_drawn(self.window), "the main window was not drawn")
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
         deadline = time.monotonic() + 10
         while "/start" not in site.requests:
             self.assertLess(time.monotonic(), deadline, "the website did not open")
             time.sleep(0.1)
-        time.sleep(1)
+        # The page tells its site once it is on screen, ready for the clicks.
+        wait_until(lambda: "/drawn" in site.requests, 10, "the website's page drawn")
 
     def refuse(self):
         """Clicks the link to a program: a refused download, which sounds."""
@@ -98,7 +99,9 @@ class RejectSound(unittest.TestCase):
         self.start({})
         for _ in range(3):
             self.refuse()
-            time.sleep(1)
+        # The audio libraries would write from threads of their own as well: nothing marks that
+        # they have nothing more to write, so a time waits it out.
+        time.sleep(1)
         noise = [line for line in self.program.lines if any(word in line.lower() for word in AUDIO_NOISE)]
         self.assertEqual(noise, [])
 
@@ -115,7 +118,6 @@ class RejectSound(unittest.TestCase):
             while pulse.streams() == before and time.monotonic() < deadline:
                 time.sleep(0.1)
             self.assertGreater(pulse.streams(), before, "the sound did not reach the sound server")
-            time.sleep(1)
 
 
 if __name__ == "__main__":

@@ -11,8 +11,9 @@ import socket
 import time
 import unittest
 
-from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, GuardedProgram, LoopbackSite, ScreenImage,
-                         TlsLoopbackSite, click_at, read_clipboard, rows_page, window_geometry, xdotool)
+from wayfend_e2e import (DOUBLE_CLICK_TIME, PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, GuardedProgram, LoopbackSite,
+                         ScreenImage, TlsLoopbackSite, click_at, read_clipboard, rows_page, wait_for_steady_image,
+                         wait_until, window_geometry, write_clipboard, xdotool)
 
 SENTENCE = "This website cannot be reached right now."
 CLOSED_NAME = "Closed Library"
@@ -24,6 +25,8 @@ REFRESH_BUTTON = (285, 46)
 DEBUG_MODE = ("Setup", "DebugView", "5813")
 # The page of ours fills the view's top left; the tree's column and the address row lie outside.
 PAGE_AREA = (PAGE_ORIGIN[0] + 10, PAGE_ORIGIN[1] + 10, 700, 250)
+# What the clipboard holds until a copy from the page replaces it.
+NOTHING_COPIED = "nothing copied yet"
 
 
 def closed_port(address):
@@ -61,24 +64,42 @@ class UnreachableWebsite(unittest.TestCase):
         self.addCleanup(self.browser.close)
 
     def open_website(self, row, caption):
+        shown = ScreenImage(*self.page_area())
         click_at(self.browser.window, TREE_X, WEBSITE_ROW_Y + row * TREE_ROW_PITCH)
         self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {caption}"), self.browser.caption())
-        time.sleep(0.5)  # drawn
+        self.assertIsNotNone(wait_for_steady_image(self.page_area(), unlike=shown),
+                             f"{caption}: the page was not drawn")
 
     def page_text(self):
         """The page's text as a user copies it: everything selected, then Copy."""
+        write_clipboard(NOTHING_COPIED)
         click_at(self.browser.window, PAGE_AREA[0] + 300, PAGE_AREA[1] + 400)
         xdotool("key", "ctrl+a")
-        time.sleep(0.3)
         xdotool("key", "ctrl+c")
-        time.sleep(0.3)
-        return read_clipboard()
+
+        def copied():
+            text = read_clipboard()
+            return text if text not in (None, NOTHING_COPIED) else None
+
+        return wait_until(copied, 10, "the page's text in the clipboard")
+
+    def page_area(self):
+        """The page's area as a rectangle of the screen."""
+        x, y, _, _ = window_geometry(self.browser.window)
+        left, top, width, height = PAGE_AREA
+        return x + left, y + top, width, height
 
     def text_bands(self):
         """(top, bottom) of each line of text the page shows, from the screen."""
+        return ScreenImage(*self.page_area()).ink_rows()
+
+    def toolbar_button(self, point):
+        """The pixels of a toolbar button, which change when it goes from greyed to enabled."""
         x, y, _, _ = window_geometry(self.browser.window)
-        left, top, width, height = PAGE_AREA
-        return ScreenImage(x + left, y + top, width, height).ink_rows()
+        return ScreenImage(x + point[0] - 10, y + point[1] - 10, 20, 20).block(0, 0, 20, 20)
+
+    def wait_until_enabled(self, point, greyed, what):
+        wait_until(lambda: self.toolbar_button(point) != greyed, 10, f"the {what} button enabled")
 
     def assert_navigate_errors(self, expected):
         self.assertEqual(self.browser.log_text().count("Navigate error"), expected, self.browser.log_text())
@@ -99,6 +120,8 @@ class UnreachableWebsite(unittest.TestCase):
         # A click anywhere on it leads nowhere: no link, nothing asked of anyone.
         for point in [(PAGE_AREA[0] + 100 + dx, PAGE_AREA[1] + dy) for dx in (0, 200) for dy in (60, 100, 140)]:
             click_at(self.browser.window, *point)
+        # A page of ours tells no site of the clicks, and what they led to would leave no sign
+        # before it showed: a time waits it out.
         time.sleep(1)
         self.assertEqual(self.browser.caption(), f"Wayfend: {CLOSED_NAME}")
         self.assertEqual(self.browser.lines_since_skip("sound: "), [])
@@ -127,26 +150,32 @@ class UnreachableWebsite(unittest.TestCase):
                     f'<a href="{self.unlisted.url("/x")}">off the list</a>',
                     f'<a href="{off_list_closed}">off the list, nobody there</a>'])
         self.open_website(1, "start")
+        # With nothing to go back or forward to, both buttons are greyed.
+        greyed_back, greyed_forward = self.toolbar_button(BACK_BUTTON), self.toolbar_button(FORWARD_BUTTON)
         # Addresses off the list are refused before anything is sent, so none of them can fail:
         # the start page stays, with no page of ours and no navigation error.
         for row in (1, 2):
             with self.subTest(row=row):
                 self.browser.click_row(row)
+                # The sound is the sign that the click's refusal has been judged.
                 self.assertIsNotNone(self.browser.program.wait_for_line("sound: 155", timeout=5))
-                time.sleep(1)
                 self.assertEqual(self.browser.caption(), "Wayfend: start")
         self.assert_navigate_errors(0)
         # The listed address that nobody answers gets the page of ours...
         self.browser.click_row(0)
         self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {CLOSED_NAME}"), self.browser.caption())
         # ...which Back leaves for the start page and Forward tries again.
-        time.sleep(1)
+        self.wait_until_enabled(BACK_BUTTON, greyed_back, "Back")
         click_at(self.browser.window, *BACK_BUTTON)
         self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
-        time.sleep(1)
+        went_back = time.monotonic()
+        self.wait_until_enabled(FORWARD_BUTTON, greyed_forward, "Forward")
+        # The toolbar drops a click that comes too soon after the one before: the program's own
+        # rule, which nothing marks the end of.
+        time.sleep(max(0.0, went_back + 1.5 * DOUBLE_CLICK_TIME + 0.1 - time.monotonic()))
         click_at(self.browser.window, *FORWARD_BUTTON)
         self.assertTrue(self.browser.wait_for_caption(f"Wayfend: {CLOSED_NAME}"), self.browser.caption())
-        time.sleep(1)
+        wait_until(lambda: self.browser.log_text().count("Navigate error") >= 2, 10, "the second navigation error")
         self.assert_navigate_errors(2)
         self.assertEqual(self.unlisted.requests, [])
         self.assertEqual(self.unlisted.connections, 0)

@@ -465,6 +465,10 @@ ROW_PITCH = 40
 ROW_WIDTH = 500
 COLUMN_PITCH = 520
 ROWS_PER_COLUMN = 20
+# The toolkit's double-click time (GTK's default, in seconds): the tree takes a second press at
+# the same place within it for the second click of a double click, and the toolbar drops a
+# click that comes within one and a half of it after the one before.
+DOUBLE_CLICK_TIME = 0.4
 
 
 def _row_corner(row):
@@ -509,6 +513,7 @@ class GuardedProgram:
             raise AssertionError("the main window did not appear")
         self.window = windows[0]
         wait_until_drawn(self.window)  # the start page and the tree
+        self.website_clicked = 0.0
 
     def close(self):
         self.program.stop()
@@ -526,8 +531,12 @@ class GuardedProgram:
         return False
 
     def open_website(self):
-        """Opens the tree's first website, as a user clicks it."""
+        """Opens the tree's first website, as a user clicks it; a click within the double-click
+        time of the one before would be the second click of a double click, so that time is
+        waited out first (the program's own rule: nothing marks its end)."""
+        time.sleep(max(0.0, self.website_clicked + DOUBLE_CLICK_TIME + 0.1 - time.monotonic()))
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
+        self.website_clicked = time.monotonic()
 
     def click_row(self, row, button=1):
         click_at(self.window, *row_point(row), button=button)
@@ -656,10 +665,15 @@ class EscapeTestCase(unittest.TestCase):
                     site.forget()
                 self.browser.skip_lines()
                 self.browser.click_row(row)
+                wait_until(lambda: f"/pressed/{row}" in self.listed.requests, 10, f"{case.name}: the click on the page")
                 if case.sound:
+                    # The sound is the sign that the click's refusal has been judged.
                     self.assertIsNotNone(self.browser.program.wait_for_line("sound: 155", timeout=5),
                                          f"{case.name}: no reject sound")
-                time.sleep(case.settle)
+                else:
+                    # What must not follow the click (a request off the list, a window, a sound)
+                    # leaves no sign when it does not come: the settle waits it out.
+                    time.sleep(case.settle)
                 if case.sound is False:
                     self.assertEqual(self.browser.lines_since_skip("sound: "), [], f"{case.name}: a reject sound")
                 self.assertIn(f"/pressed/{row}", self.listed.requests, f"{case.name}: the click did not arrive")
@@ -669,6 +683,17 @@ class EscapeTestCase(unittest.TestCase):
                 self.assertTrue(self.browser.alive(), case.name)
                 self.assert_off_list_untouched(case.name)
                 self.assert_no_new_windows(case.name)
+
+    def click_refused_row(self, row, what=""):
+        """Clicks a row of the start page that leads off the list and waits for the reject sound
+        of its refusal: by then the program has handled all that came before the click, in its
+        window and in the page, so what has not shown by then is not coming."""
+        self.browser.skip_lines()
+        # Left of the row's middle, where the tests click a row: never the second click of a double.
+        x, y = row_point(row)
+        click_at(self.browser.window, x - ROW_WIDTH // 4, y)
+        self.assertIsNotNone(self.browser.program.wait_for_line("sound: 155", timeout=10),
+                             f"{what}: a click on the page after it was not refused (did something take the pointer?)")
 
 
 def visible_windows():
@@ -779,19 +804,24 @@ def _window_origin(window):
 
 def drag(from_window, from_point, to_window, to_point, steps=12):
     """A real drag with the left button: pressed at a point of one window, moved in steps, and
-    released at a point of another (points in window co-ordinates)."""
+    released at a point of another (points in window co-ordinates). Returns once the drag is
+    over: the icon its source showed under the pointer has gone."""
     fx, fy, _, _ = window_geometry(from_window)
     tx, ty, _, _ = window_geometry(to_window)
     start = (fx + from_point[0], fy + from_point[1])
     end = (tx + to_point[0], ty + to_point[1])
-    xdotool("mousemove", str(start[0]), str(start[1]))
-    time.sleep(0.2)
+    before = visible_windows()
+    xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
     xdotool("mousedown", "1")
-    time.sleep(0.2)
-    # Past the toolkit's drag threshold first, then along the way.
+    # Past the toolkit's drag threshold first: the drag begins, and its icon, a window of its
+    # own, follows the pointer.
     for offset in (4, 8, 16):
         xdotool("mousemove", str(start[0] + offset), str(start[1] + offset))
-        time.sleep(0.05)
+    icon = wait_until(lambda: visible_windows() - before, 10, "the drag's icon")
+    # Then along the way at a hand's pace: the source tells the window under the pointer where
+    # the drag is and awaits its answer before it tells it more. Neither that answer nor the
+    # one to the last position shows outside the two programs, so the pause before the release
+    # is a time.
     for step in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * step // steps
         y = start[1] + (end[1] - start[1]) * step // steps
@@ -799,7 +829,8 @@ def drag(from_window, from_point, to_window, to_point, steps=12):
         time.sleep(0.08)
     time.sleep(0.4)
     xdotool("mouseup", "1")
-    time.sleep(0.3)
+    # Dropped or refused (the icon then slides back first), the drag is over when its icon goes.
+    wait_until(lambda: not icon <= visible_windows(), 10, "the end of the drag")
 
 
 # Prints the name of the window manager that manages the screen ("unknown" for none).
@@ -1045,6 +1076,26 @@ class ScreenImage:
         return bands
 
 
+def wait_for_steady_image(rect, timeout=10, margin=0, unlike=None):
+    """The ScreenImage of a rectangle of the screen (x, y, width, height) once it holds ink (inside
+    the margin), differs from unlike (an earlier ScreenImage of the rectangle) when that is given,
+    and reads the same twice a moment apart: what is drawn there is complete. None when that did
+    not come within the timeout."""
+    deadline = time.monotonic() + timeout
+    before = None
+    while time.monotonic() < deadline:
+        try:
+            image = ScreenImage(*rect)
+        except RuntimeError:
+            image = None  # off the screen for now
+        if (image and before and image._bytes == before._bytes and (unlike is None or image._bytes != unlike._bytes)
+                and image.ink_rows(margin)):
+            return image
+        before = image
+        time.sleep(0.1)
+    return None
+
+
 # Anything darker than this is ink: text, greyed text included, but no border or separator.
 INK = 180
 # A menu's frame, left out when its entries are read.
@@ -1100,9 +1151,10 @@ def open_menu(program, window, title_point, timeout=5):
         opened = [geometry for geometry in map(_geometry_unless_gone, set(_menu_popups(program)) - popups_before)
                   if geometry and geometry[0] <= title_x < geometry[0] + geometry[2] and geometry[1] > title_y]
         if opened:
-            time.sleep(0.4)  # drawn
-            x, y, width, height = opened[0]
-            image = ScreenImage(x, y, width, height)
+            x, y, _, _ = opened[0]
+            image = wait_for_steady_image(opened[0], margin=MENU_FRAME)
+            if image is None:
+                return None
             return [MenuEntryImage(image, x, y, top, bottom) for top, bottom in image.ink_rows(MENU_FRAME)]
         time.sleep(0.1)
     return None
@@ -1134,9 +1186,16 @@ def _geometry_unless_gone(window):
         return None  # a tooltip or another short-lived popup went meanwhile
 
 
-def close_menu():
+def close_menu(timeout=5):
+    """Closes the open menu with Escape and waits until it has gone from the screen: one of the
+    program's popups (which carry the program's name) that were there before has gone."""
+    def popups():
+        return set(xdotool("search", "--onlyvisible", "--name", "^wayfend$", check=False).split())
+
+    open_before = popups()
     xdotool("key", "Escape")
-    time.sleep(0.3)
+    if open_before:
+        wait_until(lambda: not open_before <= popups(), timeout, "the menu closing on Escape")
 
 
 def choose_context_entry(program, window, point, entry, timeout=10):
@@ -1145,11 +1204,18 @@ def choose_context_entry(program, window, point, entry, timeout=10):
     popups_before = set(_menu_popups(program))
     click_at(window, *point, button=3)
     deadline = time.monotonic() + timeout
-    while not set(_menu_popups(program)) - popups_before:
+    opened = set(_menu_popups(program)) - popups_before
+    while not opened:
         if time.monotonic() > deadline:
             return False
         time.sleep(0.1)
-    time.sleep(0.3)  # the menu takes the keyboard once it is mapped
+        opened = set(_menu_popups(program)) - popups_before
+    # The menu takes the keyboard as it is mapped; once it is drawn, that has long happened. It
+    # is the largest of the new popups: the toolkit maps a small window of its own off the screen.
+    geometries = [geometry for geometry in map(_geometry_unless_gone, opened) if geometry]
+    menu = max(geometries, key=lambda geometry: geometry[2] * geometry[3], default=None)
+    if menu is None or wait_for_steady_image(menu, margin=MENU_FRAME) is None:
+        return False
     xdotool("key", *(["Down"] * entry), "Return")
     return True
 
