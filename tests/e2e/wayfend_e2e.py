@@ -307,7 +307,7 @@ class LoopbackSite:
     request it receives: the strongest oracle of what the browser asked for. `requests` holds
     the path of every request, whatever its method; `connections` counts the connections
     accepted, so that a browser that never asked for anything can be told from one that only
-    sent nothing readable."""
+    sent nothing readable. `forget` starts both afresh; `connections_ever` counts on."""
 
     def __init__(self, address="127.0.0.1"):
         import http.server
@@ -318,6 +318,7 @@ class LoopbackSite:
         self.methods = []  # (method, path) of every request
         self.bodies = {}   # path -> body of the last request with one
         self.connections = 0
+        self.connections_ever = 0
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def setup(self):
@@ -358,6 +359,7 @@ class LoopbackSite:
             def get_request(self):
                 accepted = super().get_request()
                 site.connections += 1
+                site.connections_ever += 1
                 return accepted
 
             def handle_error(self, request, client_address):
@@ -577,6 +579,10 @@ class Case:
         self.settle = settle
 
 
+# How long after an escape test's last attempt a late request off the list is still waited for.
+LATE_ESCAPE_GRACE = 1.5
+
+
 class EscapeTestCase(unittest.TestCase):
     """Escape attempts on the real program: a listed site on 127.0.0.1 and three sites off the
     list (127.0.0.2, 127.0.0.3, and 127.0.0.1 on another port), each serving pages titled
@@ -611,6 +617,9 @@ class EscapeTestCase(unittest.TestCase):
         self.listed.page("/start", rows_page("start", rows, head))
         self.browser = GuardedProgram(websites or [("Listed", self.listed.url("/start"))], settings)
         self.addCleanup(self.browser.close)
+        # Run first of the cleanups, while the program still runs.
+        contacted_before = [site.connections_ever for site in self.off_list_sites()]
+        self.addCleanup(self.assert_nothing_came_late, contacted_before)
         self.browser.open_website()
         self.assertTrue(self.browser.wait_for_caption("Wayfend: start"), self.browser.caption())
         self.wait_until_start_drawn(0)
@@ -634,6 +643,15 @@ class EscapeTestCase(unittest.TestCase):
         for site in self.off_list_sites():
             self.assertEqual(site.requests, [], f"{what}: {site.url('')} was asked")
             self.assertEqual(site.connections, 0, f"{what}: {site.url('')} was contacted")
+
+    def assert_nothing_came_late(self, contacted_before):
+        """The attempts are checked as soon as their refusal shows; an escape that only sent its
+        request a moment later, or while the next attempt was set up, is caught here: once the
+        test is over, and the grace time has passed, the sites off the list must still never
+        have been contacted during the test."""
+        time.sleep(LATE_ESCAPE_GRACE)
+        contacted = [site.connections_ever - before for site, before in zip(self.off_list_sites(), contacted_before)]
+        self.assertEqual(contacted, [0] * len(contacted), "a site off the list was contacted late in the test")
 
     def assert_no_new_windows(self, what=""):
         """Nothing appeared on screen besides what was there once the start page was shown (a
