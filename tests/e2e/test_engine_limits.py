@@ -52,7 +52,7 @@ class FailingStartPage(ProgramTestCase):
         ]
         for name, url in cases:
             with self.subTest(start_page=name):
-                self.start(settings=[("Setup", "Welcome", url)])
+                self.start(settings=[("Setup", "Welcome", url)], start_page_shown=False)
                 self.assertEqual(self.program.wait_for_message(), NOT_CONNECTED)
                 dismiss_message_box(self.program)
                 self.assertEqual(self.program.wait(), 0)
