@@ -86,7 +86,7 @@ class LinksAndForms(EscapeTestCase):
             Case("script redirect in the page", link(listed.url("/scripted")),
                  shows="scripted", settle=1.5),
             Case("frames, objects and embeds off the list", link(listed.url("/framed")), shows="framed", settle=1.5),
-            Case("a frame that moves the top page", f'<iframe name="mover" style="display:none"></iframe>'
+            Case("a frame that moves the top page", '<iframe name="mover" style="display:none"></iframe>'
                  + link(listed.url("/frame-top"), 'target="mover"'), settle=1.5),
             Case("redirect by the site's service worker", link(listed.url("/sw-go"))),
             Case("listed link", link(listed.url("/a")), shows="a", sound=False),

@@ -6,16 +6,14 @@ starts, shows its tree with the root selected, and admits its websites.
 The times measured are written to standard error ("robustness: ..."); bench/README.md says
 where the benchmark scripts report them beside the peers'."""
 
-import ctypes
-import ctypes.util
 import os
 import subprocess
 import sys
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, click_at, find_windows, request_close,
-                         wait_until, wait_until_drawn, write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at, find_windows,
+                         request_close, wait_until, wait_until_drawn, window_origin, write_sites_list, xdotool)
 
 # Rows of the sites tree (window co-ordinates): "Sites by Group", the first group, its first
 # website, the website after it. A point in the tree's row band right of the labels.
@@ -104,41 +102,12 @@ class MemorySample:
 
 # --- One pixel of a window, to see the tree's selection ---
 
-_XErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-# A window not viewable yet is no error of the test: Xlib's default handler would end the whole
-# test process; XGetImage then returns nothing.
-_ignore_x_errors = _XErrorHandler(lambda display, event: 0)
-
-
 def pixel_at(window, x, y):
     """The (red, green, blue) of the window's pixel at (x, y)."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
-    x11.XSetErrorHandler(_ignore_x_errors)
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XGetImage.restype = ctypes.c_void_p
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XGetPixel.restype = ctypes.c_ulong
-    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-    x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise RuntimeError("cannot open the X display")
-    all_planes, z_pixmap = 0xFFFFFFFF, 2
-    image = x11.XGetImage(display, int(window), x, y, 1, 1, all_planes, z_pixmap)
-    try:
-        if not image:
-            raise RuntimeError("cannot read the window's pixels")
-        value = x11.XGetPixel(image, 0, 0)
-    finally:
-        if image:
-            x11.XDestroyImage(image)
-        x11.XCloseDisplay(display)
-    # A 24-bit TrueColor visual, as the test display has.
-    return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
+    origin = window_origin(window)
+    if origin is None:
+        raise RuntimeError("cannot read the window's pixels")
+    return ScreenImage(origin[0] + x, origin[1] + y, 1, 1).pixel(0, 0)
 
 
 def looks_selected(window, y):

@@ -2,15 +2,13 @@
 the tree ends in an ellipsis, and hovering it shows the whole title as the row's tooltip; a
 title that fits is drawn whole and has no tooltip."""
 
-import ctypes
-import ctypes.util
 import os
 import subprocess
 import time
 import unittest
 
 from wayfend_e2e import (INK, ProgramFolder, RunningProgram, ScreenImage, find_windows, wait_until_handled,
-                         window_geometry, write_sites_list, xdotool)
+                         window_geometry, window_origin, write_sites_list, xdotool)
 from test_robustness import ROOT_ROW_Y, looks_selected
 
 # Rows of the tree (window co-ordinates): the group's two websites, in sorted order.
@@ -32,30 +30,6 @@ TOOLTIP_TIMEOUT = 5
 NO_TOOLTIP_WAIT = 2
 # Text differs from its background by at least this much luminance.
 TEXT_CONTRAST = 100
-
-
-def window_origin(window):
-    """Where the window's top-left corner lies on the screen. Asked of the X server: under a
-    window manager the window sits inside a frame, whose offset xdotool's geometry counts twice."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                          ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
-                                          ctypes.POINTER(ctypes.c_ulong)]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise RuntimeError("cannot open the X display")
-    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-    try:
-        x11.XTranslateCoordinates(display, int(window), x11.XDefaultRootWindow(display), 0, 0,
-                                  ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
-    finally:
-        x11.XCloseDisplay(display)
-    return x.value, y.value
 
 
 def glyph_columns(image, left):
@@ -185,7 +159,6 @@ class LongTitles(unittest.TestCase):
         tooltip = self.wait_for_tooltip(before, TOOLTIP_TIMEOUT)
         self.assertIsNotNone(tooltip, "no tooltip on the long title")
         self.wait_until_steady(tooltip)
-        image = ScreenImage(*tooltip)
         # The whole title: its lines together are far wider than the part the row shows.
         lines, text_width = text_extent(ScreenImage(*tooltip))
         self.assertGreater(lines, 0, "an empty tooltip")

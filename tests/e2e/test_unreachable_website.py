@@ -6,7 +6,6 @@ even to an address nobody answers. The listed site serves on 127.0.0.1; a site o
 127.0.0.2 must never be contacted; the unreachable addresses are loopback ports nobody listens
 on."""
 
-import os
 import socket
 import time
 import unittest

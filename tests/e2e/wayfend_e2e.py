@@ -2,6 +2,7 @@
 program, the real program started in it under the X display of the test run, and the X
 operations the tests need (find a window, press a key in it, ask it to close)."""
 
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -198,41 +199,81 @@ class _XEvent(ctypes.Union):
 
 
 _XErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-_ignore_x_errors = None
+# A window gone meanwhile is no error of the test: Xlib's default handler would end the whole
+# test process. The call on it then returns nothing.
+_ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+_xlib = None
+
+
+def xlib():
+    """libX11, loaded once, with the signatures of every call the tests make of it and X errors
+    ignored."""
+    global _xlib
+    if _xlib is not None:
+        return _xlib
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    display, xid, c_int, c_uint = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint
+    xid_out, int_out = ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)
+    signatures = {
+        "XOpenDisplay": (ctypes.c_void_p, [ctypes.c_char_p]),
+        "XCloseDisplay": (c_int, [display]),
+        "XSetErrorHandler": (ctypes.c_void_p, [_XErrorHandler]),
+        "XDefaultRootWindow": (xid, [display]),
+        "XDisplayWidth": (c_int, [display, c_int]),
+        "XDisplayHeight": (c_int, [display, c_int]),
+        "XConnectionNumber": (c_int, [display]),
+        "XSync": (c_int, [display, c_int]),
+        "XPending": (c_int, [display]),
+        "XNextEvent": (c_int, [display, ctypes.POINTER(_XEvent)]),
+        "XSendEvent": (c_int, [display, xid, c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]),
+        "XSelectInput": (c_int, [display, xid, ctypes.c_long]),
+        "XInternAtom": (xid, [display, ctypes.c_char_p, c_int]),
+        "XGetWindowProperty": (c_int, [display, xid, xid, ctypes.c_long, ctypes.c_long, c_int, xid, xid_out,
+                                       int_out, xid_out, xid_out, ctypes.POINTER(ctypes.c_void_p)]),
+        "XQueryTree": (c_int, [display, xid, xid_out, xid_out, ctypes.POINTER(ctypes.c_void_p),
+                               ctypes.POINTER(c_uint)]),
+        "XFree": (c_int, [ctypes.c_void_p]),
+        "XTranslateCoordinates": (c_int, [display, xid, xid, c_int, c_int, int_out, int_out, xid_out]),
+        "XGetImage": (ctypes.POINTER(_XImage), [display, xid, c_int, c_int, c_uint, c_uint, ctypes.c_ulong, c_int]),
+        "XCreateSimpleWindow": (xid, [display, xid, c_int, c_int, c_uint, c_uint, c_uint, ctypes.c_ulong,
+                                      ctypes.c_ulong]),
+        "XStoreName": (c_int, [display, xid, ctypes.c_char_p]),
+        "XMapWindow": (c_int, [display, xid]),
+        "XDestroyWindow": (c_int, [display, xid]),
+    }
+    for name, (result, arguments) in signatures.items():
+        function = getattr(x11, name)
+        function.restype, function.argtypes = result, arguments
+    x11.XSetErrorHandler(_ignore_x_errors)
+    _xlib = x11
+    return x11
+
+
+@contextlib.contextmanager
+def x_display():
+    """A connection of the test's own to the X display, as (xlib(), display); closed on leaving."""
+    x11 = xlib()
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    try:
+        yield x11, display
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def request_close(window):
     """Asks a window to close as a window manager does: the WM_DELETE_WINDOW protocol."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(_XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    # A window that went away meanwhile is no error of the test: Xlib's default handler would
-    # end the whole test process.
-    global _ignore_x_errors
-    _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
-    x11.XSetErrorHandler(_ignore_x_errors)
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise RuntimeError("cannot open the X display")
-    event = _XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = int(window)
-    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
-    event.xclient.format = 32
-    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
-    event.xclient.data[1] = 0  # CurrentTime
-    x11.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XSync(display, False)
-    x11.XCloseDisplay(display)
+    with x_display() as (x11, display):
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(window)
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+        event.xclient.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
+        x11.XSync(display, False)
 
 
 def wait_until_handled(window, timeout=10):
@@ -245,29 +286,7 @@ def wait_until_handled(window, timeout=10):
     later on a timer of its own is not covered: Enter in an entry presses a dialog's default
     button only after showing it pressed for a moment. False when no answer came (the window
     gone, or a program that does not answer)."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(_XEvent)]
-    x11.XPending.argtypes = [ctypes.c_void_p]
-    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
-    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    global _ignore_x_errors
-    _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
-    x11.XSetErrorHandler(_ignore_x_errors)
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise RuntimeError("cannot open the X display")
-    try:
+    with x_display() as (x11, display):
         root = x11.XDefaultRootWindow(display)
         substructure_notify = 1 << 19
         x11.XSelectInput(display, root, substructure_notify)
@@ -298,8 +317,6 @@ def wait_until_handled(window, timeout=10):
             if remaining <= 0:
                 return False
             select.select([x11.XConnectionNumber(display)], [], [], min(remaining, 0.2))
-    finally:
-        x11.XCloseDisplay(display)
 
 
 class LoopbackSite:
@@ -727,24 +744,7 @@ def window_name(window):
 def tooltip_windows(windows):
     """Of the windows, those of a tooltip: a window typed as one (_NET_WM_WINDOW_TYPE_TOOLTIP),
     and the windows inside it. A window gone meanwhile counts as none."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
-                                       ctypes.c_long, ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                               ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
-                               ctypes.POINTER(ctypes.c_uint)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    global _ignore_x_errors
-    _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
-    x11.XSetErrorHandler(_ignore_x_errors)
+    x11 = xlib()
     display = x11.XOpenDisplay(None)
     if not display:
         raise RuntimeError("cannot open the X display")
@@ -785,38 +785,20 @@ def window_geometry(window):
     for line in xdotool("getwindowgeometry", "--shell", window).splitlines():
         name, _, value = line.partition("=")
         values[name] = int(value) if value.lstrip("-").isdigit() else value
-    origin = _window_origin(window)
+    origin = window_origin(window)
     x, y = origin if origin else (values["X"], values["Y"])
     return x, y, values["WIDTH"], values["HEIGHT"]
 
 
-def _window_origin(window):
+def window_origin(window):
     """Where the window's top-left corner lies on the screen, asked of the X server: under a
     window manager that puts a frame around it, xdotool counts the frame's offset twice. None
     when the window has gone."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                          ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
-                                          ctypes.POINTER(ctypes.c_ulong)]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    global _ignore_x_errors
-    if _ignore_x_errors is None:
-        _ignore_x_errors = _XErrorHandler(lambda display, event: 0)
-    x11.XSetErrorHandler(_ignore_x_errors)
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise RuntimeError("cannot open the X display")
-    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-    same_screen = x11.XTranslateCoordinates(display, int(window), x11.XDefaultRootWindow(display), 0, 0,
-                                            ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
-    x11.XSync(display, False)
-    x11.XCloseDisplay(display)
+    with x_display() as (x11, display):
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        same_screen = x11.XTranslateCoordinates(display, int(window), x11.XDefaultRootWindow(display), 0, 0,
+                                                ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+        x11.XSync(display, False)
     return (x.value, y.value) if same_screen else None
 
 
@@ -1033,38 +1015,25 @@ class ScreenImage:
     a pixel)."""
 
     def __init__(self, x, y, width, height):
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        for name in ("XDisplayWidth", "XDisplayHeight"):
-            getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x11.XGetImage.restype = ctypes.POINTER(_XImage)
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        display = x11.XOpenDisplay(None)
-        if not display:
-            raise RuntimeError("cannot open the X display")
-        # A rectangle reaching past the screen's edge is an X error that ends the whole test.
-        x, y = max(x, 0), max(y, 0)
-        width = min(width, x11.XDisplayWidth(display, 0) - x)
-        height = min(height, x11.XDisplayHeight(display, 0) - y)
-        if width <= 0 or height <= 0:
-            x11.XCloseDisplay(display)
-            raise RuntimeError("the rectangle lies off the screen")
-        z_pixmap, all_planes = 2, 0xFFFFFFFF
-        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, width, height, all_planes, z_pixmap)
-        if not image:
-            x11.XCloseDisplay(display)
-            raise RuntimeError(f"cannot read the screen at {x},{y} {width}x{height}")
-        if image.contents.bits_per_pixel != 32:
-            raise RuntimeError("the screen is not the 24-bit screen of the test runs")
-        self.width, self.height, self._stride = width, height, image.contents.bytes_per_line
-        self._bytes = ctypes.string_at(image.contents.data, self._stride * height)
-        ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(_XImage))(image.contents.f.destroy_image)(image)
-        x11.XCloseDisplay(display)
+        with x_display() as (x11, display):
+            # A rectangle reaching past the screen's edge gives no image at all.
+            x, y = max(x, 0), max(y, 0)
+            width = min(width, x11.XDisplayWidth(display, 0) - x)
+            height = min(height, x11.XDisplayHeight(display, 0) - y)
+            if width <= 0 or height <= 0:
+                raise RuntimeError("the rectangle lies off the screen")
+            z_pixmap, all_planes = 2, 0xFFFFFFFF
+            image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, width, height, all_planes,
+                                  z_pixmap)
+            if not image:
+                raise RuntimeError(f"cannot read the screen at {x},{y} {width}x{height}")
+            try:
+                if image.contents.bits_per_pixel != 32:
+                    raise RuntimeError("the screen is not the 24-bit screen of the test runs")
+                self.width, self.height, self._stride = width, height, image.contents.bytes_per_line
+                self._bytes = ctypes.string_at(image.contents.data, self._stride * height)
+            finally:
+                ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(_XImage))(image.contents.f.destroy_image)(image)
 
     def pixel(self, x, y):
         """(red, green, blue) of a pixel."""
@@ -1249,19 +1218,7 @@ class OtherApplicationWindow:
     from it: without a window manager, the focus is what makes an application the active one."""
 
     def __init__(self, x, y, width=200, height=120, title="Other Application"):
-        self._x11 = x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-        for name in ("XMapWindow", "XDestroyWindow"):
-            getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x11.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
-        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._x11 = x11 = xlib()
         self._display = x11.XOpenDisplay(None)
         if not self._display:
             raise RuntimeError("cannot open the X display")
@@ -1358,7 +1315,6 @@ class ScreenshotOnFailure:
 
     def run(self, result=None):
         result = result if result is not None else self.defaultTestResult()
-        failures_before = len(result.failures) + len(result.errors)
         original_add_failure, original_add_error = result.addFailure, result.addError
         original_add_sub_test = getattr(result, "addSubTest", None)
 
