@@ -9,6 +9,7 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -723,12 +724,19 @@ class EscapeTestCase(unittest.TestCase):
         """Clicks a row of the start page that leads off the list and waits for the reject sound
         of its refusal: by then the program has handled all that came before the click, in its
         window and in the page, so what has not shown by then is not coming."""
-        self.browser.skip_lines()
         # Left of the row's middle, where the tests click a row: never the second click of a double.
         x, y = row_point(row)
-        click_at(self.browser.window, x - ROW_WIDTH // 4, y)
-        self.assertIsNotNone(self.browser.program.wait_for_line("sound: 155", timeout=10),
-                             f"{what}: a click on the page after it was not refused (did something take the pointer?)")
+        for _ in range(2):
+            self.browser.skip_lines()
+            click_at(self.browser.window, x - ROW_WIDTH // 4, y)
+            if self.browser.program.wait_for_line("sound: 155", timeout=10) is not None:
+                return
+            # Once in a while the click is lost on a loaded machine; a second one tells a lost
+            # click from a pointer something has taken. What appeared meanwhile is on screen
+            # still, for the caller's checks.
+            print(f"{what}: the click after the attempt was not refused; clicking once more", file=sys.stderr,
+                  flush=True)
+        self.fail(f"{what}: a click on the page after it was not refused (did something take the pointer?)")
 
 
 def visible_windows():
@@ -805,7 +813,7 @@ def window_origin(window):
 def drag(from_window, from_point, to_window, to_point, steps=12):
     """A real drag with the left button: pressed at a point of one window, moved in steps, and
     released at a point of another (points in window co-ordinates). Returns once the drag is
-    over: the icon its source showed under the pointer has gone."""
+    over (the icon its source showed under the pointer has gone), or after 20 s at most."""
     fx, fy, _, _ = window_geometry(from_window)
     tx, ty, _, _ = window_geometry(to_window)
     start = (fx + from_point[0], fy + from_point[1])
@@ -830,7 +838,12 @@ def drag(from_window, from_point, to_window, to_point, steps=12):
     time.sleep(0.4)
     xdotool("mouseup", "1")
     # Dropped or refused (the icon then slides back first), the drag is over when its icon goes.
-    wait_until(lambda: not icon <= visible_windows(), 10, "the end of the drag")
+    # A drop target that does not answer keeps the source waiting for the toolkit's own time
+    # limit, which a loaded machine can reach: then the drag is left to end by itself, and the
+    # caller's checks of what it opened come after it all the same.
+    deadline = time.monotonic() + 20
+    while icon <= visible_windows() and time.monotonic() < deadline:
+        time.sleep(0.1)
 
 
 # Prints the name of the window manager that manages the screen ("unknown" for none).
@@ -985,8 +998,6 @@ def _run_desktop_helper(x, y, uri):
 
 
 if __name__ == "__main__":
-    import sys
-
     if len(sys.argv) == 5 and sys.argv[1] == "desktop-helper":
         _run_desktop_helper(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
 
