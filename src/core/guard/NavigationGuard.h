@@ -9,8 +9,8 @@
 // the page on screen. The host answers admission and the location, and takes the log, the
 // address box and the control's navigation to a script link's web address.
 //
-// Nested navigations: the host's Navigate may announce the navigation it starts by
-// a nested OnBeforeNavigate2 before they return. Each call works on its own working values;
+// Nested navigations: the host's Navigate may announce the navigation it starts by a nested
+// OnBeforeNavigate2 before it returns. Each call works on its own working values and record;
 // only the navigation counter is shared, and each call raises it at its very end, so a nested
 // navigation is judged with the counter the outer call found.
 #pragma once
