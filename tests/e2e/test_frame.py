@@ -139,6 +139,7 @@ class UserFrame(FrameTestCase):
                 time.sleep(0.2)
             self.assertEqual(self.site.requests, ["/contents-mark"])
             request_close(help_windows[0])
+            wait_until_closed(self.program, "^Help$")
             self.assertEqual(find_windows("^Help$", pid=self.program.process.pid, timeout=1), [])
 
         with self.subTest("File, Exit ends the program with exit status 0"):

@@ -366,6 +366,7 @@ class AdministratorBrowserView(ProgramTestCase):
                     windows = find_windows(f"^{dialog}$", pid=self.program.process.pid, timeout=10)
                     self.assertTrue(windows, "the website dialog did not open")
                     press_key(windows[-1], "Escape")
+                    wait_until_closed(self.program, f"^{dialog}$")
                     self.assertEqual(find_windows(f"^{dialog}$", pid=self.program.process.pid, timeout=2), [])
                 else:
                     self.assertEqual(self.program.wait_for_message(timeout=10), message)
@@ -391,6 +392,7 @@ class AdministratorBrowserView(ProgramTestCase):
             dark = dark_pixels()
             self.assertGreater(dark, 200, "the preview does not show the page's black frame")
             request_close(preview[0])
+            wait_until_closed(self.program, "^Print Preview$")
             self.assertEqual(find_windows("^Print Preview$", pid=self.program.process.pid, timeout=2), [])
 
         self.assertEqual(self.unlisted.requests, [])

@@ -12,9 +12,9 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, WindowManager, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, ScreenshotOnFailure, click_at,
-                         find_windows, press_key, request_close, wait_for_menu, wait_until_drawn, window_geometry,
-                         write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, WindowManager, ProgramFolder, RunningProcess, RunningProgram, ScreenImage,
+                         ScreenshotOnFailure, click_at, find_windows, press_key, request_close, wait_for_menu,
+                         wait_until_closed, wait_until_drawn, window_geometry, write_sites_list, xdotool)
 
 # Window co-ordinates of the main window's controls on a 1280x1024 screen.
 LIST_BUTTON = (22, 46)
@@ -296,6 +296,7 @@ class WindowTests(ScreenshotOnFailure):
             help_window = self.dialog(program, "Help")
             self.assertTrue(eventually(lambda: "/contents-mark" in self.listed.requests))
             press_key(help_window, "Escape")
+            wait_until_closed(program, "^Help$")
             self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
 
         self.listed.forget()
@@ -312,6 +313,7 @@ class WindowTests(ScreenshotOnFailure):
             xdotool("click", "1")
             self.assertTrue(eventually(lambda: "/contents-mark" in self.listed.requests), "the click did not arrive")
             press_key(help_window, "Escape")
+            wait_until_closed(program, "^Help$")
             self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
             self.assertTrue(find_windows("^Create a New Password$", pid=program.process.pid, timeout=1))
         with self.subTest("the dialog asks for no close box"):
@@ -414,6 +416,7 @@ class WindowTests(ScreenshotOnFailure):
         self.assertTrue(eventually(lambda: not find_windows("^Preferences$", pid=program.process.pid, timeout=0.1),
                                    timeout=5), "the Preferences dialog did not close")
         self.assertIsNotNone(program.wait_for_line("sound: 155", timeout=10), "no reject sound for the preview")
+        wait_until_closed(program, "^Print Preview$")
         self.assertEqual(find_windows("^Print Preview$", pid=program.process.pid, timeout=3), [])
         self.assertIsNone(program.process.poll())
 
@@ -462,6 +465,7 @@ class WithoutWindowManager(WindowTests, unittest.TestCase):
             help_window = self.dialog(program, "Help")
             self.assertTrue(eventually(lambda: "/contents-mark" in self.listed.requests))
             press_key(help_window, "Escape")
+            wait_until_closed(program, "^Help$")
             self.assertEqual(find_windows("^Help$", pid=program.process.pid, timeout=2), [])
         with self.subTest("the main window carries the icon"):
             self.assertIn("Icon (48 x 48)", window_property(window, "_NET_WM_ICON"))
