@@ -48,6 +48,13 @@ void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
         PlayRejectSound();
 }
 
+bool CEngineGuardHost::CarryOut(PageRequestDecision decision)
+{
+    if (decision.rejectSound)
+        PlayRejectSound();
+    return decision.refused;
+}
+
 void CEngineGuardHost::WriteLog(std::string_view text, LogCount count, LogBox box)
 {
     if (g_pLogFile)

@@ -23,6 +23,9 @@ public:
     // The reject sound (once, however many the decision requested) and the refusal it
     // announces; leaving the page is each view's.
     void AnnounceRefusal(const GuardEffects& effects);
+    // Carries out the guard's decision on a page's request (the sound of a refusal): true when
+    // the request is refused.
+    bool CarryOut(PageRequestDecision decision);
 };
 
 // Told of each refusal the user meets (the ones the reject sound announces, whether or not it

@@ -1,8 +1,6 @@
 #include "browse/GuardedBrowser.h"
 
 #include "core/guard/UnreachablePage.h"
-#include "core/sites/Admission.h"
-#include "core/sites/SitesList.h"
 #include "core/support/PageTargets.h"
 #include "toolkit/WaitCursor.h"
 
@@ -79,8 +77,9 @@ void CGuardedBrowser::SetupCallbacks()
     });
     b.NavigateError.connect([this](const std::string& url, int, bool&) { m_guard.OnNavigateError(url); });
     // A website that cannot be reached gets a page of ours, which links nowhere.
-    b.ErrorPage.connect([](const std::string& url, const std::string& reason) {
-        return UnreachablePageHtml(UnreachableSiteName(g_pSitesList, FileUrlsSetting(), url), reason);
+    b.ErrorPage.connect([this](const std::string& url, const std::string& reason) {
+        const GuardContext context = GetGuardContext();
+        return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, url), reason);
     });
     b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
         EventDecision decision = m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No);
@@ -106,13 +105,6 @@ void CGuardedBrowser::SetupCallbacks()
         /*after=*/false);
     b.Widget().signal_button_release_event().connect(
         sigc::mem_fun(*this, &CGuardedBrowser::on_view_button_release), /*after=*/false);
-}
-
-bool CGuardedBrowser::CarryOut(PageRequestDecision decision)
-{
-    if (decision.rejectSound)
-        PlayRejectSound();
-    return decision.refused;
 }
 
 bool CGuardedBrowser::on_view_button_press(GdkEventButton* event)

@@ -54,6 +54,7 @@ public:
     // Carries out what a decision of the guard asks of the view: the reject sound, the refusal
     // it announces, leaving the page on screen.
     void CarryOut(const GuardEffects& effects) override;
+    using CEngineGuardHost::CarryOut;
 
     // IPageLeavingHost
     ViewHistory GetHistory() override;
@@ -71,8 +72,6 @@ private:
     };
 
     void SetupCallbacks();
-    // Carries out the guard's decision on a page's request: true when the request is refused.
-    bool CarryOut(PageRequestDecision decision);
     bool on_view_button_press(GdkEventButton* event);
     bool on_view_button_release(GdkEventButton* event);
     void on_posted_destroy(CatcherId id);

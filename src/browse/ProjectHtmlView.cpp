@@ -3,7 +3,6 @@
 #include "browse/BrowseGlobals.h"
 #include "browse/PrintPreview.h"
 #include "core/settings/AppSettings.h"
-#include "core/sites/Admission.h"
 #include "core/sites/SitesList.h"
 #include "core/support/CommandIds.h"
 #include "core/support/FileUtils.h"
@@ -99,13 +98,6 @@ bool CProjectHtmlView::IsPageShown() const
 bool CProjectHtmlView::PrintAllowed() const
 {
     return AppSettings.allowPrint != 0 && IsPageShown();
-}
-
-bool CProjectHtmlView::CarryOut(PageRequestDecision decision)
-{
-    if (decision.rejectSound)
-        PlayRejectSound();
-    return decision.refused;
 }
 
 void CProjectHtmlView::OnInitialUpdate()

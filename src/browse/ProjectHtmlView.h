@@ -42,8 +42,6 @@ private:
     // The view shows a page, not a group's empty page.
     bool IsPageShown() const;
     bool PrintAllowed() const;
-    // Carries out the guard's decision on a page's request: true when the request is refused.
-    bool CarryOut(PageRequestDecision decision);
     void on_navigate_error(const std::string& url);
     bool on_button_press(GdkEventButton* event);
 

@@ -141,9 +141,7 @@ PageRequestDecision CHtmlViewGuard::OnPageRequest(PageRequest request, PageShown
 
 EventDecision CHtmlViewGuard::OnWindowClosing()
 {
-    EventDecision decision;
-    decision.cancelled = true;
-    return decision;
+    return CNavigationGuard::OnWindowClosing();
 }
 
 InputVerdict CHtmlViewGuard::OnMouseInput(const MouseInput& input)

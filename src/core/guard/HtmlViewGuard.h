@@ -42,7 +42,7 @@ public:
     // (sounded when refused), the context menu only for the administrator; file choosers
     // never, silently.
     PageRequestDecision OnPageRequest(PageRequest request, PageShown pageShown);
-    // WindowClosing: a page's script never closes the view.
+    // WindowClosing: a page's script never closes the view, as in the browser view.
     static EventDecision OnWindowClosing();
 
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
