@@ -60,6 +60,7 @@ CPreferencesDlg::CPreferencesDlg()
     m_allowPrint.set_name("1019");
     m_allowFileUrls.set_name("1020");
     m_allowMailTo.set_name("1026");
+    m_allowJavaGoogleUrls.set_name("1027");
     // Read-only: the path changes only through "Browse...".
     m_path.set_editable(false);
     m_path.set_width_chars(kPathWidthChars);
@@ -75,7 +76,7 @@ CPreferencesDlg::CPreferencesDlg()
     grid->attach(m_browse, 1, 1, 1, 1);
     grid->attach(m_optionsHeading, 0, 2, 2, 1);
     int top = 3;
-    for (Gtk::CheckButton* box : {&m_playRejectSound, &m_allowPrint, &m_allowFileUrls, &m_allowMailTo}) {
+    for (Gtk::CheckButton* box : {&m_playRejectSound, &m_allowPrint, &m_allowFileUrls, &m_allowMailTo, &m_allowJavaGoogleUrls}) {
         box->set_margin_start(kOptionsIndent);
         grid->attach(*box, 0, top++, 2, 1);
     }
@@ -109,6 +110,7 @@ void CPreferencesDlg::OnInitDialog()
     m_allowPrint.set_active(current.allowPrint != 0);
     m_allowFileUrls.set_active(current.allowFileUrls != 0);
     m_allowMailTo.set_active(current.allowMailTo != 0);
+    m_allowJavaGoogleUrls.set_active(current.allowJavaGoogleUrls != 0);
 }
 
 int CPreferencesDlg::DoModal()
@@ -177,6 +179,7 @@ bool CPreferencesDlg::OnOK()
     choices.allowPrint = m_allowPrint.get_active() ? 1 : 0;
     choices.allowFileUrls = m_allowFileUrls.get_active() ? 1 : 0;
     choices.allowMailTo = m_allowMailTo.get_active() ? 1 : 0;
+    choices.allowJavaGoogleUrls = m_allowJavaGoogleUrls.get_active() ? 1 : 0;
     const std::string message = StorePreferences(choices, m_nSitesFileChanged);
     if (message.empty())
         return true;

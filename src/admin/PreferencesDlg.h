@@ -1,7 +1,9 @@
-// CPreferencesDlg (dialog 182, "Preferences"): the sites list file and the four permissions
-// (reject sound, printing, local files, e-mail links). The path changes only through
+// CPreferencesDlg (dialog 182, "Preferences"): the sites list file and the permissions (reject
+// sound, printing, local files, e-mail links, addresses that contain "java" or "google"). The path changes only through
 // "Browse..."; OK checks it and stores everything in AppSettings and the settings file.
 #pragma once
+
+#include "core/admin/Preferences.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
@@ -48,6 +50,7 @@ private:
     Gtk::CheckButton m_allowPrint{"Allow printing"};  // 1019
     Gtk::CheckButton m_allowFileUrls{"Allow local files to be displayed"};  // 1020
     Gtk::CheckButton m_allowMailTo{"Allow email links (\"mailto:\")"};  // 1026
+    Gtk::CheckButton m_allowJavaGoogleUrls{kAllowJavaGoogleUrlsCaption};  // 1027
     Gtk::Button* m_pHelp = nullptr;  // 3
 };
 

@@ -24,6 +24,7 @@ GuardContext CEngineGuardHost::GetGuardContext()
     context.allowMailTo = AppSettings.allowMailTo != 0;
     context.allowPrint = AppSettings.allowPrint != 0;
     context.fileUrls = FileUrlsSetting();
+    context.wordRules = AppSettings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
     context.showPopupLog = debugLevel > 0;
     context.homePage = g_strHomePage;
     context.sites = g_pSitesList;

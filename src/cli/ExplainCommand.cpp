@@ -3,9 +3,11 @@
 // a program folder's sites list (or of one sites list file), and prints what it decided and
 // everything it asked of the view, one fact a line: every question put to admission with the
 // URL exactly as asked, too. No sound is played, no control navigates and no page is left: the
-// decision is printed instead.
+// decision is printed instead. A refusal by a word rule ("java", "google") names the preference
+// that turns the word rules off.
 #include "cli/CliCommon.h"
 
+#include "core/admin/Preferences.h"
 #include "core/guard/HtmlViewGuard.h"
 #include "core/guard/NavigationGuard.h"
 #include "core/settings/AppSettings.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr const char* kExplainUsage =
     "usage: explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N] "
-    "[--allow-mailto] [--no-print] [--html-view [--home URL]] URL";
+    "[--allow-mailto] [--no-print] [--allow-java-google] [--html-view [--home URL]] URL";
 
 // A view for the guard that shows the location it was given, asks the real admission and records
 // every other request; the guard's decision record notes them.
@@ -99,6 +101,8 @@ void PrintDecision(const NavigationDecision& decision, const CRecordingHost& hos
     std::cout << "sound\t" << decision.SoundRequests() << '\n';
     if (decision.logText)
         std::cout << "log\t" << Escaped(*decision.logText) << '\n';
+    if (decision.byWordRule)
+        std::cout << "preference\tAllowJavaGoogleUrls\t0\t" << kAllowJavaGoogleUrlsCaption << '\n';
     std::cout << "back\t" << (decision.goBack ? "yes" : "no") << '\n';
 }
 
@@ -114,6 +118,7 @@ int RunExplain(Args args)
     const bool admin = TakeFlag(args, "--admin");
     const bool allowMailTo = TakeFlag(args, "--allow-mailto");
     const bool noPrint = TakeFlag(args, "--no-print");
+    const bool allowJavaGoogle = TakeFlag(args, "--allow-java-google");
     const bool htmlView = TakeFlag(args, "--html-view");
     std::optional<std::string> home = TakeOption(args, "--home", missing);
     if (missing || (programFolder && sitesFile) || (home && !htmlView) || args.size() != 1 || args[0].starts_with("--"))
@@ -135,6 +140,7 @@ int RunExplain(Args args)
     context.allowMailTo = allowMailTo || AppSettings.allowMailTo != 0;
     context.allowPrint = !noPrint && AppSettings.allowPrint != 0;
     context.fileUrls = FileUrlsSetting();
+    context.wordRules = allowJavaGoogle || AppSettings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
     context.showPopupLog = debugLevel > 0;
     context.homePage = homePage;
     context.sites = &list;

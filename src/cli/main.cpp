@@ -29,7 +29,7 @@ const Command kCommands[] = {
         RunCheck},
     {"key", "key URL...                          the host key of each URL (an empty line for none)", RunKey},
     {"explain", "explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N]\n"
-                "          [--allow-mailto] [--no-print] [--html-view [--home URL]] URL\n"
+                "          [--allow-mailto] [--no-print] [--allow-java-google] [--html-view [--home URL]] URL\n"
                 "                                      what the navigation guard decides, one fact a line",
         RunExplain},
 };

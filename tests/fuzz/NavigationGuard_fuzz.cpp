@@ -89,6 +89,10 @@ void CheckBrowserView(const GuardContext& context, const std::string& location, 
         break;
     default:
         Require(Admitted(url), "any other URL let through is admitted");
+        Require(context.wordRules == WordRules::Off ||
+                (!guard::Contains(guard::ToLowerAscii(url), guard::kJava) &&
+                    !guard::Contains(guard::ToLowerAscii(url), guard::kGoogle)),
+            "with the word rules on, no URL that mentions java or google passes");
     }
 }
 
@@ -137,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.fileUrls = FileUrls::Allowed;
     context.allowMailTo = (flags & 1) != 0;
     context.allowPrint = ((flags >> 1) & 1) != 0;
+    context.wordRules = ((flags >> 3) & 1) != 0 ? WordRules::Off : WordRules::On;
     context.homePage = kWelcomePage;
     context.sites = &List();
     const std::int32_t count = (flags >> 2) & 1;

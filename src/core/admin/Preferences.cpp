@@ -23,6 +23,7 @@ PreferencesChoices CurrentPreferences()
         .allowPrint = AsFlag(AppSettings.allowPrint),
         .allowFileUrls = AsFlag(AppSettings.allowFileUrls),
         .allowMailTo = AsFlag(AppSettings.allowMailTo),
+        .allowJavaGoogleUrls = AsFlag(AppSettings.allowJavaGoogleUrls),
     };
 }
 
@@ -46,11 +47,13 @@ std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileCh
     AppSettings.allowPrint = AsFlag(choices.allowPrint);
     AppSettings.allowFileUrls = AsFlag(choices.allowFileUrls);
     AppSettings.allowMailTo = AsFlag(choices.allowMailTo);
+    AppSettings.allowJavaGoogleUrls = AsFlag(choices.allowJavaGoogleUrls);
     // Each write rewrites the settings file; a failed write leaves only the in-memory value.
     PutSettingInt("Setup", "AllowFileUrls", AppSettings.allowFileUrls);
     PutSettingInt("Setup", "PlayUrlRejectSound", AppSettings.playUrlRejectSound);
     PutSettingInt("Setup", "AllowPrint", AppSettings.allowPrint);
     PutSettingInt("Setup", "AllowMailTo", AppSettings.allowMailTo);
+    PutSettingInt("Setup", "AllowJavaGoogleUrls", AppSettings.allowJavaGoogleUrls);
     return {};
 }
 

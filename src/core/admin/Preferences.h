@@ -1,5 +1,5 @@
 // The Preferences dialog's choices and their storing, apart from the window: the sites list
-// file and the four permissions that the navigation guard and the page views read.
+// file and the permissions that the navigation guard and the page views read.
 #pragma once
 
 #include "core/settings/SettingsStore.h"
@@ -23,12 +23,17 @@ inline constexpr const char* kSitesFilePathHoldsLineBreak =
     "The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, or choose "
     "another file.";
 
+// The check box of the preference that turns the word rules ("java", "google") off, as the
+// dialog, its help page and wayfendctl explain name it.
+inline constexpr const char* kAllowJavaGoogleUrlsCaption = "Allow listed addresses that contain \"java\" or \"google\"";
+
 struct PreferencesChoices {
     std::string sitesFilePath;
     int playUrlRejectSound = 0;
     int allowPrint = 0;
     int allowFileUrls = 0;
     int allowMailTo = 0;
+    int allowJavaGoogleUrls = 0;
 };
 
 // The choices as AppSettings holds them (any non-zero flag is a ticked box).
@@ -37,7 +42,7 @@ PreferencesChoices CurrentPreferences();
 // OK: the path is trimmed at both ends and refused when empty, too long, or holding a tab or a
 // line break (the message is returned and nothing is stored). Otherwise a path different from sitesFilePath (letter case
 // counting) is stored in AppSettings and written to "SitesFile", raising `sitesFileChanged`;
-// the four flags are stored as 1 or 0 and written. Returns the message, or empty when stored.
+// the flags are stored as 1 or 0 and written. Returns the message, or empty when stored.
 std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged);
 
 }  // namespace wayfend

@@ -64,6 +64,9 @@ struct NavigationDecision : GuardEffects {
     std::optional<std::string> address;
     // The log entry written, as written.
     std::optional<std::string> logText;
+    // Refused by a word rule ("java" as a popup, "google" as a search engine), which the
+    // administrator's preference AllowJavaGoogleUrls turns off.
+    bool byWordRule = false;
 };
 
 // The decision on an event that is either cancelled or not (a download, a page closing its

@@ -82,6 +82,16 @@ bool IsScriptLink(std::string_view url)
     return SchemeLength(WithoutLeadingBlanks(url), kJavaScriptScheme) != 0;
 }
 
+bool IsPopupAttempt(const GuardContext& context, std::string_view url, std::string_view lower)
+{
+    return IsScriptLink(url) || (context.wordRules == WordRules::On && Contains(lower, kJava));
+}
+
+bool IsSearchEngine(const GuardContext& context, std::string_view lower)
+{
+    return context.wordRules == WordRules::On && Contains(lower, kGoogle);
+}
+
 bool IsPageWrittenDocument(std::string_view url)
 {
     url = WithoutLeadingBlanks(url);

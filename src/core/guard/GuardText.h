@@ -4,7 +4,9 @@
 //
 // The words are matched as substrings of the lower-cased URL, wherever they stand. They are
 // blunt on purpose: a URL that merely mentions "java" or "google" is refused with the real
-// thing, which keeps the rules simple enough to predict from the URL alone. What a URL is
+// thing, which keeps the rules simple enough to predict from the URL alone. The administrator
+// may turn those two word rules off (a school that lists Google Classroom or www.java.com):
+// such URLs are then judged by the list like any other. What a URL is
 // (a script link, a frame the page writes) is told by its scheme alone, as the engine tells it:
 // a word elsewhere in the URL must never lift a URL past admission.
 //
@@ -13,6 +15,7 @@
 // letter case, and /home/Pupil is not /home/pupil.
 #pragma once
 
+#include "core/guard/GuardContext.h"
 #include "core/support/AsciiCase.h"
 #include "core/support/PageTargets.h"
 
@@ -79,6 +82,12 @@ inline bool Contains(std::string_view text, std::string_view word)
 // case, once the blanks and control characters before it and the tabs and line breaks in it
 // are taken away, as the engine's URL parser takes them away.
 bool IsScriptLink(std::string_view url);
+
+// The popup test: a script link (which reaches it only when no other script rule decided), or,
+// while the word rules are on, any URL that mentions "java". `lower` is the URL lower-cased.
+bool IsPopupAttempt(const GuardContext& context, std::string_view url, std::string_view lower);
+// The search-engine test: while the word rules are on, any URL that mentions "google".
+bool IsSearchEngine(const GuardContext& context, std::string_view lower);
 
 // Whether the URL names a document that the page writes itself rather than one loaded from
 // anywhere: an about:srcdoc frame, or an about:blank one with a query or fragment (which a

@@ -88,8 +88,9 @@ void CHtmlViewGuard::Judge(Call& call)
         if (target.kind == ScriptTargetKind::Found)
             return FollowScriptTarget(call, target.url);
     }
-    if (!call.noWebAddress && Contains(lower, kJava)) {
+    if (!call.noWebAddress && IsPopupAttempt(call.context, url, lower)) {
         call.Refuse(GuardRule::Popup);
+        call.decision.byWordRule = !IsScriptLink(url);
         std::string location = call.host.GetLocationURL();
         LogBox box = call.context.showPopupLog ? LogBox::Show : LogBox::None;
         call.host.WriteLog(PopupLogText(location, url), LogCount::Always, box);
@@ -99,8 +100,9 @@ void CHtmlViewGuard::Judge(Call& call)
         return;
     if (!call.noWebAddress && AskAdmission(call.host, call.context, url, NavSoundFlag(), call.decision) == 0)
         return call.Refuse(GuardRule::NotListed);
-    if (Contains(lower, kGoogle)) {
+    if (IsSearchEngine(call.context, lower)) {
         call.Refuse(GuardRule::SearchEngine);
+        call.decision.byWordRule = true;
         call.finish = Finish::DoNotCount;
     }
 }

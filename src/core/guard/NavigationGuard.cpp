@@ -116,14 +116,19 @@ void CNavigationGuard::Judge(Call& call)
     // mentions "javascript:" (http://other.org/?javascript:) is a web address like any other.
     if (IsScriptLink(call.url) && JudgeScriptLink(call) == ScriptStep::Finish)
         return;
-    if (call.scriptPageVerdict == 0 && Contains(lower, kJava))
+    // A script link that got no verdict (it has no web address and the page on screen is not
+    // admitted, or its web address has no closing apostrophe) is a popup attempt whatever the
+    // word rules say.
+    if (call.scriptPageVerdict == 0 && IsPopupAttempt(call.context, call.url, lower))
         return BlockPopup(call);
     if (!call.context.adminMode) {
         // A refusal by the admission test is announced by the sound when it is due.
         if (call.scriptPageVerdict == 0 && Ask(call, call.url, NavSoundFlag()) == 0)
             return call.Refuse(GuardRule::NotListed, Counted::No);
-        if (Contains(lower, kGoogle))
+        if (IsSearchEngine(call.context, lower)) {
+            call.decision.byWordRule = true;
             return call.Refuse(GuardRule::SearchEngine, Counted::Yes);
+        }
     }
     Allow(call);
 }
@@ -187,6 +192,7 @@ bool CNavigationGuard::FollowsScriptTarget(Call& call, const std::string& target
 void CNavigationGuard::BlockPopup(Call& call)
 {
     call.Refuse(GuardRule::Popup, Counted::No);
+    call.decision.byWordRule = !IsScriptLink(call.url);
     std::string location = call.host.GetLocationURL();
     call.host.WriteLog(PopupLogText(location, call.url), LogCount::Always, LogBox::None);
 }

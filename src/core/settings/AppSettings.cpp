@@ -32,6 +32,7 @@ void LoadAppSettings()
     AppSettings.playUrlRejectSound = GetSettingInt("Setup", "PlayUrlRejectSound", 1);
     AppSettings.allowPrint = GetSettingInt("Setup", "AllowPrint", 1);
     AppSettings.allowMailTo = GetSettingInt("Setup", "AllowMailTo", 0);
+    AppSettings.allowJavaGoogleUrls = GetSettingInt("Setup", "AllowJavaGoogleUrls", 0);
 
     std::string welcome = GetSettingString("Setup", "Welcome", "");
     AppSettings.welcomeUrl = welcome.empty() ? std::string(kDefaultWelcomePage) : welcome;

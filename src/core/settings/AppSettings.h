@@ -15,6 +15,9 @@ struct CAppSettings {
     int playUrlRejectSound = 0;
     int allowPrint = 0;
     int allowMailTo = 0;
+    // Addresses that contain "java" or "google" are judged by the list like any other, instead
+    // of being refused as a popup or a search engine.
+    int allowJavaGoogleUrls = 0;
 };
 
 extern CAppSettings AppSettings;

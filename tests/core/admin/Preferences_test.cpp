@@ -80,16 +80,18 @@ TEST_F(PreferencesTest, SitesFilePath)
     }
 }
 
-// The four flags go into AppSettings and the settings file as 1 or 0, and last a restart.
+// The flags go into AppSettings and the settings file as 1 or 0, and last a restart.
 TEST_F(PreferencesTest, FlagsAreStored)
 {
     PreferencesChoices choices = CurrentPreferences();
     EXPECT_EQ(choices.allowPrint, 1);
     EXPECT_EQ(choices.allowMailTo, 0);
+    EXPECT_EQ(choices.allowJavaGoogleUrls, 0);
     choices.playUrlRejectSound = 0;
     choices.allowPrint = 0;
     choices.allowFileUrls = 0;
     choices.allowMailTo = 5;
+    choices.allowJavaGoogleUrls = 1;
     int changed = 0;
     EXPECT_EQ(StorePreferences(choices, changed), "");
     EXPECT_EQ(changed, 0);
@@ -98,11 +100,13 @@ TEST_F(PreferencesTest, FlagsAreStored)
     EXPECT_EQ(Stored("AllowPrint"), "0");
     EXPECT_EQ(Stored("AllowFileUrls"), "0");
     EXPECT_EQ(Stored("AllowMailTo"), "1");
+    EXPECT_EQ(Stored("AllowJavaGoogleUrls"), "1");
 
     m_store.Load(m_store.FilePath());
     LoadAppSettings();
     EXPECT_EQ(AppSettings.allowPrint, 0);
     EXPECT_EQ(AppSettings.allowMailTo, 1);
+    EXPECT_EQ(AppSettings.allowJavaGoogleUrls, 1);
 }
 
 }  // namespace

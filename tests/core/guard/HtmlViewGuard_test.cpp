@@ -115,6 +115,41 @@ TEST_F(HtmlViewGuardTest, ReducedRules)
     }
 }
 
+// The word rules as in the browser view: off, "java" and "google" are judged by the list.
+TEST_F(HtmlViewGuardTest, WordRulesAndThePreferenceThatTurnsThemOff)
+{
+    struct WordCase {
+        const char* url;
+        WordRules words;
+        bool cancelled;
+        const char* rule;
+        bool byWordRule;
+    };
+    const WordCase cases[] = {
+        {"https://www.java.com/", WordRules::On, true, "popup", true},
+        {"https://www.java.com/", WordRules::Off, false, "allowed", false},
+        {"https://classroom.google.com/", WordRules::On, true, "search-engine", true},
+        {"https://classroom.google.com/", WordRules::Off, false, "allowed", false},
+        {"http://other.org/java/", WordRules::Off, true, "not-listed", false},
+        // A script link whose web address has no closing apostrophe stays a popup attempt.
+        {"javascript:go(\"http://example.com/\")", WordRules::Off, true, "popup", false},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        FakeGuardHost host;
+        host.context.wordRules = c.words;
+        host.allowedHosts = {"example.com", "java.com", "google.com"};
+        host.location = kAllowedPage;
+        CHtmlViewGuard guard(host);
+
+        NavigationDecision decision = guard.OnBeforeNavigate2(c.url);
+
+        EXPECT_EQ(decision.cancelled, c.cancelled);
+        EXPECT_EQ(RuleWord(decision.rule), c.rule);
+        EXPECT_EQ(decision.byWordRule, c.byWordRule);
+    }
+}
+
 TEST_F(HtmlViewGuardTest, MouseRules)
 {
     const GuardRect control{0, 0, 800, 600};

@@ -305,6 +305,84 @@ TEST_F(NavigationGuardTest, PopupWord)
     });
 }
 
+// --- The word rules refuse "java" and "google" even when listed, until the administrator turns
+// them off: then such URLs are judged by the list like any other, and script links still meet
+// the script rules ---
+
+TEST_F(NavigationGuardTest, WordRulesAndThePreferenceThatTurnsThemOff)
+{
+    struct WordCase {
+        const char* url;
+        Mode mode;
+        WordRules words;
+        const char* location;
+        bool cancelled;
+        const char* rule;
+        bool byWordRule;
+    };
+    constexpr const char* kJavaCom = "https://www.java.com/";
+    constexpr const char* kJavaArticle = "https://en.wikipedia.org/wiki/Java_(programming_language)";
+    constexpr const char* kClassroom = "https://classroom.google.com/";
+    constexpr const char* kDrive = "https://drive.google.com/drive/folders/1AbC";
+    constexpr const char* kOffList = "http://other.org/";
+    constexpr const char* kOffListJava = "http://other.org/java/";
+    constexpr const char* kScriptLink = "javascript:void(0)";
+    const Mode user = Mode::User;
+    const Mode admin = Mode::Admin;
+    const WordRules on = WordRules::On;
+    const WordRules off = WordRules::Off;
+    const WordCase cases[] = {
+        {kJavaCom, user, on, kAllowedPage, true, "popup", true},
+        {kJavaArticle, user, on, kAllowedPage, true, "popup", true},
+        {kClassroom, user, on, kAllowedPage, true, "search-engine", true},
+        {kDrive, user, on, kAllowedPage, true, "search-engine", true},
+        {kOffList, user, on, kAllowedPage, true, "not-listed", false},
+        {kOffListJava, user, on, kAllowedPage, true, "popup", true},
+        {kJavaCom, user, off, kAllowedPage, false, "allowed", false},
+        {kJavaArticle, user, off, kAllowedPage, false, "allowed", false},
+        {kClassroom, user, off, kAllowedPage, false, "allowed", false},
+        {kDrive, user, off, kAllowedPage, false, "allowed", false},
+        {kOffList, user, off, kAllowedPage, true, "not-listed", false},
+        {kOffListJava, user, off, kAllowedPage, true, "not-listed", false},
+        // The administrator meets the popup rule too, and no search-engine rule.
+        {kJavaCom, admin, on, kAllowedPage, true, "popup", true},
+        {kDrive, admin, on, kAllowedPage, false, "allowed", false},
+        {kJavaCom, admin, off, kAllowedPage, false, "allowed", false},
+        {kOffList, admin, off, kAllowedPage, false, "allowed", false},
+        // A script link on a page off the list is a popup attempt whatever the word rules say;
+        // on a listed page it runs.
+        {kScriptLink, user, on, kOtherPage, true, "popup", false},
+        {kScriptLink, user, off, kOtherPage, true, "popup", false},
+        {kScriptLink, user, off, kAllowedPage, false, "script-page", false},
+        // Nor do the word rules decide a script link's web address: admission does.
+        {"javascript:go('http://classroom.google.com/')", user, off, kAllowedPage, true, "script-target", false},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.words == on ? " words on" : " words off") +
+            (c.mode == admin ? " admin" : ""));
+        FakeGuardHost host;
+        host.context.adminMode = c.mode == admin;
+        host.context.wordRules = c.words;
+        host.allowedHosts = {"example.com", "java.com", "wikipedia.org", "google.com"};
+        host.location = c.location;
+        CNavigationGuard guard(host);
+
+        NavigationDecision decision = guard.OnBeforeNavigate2(c.url);
+
+        EXPECT_EQ(decision.cancelled, c.cancelled);
+        EXPECT_EQ(RuleWord(decision.rule), c.rule);
+        EXPECT_EQ(decision.byWordRule, c.byWordRule);
+    }
+    // The script link's web address is followed once admitted.
+    FakeGuardHost host;
+    host.context.wordRules = off;
+    host.allowedHosts = {"example.com", "google.com"};
+    host.location = kAllowedPage;
+    CNavigationGuard guard(host);
+    guard.OnBeforeNavigate2("javascript:go('http://classroom.google.com/')");
+    EXPECT_EQ(host.navigations, Listed("http://classroom.google.com/"));
+}
+
 // --- Admission, and the search engine refused even when listed ---
 
 TEST_F(NavigationGuardTest, AdmissionAndSearchEngine)

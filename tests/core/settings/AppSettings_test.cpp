@@ -43,6 +43,8 @@ TEST_F(AppSettingsLoad, DefaultsWhenNothingIsStored)
     EXPECT_EQ(AppSettings.playUrlRejectSound, 1);
     EXPECT_EQ(AppSettings.allowPrint, 1);
     EXPECT_EQ(AppSettings.allowMailTo, 0);
+    // The word rules ("java", "google") are on until the administrator turns them off.
+    EXPECT_EQ(AppSettings.allowJavaGoogleUrls, 0);
     EXPECT_EQ(AppSettings.welcomeUrl, kDefaultWelcomePage);
 }
 
