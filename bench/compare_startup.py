@@ -9,14 +9,19 @@ with a large image of one colour found nowhere else: the page is on screen at th
 of that colour's pixels is in the framebuffer, counted from the process start. Nothing is added
 to any program.
 
-1. Start to the page on screen of Wayfend, surf and Epiphany (when it is installed): each
+1. Start to the page on screen of Wayfend, the bare view (bench/BareView.c: one window of
+   Wayfend's size with one web view and Wayfend's engine settings, the floor of what a
+   WebKitGTK program costs), surf and Epiphany (when it is installed): each
    browser has one home folder for the whole run, and its first start (empty caches) is a
    warm-up, reported apart; the timed starts follow it, the browsers taking turns in every
    round so that a slow moment of the machine falls on all of them. Memory of the whole process
    tree (the browser and its web, network and sandbox processes), read two seconds after the
    page is on screen: the sum of Pss (shared pages divided among the processes that share them,
-   machine-wide) and the tree's pages counted once (every physical page that some process of
-   the tree maps, once, from /proc/PID/pagemap; root only).
+   machine-wide), the sum of unique memory (Private_Clean + Private_Dirty: the pages no other
+   process maps, steadier than Pss on a shared machine) and the tree's pages counted once
+   (every physical page that some process of the tree maps, once, from /proc/PID/pagemap; root
+   only). Wayfend and the bare view take the monitor's work area; surf and Epiphany open at
+   their own sizes, which they offer no switch to change.
 2. Wayfend with a sites list of 32 767 websites (the most a list holds) against the demo list:
    start to the page on screen.
 3. The guard's decision against a bare lookup of the host key (bench/Guard_bench) and the
@@ -165,15 +170,18 @@ def process_name(pid):
         return ""
 
 
-def pss_kib(pid):
+def rollup_kib(pid):
+    """(Pss, Private_Clean + Private_Dirty) of the process in KiB; zeros once it has gone."""
+    fields = {}
     try:
         with open(f"/proc/{pid}/smaps_rollup") as rollup:
             for line in rollup:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
+                name, _, rest = line.partition(":")
+                if name in ("Pss", "Private_Clean", "Private_Dirty"):
+                    fields[name] = int(rest.split()[0])
     except OSError:
         pass
-    return 0
+    return fields.get("Pss", 0), fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
 
 
 PAGEMAP_CHUNK_PAGES = 8192
@@ -227,17 +235,19 @@ NOT_THE_BROWSER = {"dbus-run-session", "dbus-daemon"}
 
 
 def tree_memory(pid):
-    """(sum of Pss, pages counted once) in KiB over the browser's processes; the second is
-    None where the kernel does not show page frames."""
+    """(sum of Pss, sum of unique memory, pages counted once) in KiB over the browser's
+    processes; the last is None where the kernel does not show page frames."""
     pids = [p for p in descendants(pid) if process_name(p) not in NOT_THE_BROWSER]
-    pss = sum(pss_kib(p) for p in pids)
+    rollups = [rollup_kib(p) for p in pids]
+    pss = sum(r[0] for r in rollups)
+    unique = sum(r[1] for r in rollups)
     frames = set()
     for p in pids:
         found = resident_frames(p)
         if found is None:
-            return pss, None
+            return pss, unique, None
         frames |= found
-    return pss, len(frames) * PAGE_SIZE // 1024
+    return pss, unique, len(frames) * PAGE_SIZE // 1024
 
 
 def stop_tree(process):
@@ -306,6 +316,17 @@ class Wayfend(Browser):
             self.folder.remove()
 
 
+class BareView(Browser):
+    name = "bare view"
+
+    def __init__(self, path):
+        super().__init__()
+        self.path = path
+
+    def command(self, url):
+        return [self.path, url]
+
+
 class Surf(Browser):
     name = "surf"
 
@@ -366,8 +387,8 @@ class StartPageSite(wayfend_e2e.LoopbackSite):
 
 
 def measure(browser, site, screen):
-    """One start: (seconds to the page on screen, Pss KiB, pages counted once KiB, seconds to
-    the end image's request)."""
+    """One start: (seconds to the page on screen, Pss KiB, unique KiB, pages counted once KiB,
+    seconds to the end image's request)."""
     deadline = time.monotonic() + 10
     while screen.shows(END_COLOUR):  # the last browser's page is gone
         if time.monotonic() > deadline:
@@ -387,11 +408,11 @@ def measure(browser, site, screen):
             time.sleep(POLL_SECONDS)
         shown = time.monotonic() - started
         time.sleep(SETTLE_SECONDS)
-        pss, once = tree_memory(process.pid)
+        pss, unique, once = tree_memory(process.pid)
     finally:
         stop_tree(process)
     asked = site.requests.times.get(end_image)
-    return shown, pss, once, None if asked is None else asked - started
+    return shown, pss, unique, once, None if asked is None else asked - started
 
 
 def run_rounds(browsers, site, screen, runs):
@@ -487,7 +508,16 @@ def main():
     site = StartPageSite()
     demo = Wayfend("wayfend", program_dir)
     largest = Wayfend("wayfend-32767", program_dir, largest_sites_list_rows(site))
-    peers = [Surf()]
+    peers = []
+    bare_path = os.path.join(args.build, "bench", "wayfend-bare-view")
+    if os.path.exists(bare_path):
+        peers.append(BareView(bare_path))
+    else:
+        print(f"{bare_path} is not built: the bare view is left out", file=sys.stderr)
+    if shutil.which("surf"):
+        peers.append(Surf())
+    else:
+        print("surf is not installed: left out", file=sys.stderr)
     if shutil.which("epiphany") and shutil.which("dbus-run-session"):
         peers.append(Epiphany())
     else:
@@ -514,17 +544,19 @@ def main():
         screen.close()
 
     ours = timed["wayfend"]
-    header = ["browser", "first start ms", "image asked ms", "page on screen ms", "Pss MiB", "pages once MiB",
-              "screen ratio", "Pss ratio", "once ratio"]
+    # The columns of measure()'s answers that the table shows, with their scale and ratio.
+    measured = [(0, 1000), (1, 1 / KIB_PER_MIB), (2, 1 / KIB_PER_MIB), (3, 1 / KIB_PER_MIB)]
+    header = ["browser", "first start ms", "image asked ms", "page on screen ms", "Pss MiB", "unique MiB",
+              "pages once MiB", "screen ratio", "Pss ratio", "unique ratio", "once ratio"]
     rows = []
     for name in ["wayfend"] + [peer.name for peer in peers]:
         runs = timed[name]
-        row = [name, f"{first[name][0] * 1000:.0f}", spread(column(runs, 3), 1000), spread(column(runs, 0), 1000),
-               spread(column(runs, 1), 1 / KIB_PER_MIB), spread(column(runs, 2), 1 / KIB_PER_MIB)]
+        row = [name, f"{first[name][0] * 1000:.0f}", spread(column(runs, 4), 1000)]
+        row += [spread(column(runs, index), scale) for index, scale in measured]
         if name == "wayfend":
-            row += ["", "", ""]
+            row += [""] * len(measured)
         else:
-            row += [ratio(median(column(ours, i)), median(column(runs, i))) for i in range(3)]
+            row += [ratio(median(column(ours, index)), median(column(runs, index))) for index, _ in measured]
         rows.append(row)
     print_table(f"Start to the page on screen, one warm-up then {args.runs} starts each, median (min-max); "
                 "ratio = wayfend / peer", header, rows)
