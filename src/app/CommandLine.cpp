@@ -13,16 +13,6 @@ namespace {
 
 constexpr const char* kProgramName = "wayfend";
 
-std::string ProgramVersion()
-{
-    CVersionInfo info;
-    std::optional<ProductVersion> version = info.Load(kOwnProgramFile) ? info.GetProductVersion() : std::nullopt;
-    if (!version)
-        return "unknown";
-    return std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
-        std::to_string(version->build);
-}
-
 }  // namespace
 
 std::optional<int> HandleCommandLine(int& argc, char**& argv)
@@ -49,7 +39,7 @@ std::optional<int> HandleCommandLine(int& argc, char**& argv)
         return kExitUsage;
     }
     if (showVersion) {
-        std::cout << "Wayfend " << ProgramVersion() << std::endl;
+        std::cout << "Wayfend " << OwnProductVersionText() << std::endl;
         return 0;
     }
     for (gchar** file = files; file && *file; ++file) {

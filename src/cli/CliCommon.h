@@ -67,4 +67,7 @@ int RunCheck(Args args);
 int RunKey(Args args);
 int RunExplain(Args args);
 
+// settings keys: the keys the program reads, with type, default and meaning.
+int ListSettingKeys(const Args& args);
+
 }  // namespace wayfend::cli

@@ -1,10 +1,11 @@
 // wayfendctl explain: runs the navigation guard of the browser view (or, with --html-view, the
 // reduced guard of the view that shows the welcome page) on one URL, with the real admission of
-// a program folder's sites list (or of one sites list file), and prints what it decided and
-// everything it asked of the view, one fact a line: every question put to admission with the
-// URL exactly as asked, too. No sound is played, no control navigates and no page is left: the
-// decision is printed instead. A refusal by a word rule ("java", "google") names the preference
-// that turns the word rules off.
+// a program folder's sites list (or of one sites list file), and says in plain words whether the
+// URL is allowed, which rule decided, why, and what the administrator would change to admit it
+// (the host key to add to the list, or the preference that turns the rule off). With
+// --porcelain it prints instead what it decided and everything it asked of the view, one fact a
+// tab-separated line, for scripts: every question put to admission with the URL exactly as
+// asked, too. No sound is played, no control navigates and no page is left.
 #include "cli/CliCommon.h"
 
 #include "core/admin/Preferences.h"
@@ -15,6 +16,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/sites/Admission.h"
 #include "core/sites/SitesList.h"
+#include "core/support/PageTargets.h"
 
 #include <charconv>
 #include <cstdint>
@@ -27,7 +29,7 @@ namespace {
 
 constexpr const char* kExplainUsage =
     "usage: explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N] "
-    "[--allow-mailto] [--no-print] [--allow-java-google] [--html-view [--home URL]] URL";
+    "[--allow-mailto] [--no-print] [--allow-java-google] [--html-view [--home PAGE]] [--porcelain] URL";
 
 // A view for the guard that shows the location it was given, asks the real admission and records
 // every other request; the guard's decision record notes them.
@@ -106,6 +108,113 @@ void PrintDecision(const NavigationDecision& decision, const CRecordingHost& hos
     std::cout << "back\t" << (decision.goBack ? "yes" : "no") << '\n';
 }
 
+
+// The address the user meets a refusal of: the last one admission refused, else the URL itself.
+std::string RefusedAddress(const CRecordingHost& host, const std::string& url)
+{
+    const auto& asked = host.Admissions();
+    for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
+        if (!it->allowed)
+            return it->url;
+    }
+    return url;
+}
+
+// Why an address is not on the list, and the host key that would admit it.
+void ExplainNotListed(const GuardContext& context, const std::string& address)
+{
+    const NormalizedUrl normalized = NormalizeUrl(address, context.fileUrls);
+    if (address.starts_with("file:") && context.fileUrls == FileUrls::Refused) {
+        std::cout << "Why: local files are switched off.\n"
+                     "To admit it: turn on \"Allow local files to be displayed\" in Preferences (settings key "
+                     "Setup AllowFileUrls = 1), and list a file of its folder.\n";
+        return;
+    }
+    if (normalized.key.empty()) {
+        std::cout << "Why: " << Escaped(address)
+                  << " has no host key (only web addresses and local files in a folder that exists have one), so no "
+                     "website of the list can admit it.\n";
+        return;
+    }
+    std::cout << "Why: no website of the sites list has the host key " << normalized.key << ".\n"
+              << "To admit it: add a website whose address has the host key " << normalized.key
+              << (normalized.isFileUrl ? " (a file in that folder)" : " (for example http://" + normalized.key + "/)")
+              << " to the list; wayfendctl key URL tells the key of an address.\n";
+}
+
+// The word rule's refusal and the preference that turns the word rules off.
+void ExplainWordRule(std::string_view word, std::string_view refusedAs)
+{
+    std::cout << "Why: the address contains \"" << word << "\", which is refused as " << refusedAs
+              << ", listed or not.\n"
+              << "To admit it: tick \"" << kAllowJavaGoogleUrlsCaption
+              << "\" in Preferences (settings key Setup AllowJavaGoogleUrls = 1); the address is then judged by the "
+                 "list like any other.\n";
+}
+
+void ExplainRule(const NavigationDecision& decision, const CRecordingHost& host, const GuardContext& context,
+    const std::string& url)
+{
+    switch (decision.rule) {
+    case GuardRule::Allowed:
+        std::cout << "Why: " << (context.adminMode ? "administrator mode admits every address." :
+                                                   "it passed every rule, and the list admits it.") << "\n";
+        break;
+    case GuardRule::AboutBlank: std::cout << "Why: the blank page is always allowed.\n"; break;
+    case GuardRule::HomePage: std::cout << "Why: it is the view's own start page.\n"; break;
+    case GuardRule::OwnFrame:
+        std::cout << "Why: it is a frame that the page writes itself, judged as the page on screen ("
+                  << (decision.cancelled ? "which the list does not admit" : "which the list admits") << ").\n";
+        break;
+    case GuardRule::NavCancel: std::cout << "Why: the engine's page for a cancelled navigation is never shown.\n"; break;
+    case GuardRule::Download:
+        std::cout << "Why: the address ends in a program or archive suffix (\"exe\" or \"zip\"): downloads are "
+                     "never allowed.\n";
+        break;
+    case GuardRule::MailTo:
+        std::cout << "Why: e-mail links are switched off.\n"
+                     "To admit it: turn on \"Allow email links (\"mailto:\")\" in Preferences (settings key Setup "
+                     "AllowMailTo = 1).\n";
+        break;
+    case GuardRule::ScriptMail:
+        std::cout << "Why: it is a script that mails or messages the page, which is always refused.\n";
+        break;
+    case GuardRule::ScriptBookmark: std::cout << "Why: it is a bookmarking script, which is always refused.\n"; break;
+    case GuardRule::ScriptPrint:
+        std::cout << "Why: it is a printing script, and printing is switched off.\n"
+                     "To admit it: turn on \"Allow printing\" in Preferences (settings key Setup AllowPrint = 1).\n";
+        break;
+    case GuardRule::ScriptTarget:
+        std::cout << "It is a script link with a web address inside it, which is judged in its place.\n";
+        if (decision.cancelled)
+            ExplainNotListed(context, RefusedAddress(host, url));
+        break;
+    case GuardRule::ScriptPage:
+        std::cout << "Why: it is a script link without a web address, run because the page on screen is "
+                     "admitted.\n";
+        break;
+    case GuardRule::Popup: ExplainWordRule("java", "a popup"); break;
+    case GuardRule::SearchEngine: ExplainWordRule("google", "a search engine"); break;
+    case GuardRule::NotListed: ExplainNotListed(context, RefusedAddress(host, url)); break;
+    }
+}
+
+// The decision in plain words, for an administrator at a terminal.
+void PrintExplanation(const NavigationDecision& decision, const CRecordingHost& host, const GuardContext& context,
+    const std::string& url)
+{
+    std::cout << (decision.cancelled ? "Refused: " : "Allowed: ") << Escaped(url) << '\n';
+    ExplainRule(decision, host, context, url);
+    if (decision.navigated)
+        std::cout << "The view goes to " << Escaped(*decision.navigated) << " instead.\n";
+    if (decision.goBack)
+        std::cout << "The page on screen is left for the nearest listed page of its history.\n";
+    if (decision.SoundRequests() > 0)
+        std::cout << "The reject sound plays (when the preferences say so).\n";
+    if (decision.logText)
+        std::cout << "The log (in debug mode) notes: " << Escaped(*decision.logText) << '\n';
+}
+
 }  // namespace
 
 int RunExplain(Args args)
@@ -121,6 +230,7 @@ int RunExplain(Args args)
     const bool allowJavaGoogle = TakeFlag(args, "--allow-java-google");
     const bool htmlView = TakeFlag(args, "--html-view");
     std::optional<std::string> home = TakeOption(args, "--home", missing);
+    const bool porcelain = TakeFlag(args, "--porcelain");
     if (missing || (programFolder && sitesFile) || (home && !htmlView) || args.size() != 1 || args[0].starts_with("--"))
         return Fail(kExplainUsage);
     std::optional<std::int32_t> count = ParseCount(countText.value_or("0"));
@@ -133,8 +243,15 @@ int RunExplain(Args args)
         SetSettingsStore(nullptr);
         return kExitUsage;
     }
+    // The view's home page as the program sets it from the start page's name (by default the
+    // program folder's "Welcome"), with its own host key admitted beside the list's.
+    std::string homePage;
+    if (htmlView) {
+        PageTarget page = ResolvePageTarget(home.value_or(AppSettings.welcomeUrl));
+        homePage = page.isWebAddress ? page.target : ToLoadableUrl(page);
+        list.AdmitExtraUrl(homePage);
+    }
     // The program folder's settings, with the preferences the options turn on or off.
-    const std::string homePage = home.value_or("");
     GuardContext context;
     context.adminMode = admin;
     context.allowMailTo = allowMailTo || AppSettings.allowMailTo != 0;
@@ -156,7 +273,10 @@ int RunExplain(Args args)
         guard.SetNavCount(*count);
         decision = guard.OnBeforeNavigate2(args[0]);
     }
-    PrintDecision(decision, host);
+    if (porcelain)
+        PrintDecision(decision, host);
+    else
+        PrintExplanation(decision, host, context, args[0]);
     SetSettingsStore(nullptr);
     return decision.cancelled ? kExitNegative : kExitSuccess;
 }

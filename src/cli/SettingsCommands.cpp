@@ -137,7 +137,7 @@ int Import(const Args& args)
 int RunSettings(Args args)
 {
     if (args.empty())
-        return Fail("usage: settings dump|get|set|import ...");
+        return Fail("usage: settings dump|get|set|import|keys ...");
     std::string verb = args.front();
     args.erase(args.begin());
     if (verb == "dump")
@@ -148,6 +148,8 @@ int RunSettings(Args args)
         return Set(args);
     if (verb == "import")
         return Import(args);
+    if (verb == "keys")
+        return ListSettingKeys(args);
     return Fail("unknown settings command: " + verb);
 }
 

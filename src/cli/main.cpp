@@ -1,6 +1,8 @@
 // wayfendctl: the administrator's command-line tool for Wayfend's scrambled files.
 #include "cli/CliCommon.h"
 
+#include "core/support/VersionInfo.h"
+
 #include <cstring>
 #include <iostream>
 
@@ -15,7 +17,9 @@ const Command kCommands[] = {
     {"settings", "settings dump FILE                  every setting: section, key, value (tab-separated)\n"
                  "  settings get FILE SECTION KEY [--default TEXT] [--int]\n"
                  "  settings set FILE SECTION KEY VALUE\n"
-                 "  settings import PLAIN FILE          a new settings file from plain tab-separated text",
+                 "  settings import PLAIN FILE          a new settings file from plain tab-separated text\n"
+                 "  settings keys                       every key the program reads: section, key, type, default,\n"
+                 "                                      meaning (tab-separated)",
         RunSettings},
     {"password", "password FILE                       set the administrator password: asked for without echo\n"
                  "                                      (or read from standard input), stored as its hash",
@@ -29,14 +33,16 @@ const Command kCommands[] = {
         RunCheck},
     {"key", "key URL...                          the host key of each URL (an empty line for none)", RunKey},
     {"explain", "explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N]\n"
-                "          [--allow-mailto] [--no-print] [--allow-java-google] [--html-view [--home URL]] URL\n"
-                "                                      what the navigation guard decides, one fact a line",
+                "          [--allow-mailto] [--no-print] [--allow-java-google] [--html-view [--home PAGE]]\n"
+                "          [--porcelain] URL\n"
+                "                                      what the navigation guard decides, by which rule and why,\n"
+                "                                      and what would admit it (--porcelain: one fact a line)",
         RunExplain},
 };
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: wayfendctl COMMAND [ARGS...]\n\n";
+    out << "usage: wayfendctl COMMAND [ARGS...]\n       wayfendctl --help | --version\n\n";
     for (const Command& command : kCommands)
         out << "  " << command.usage << "\n";
     out << "\nExit codes: 0 success, 1 a negative answer, 2 bad usage or an unreadable file.\n";
@@ -49,6 +55,10 @@ int main(int argc, char** argv)
     if (argc < 2) {
         PrintUsage(std::cerr);
         return kExitUsage;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "wayfendctl " << wayfend::OwnProductVersionText() << "\n";
+        return kExitSuccess;
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
         PrintUsage(std::cout);

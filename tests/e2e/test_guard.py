@@ -353,7 +353,7 @@ class Explain(unittest.TestCase):
         write_sites_list(self.sites, [("Test", "Listed", "http://127.0.0.1/")])
 
     def explain(self, *args):
-        return subprocess.run([WAYFENDCTL, "explain", "--sites", self.sites, *args], capture_output=True, text=True,
+        return subprocess.run([WAYFENDCTL, "explain", "--porcelain", "--sites", self.sites, *args], capture_output=True, text=True,
                               timeout=10)
 
     def test_explain_judges_urls_that_mention_javascript_and_the_pages_own_frames(self):

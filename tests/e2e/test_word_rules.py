@@ -46,7 +46,7 @@ class ExplainWordRules(unittest.TestCase):
             ("School", "Classroom", CLASSROOM), ("School", "Drive", "https://drive.google.com/")])
 
     def explain(self, *args, location="https://en.wikipedia.org/"):
-        return subprocess.run([WAYFENDCTL, "explain", "--program-folder", self.folder.path, "--location", location,
+        return subprocess.run([WAYFENDCTL, "explain", "--porcelain", "--program-folder", self.folder.path, "--location", location,
                                *args],
                               capture_output=True, text=True, timeout=10)
 

@@ -248,6 +248,16 @@ std::string FormatAboutText(std::string_view description, const ProductVersion& 
     return text;
 }
 
+std::string OwnProductVersionText()
+{
+    CVersionInfo info;
+    std::optional<ProductVersion> version = info.Load(kOwnProgramFile) ? info.GetProductVersion() : std::nullopt;
+    if (!version)
+        return "unknown";
+    return std::to_string(version->major) + "." + std::to_string(version->minor) + "." +
+        std::to_string(version->build);
+}
+
 std::string ReadAboutText(const std::string& programFile)
 {
     constexpr ProductVersion kDefaultVersion{1, 0, 0, 0};

@@ -61,6 +61,9 @@ private:
 // "%s, Version %d.%d.%d.%d\r\n\r\n%s" with the description, the version and the legal notice.
 std::string FormatAboutText(std::string_view description, const ProductVersion& version, std::string_view legal);
 
+// The running program's product version as "major.minor.build", or "unknown" without a table.
+std::string OwnProductVersionText();
+
 // The About text of a program file. Without a version table: an empty description, version
 // 1.0.0.0 and an empty legal notice.
 std::string ReadAboutText(const std::string& programFile);
