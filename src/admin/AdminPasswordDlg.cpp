@@ -4,6 +4,7 @@
 #include "admin/ChangePasswordDlg.h"
 #include "admin/DialogLayout.h"
 #include "core/settings/AppSettings.h"
+#include "toolkit/MessageBox.h"
 
 #include <gtkmm/box.h>
 
@@ -28,33 +29,53 @@ CAdminPasswordDlg::CAdminPasswordDlg()
     Gtk::Box* content = get_content_area();
     content->pack_start(m_prompt, Gtk::PACK_SHRINK);
     content->pack_start(m_password, Gtk::PACK_SHRINK);
+    content->pack_start(m_wait, Gtk::PACK_SHRINK);
     content->pack_start(m_changePassword, Gtk::PACK_SHRINK);
-    add_button("OK", Gtk::RESPONSE_OK)->set_name("1");
+    m_pOk = add_button("OK", Gtk::RESPONSE_OK);
+    m_pOk->set_name("1");
     add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(Gtk::RESPONSE_OK);
 
     m_changePassword.signal_clicked().connect(sigc::mem_fun(*this, &CAdminPasswordDlg::on_change_password_clicked));
     show_all_children();
+    m_wait.Refresh();
     m_password.grab_focus();
 }
 
 int CAdminPasswordDlg::DoModal()
 {
-    return run();
+    for (;;) {
+        const int result = run();
+        // No try is taken while one must wait (OK is greyed then; this holds for any other way
+        // to answer OK as well).
+        if (result == Gtk::RESPONSE_OK && m_wait.Waiting())
+            continue;
+        // The entry is compared exactly; a wrong password simply leaves the mode off.
+        if (result == Gtk::RESPONSE_OK)
+            g_bAdminMode = AdminModeForPassword(m_password.get_text().raw());
+        return result;
+    }
 }
 
-void CAdminPasswordDlg::on_response(int responseId)
+void CAdminPasswordDlg::on_wait_changed()
 {
-    // The entry is compared exactly; a wrong password simply leaves the mode off.
-    if (responseId == Gtk::RESPONSE_OK)
-        g_bAdminMode = AdminModeForPassword(m_password.get_text().raw());
-    Gtk::Dialog::on_response(responseId);
+    if (m_pOk)
+        m_pOk->set_sensitive(!m_wait.Waiting());
 }
 
 void CAdminPasswordDlg::on_change_password_clicked()
 {
+    // Nothing typed into Change Password could be stored: say so before anything is typed.
+    if (const std::optional<std::string> refusal = PasswordStoreRefusal()) {
+        ShowMessageBox(*refusal);
+        m_password.grab_focus();
+        return;
+    }
     CChangePasswordDlg change;
-    if (change.DoModal() == Gtk::RESPONSE_OK) {
+    const bool changed = change.DoModal() == Gtk::RESPONSE_OK;
+    // Wrong current passwords in Change Password count here as well.
+    m_wait.Refresh();
+    if (changed) {
         m_password.set_text(change.NewPassword());
         response(Gtk::RESPONSE_OK);
     }

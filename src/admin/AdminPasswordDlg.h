@@ -1,8 +1,12 @@
 // CAdminPasswordDlg (dialog 137, "Wayfend Administrator"): asks for the administrator password
 // and turns administrator mode on when it is right. A wrong password shows nothing and leaves
-// the mode off; Cancel leaves it as it was. "Change Password..." replaces the password and, when
-// that succeeds, enters administrator mode with the new one.
+// the mode off; Cancel leaves it as it was. After several wrong passwords in a row the next try
+// waits: OK is held back and the dialog says for how long. "Change Password..." replaces the
+// password and, when that succeeds, enters administrator mode with the new one; where no new
+// password could be stored it says so at once instead.
 #pragma once
+
+#include "admin/PasswordWaitLine.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -18,15 +22,15 @@ public:
     // Shows the dialog modally; on OK g_bAdminMode is 1 for the right password, else 0.
     int DoModal();
 
-protected:
-    void on_response(int responseId) override;
-
 private:
     void on_change_password_clicked();
+    void on_wait_changed();
 
     Gtk::Label m_prompt{"Enter password:"};
     Gtk::Entry m_password;  // 1011
+    CPasswordWaitLine m_wait{[this] { on_wait_changed(); }};
     Gtk::Button m_changePassword{"Change Password..."};  // 1023
+    Gtk::Button* m_pOk = nullptr;  // 1
 };
 
 }  // namespace wayfend

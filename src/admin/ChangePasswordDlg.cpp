@@ -39,16 +39,21 @@ CChangePasswordDlg::CChangePasswordDlg()
         SetUpPasswordEntry(row.entry, kMaxPasswordEntry);
         row.entry.set_name(row.id);
         row.entry.signal_changed().connect(sigc::mem_fun(*this, &CChangePasswordDlg::on_entry_changed));
+        // Enter presses the default button, "Change Password", while it is enabled.
+        row.entry.set_activates_default(true);
         grid->attach(row.label, 0, top, 1, 1);
         grid->attach(row.entry, 1, top, 1, 1);
         ++top;
     }
+    grid->attach(m_wait, 0, top, 2, 1);
     get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
 
     m_pChange = add_button("Change Password", kChangeResponse);
     m_pChange->set_name("1023");
     add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    set_default_response(kChangeResponse);
     show_all_children();
+    m_wait.Refresh();
     on_entry_changed();
     m_currentPassword.grab_focus();
 }
@@ -56,9 +61,12 @@ CChangePasswordDlg::CChangePasswordDlg()
 int CChangePasswordDlg::DoModal()
 {
     // The "Change Password" button ends a run; the dialog stays up unless the button decides
-    // how it ends. Escape and the close box end it with cancel.
+    // how it ends. Escape, Cancel and the close box end it with cancel.
     for (;;) {
-        if (run() != kChangeResponse)
+        const int result = run();
+        if (result == kChangeResponse && !m_pChange->is_sensitive())
+            continue;  // Enter while the button is disabled
+        if (result != kChangeResponse)
             return Gtk::RESPONSE_CANCEL;
         const DialogEnd end = on_change_clicked();
         if (end != DialogEnd::StayOpen)
@@ -68,16 +76,21 @@ int CChangePasswordDlg::DoModal()
 
 void CChangePasswordDlg::on_entry_changed()
 {
-    m_pChange->set_sensitive(IsChangePasswordEnabled(
-        m_currentPassword.get_text().raw(), m_newPassword.get_text().raw(), m_confirmation.get_text().raw()));
+    if (!m_pChange)
+        return;  // the wait line reports before the button is made
+    m_pChange->set_sensitive(!m_wait.Waiting()
+        && IsChangePasswordEnabled(
+            m_currentPassword.get_text().raw(), m_newPassword.get_text().raw(), m_confirmation.get_text().raw()));
 }
 
 DialogEnd CChangePasswordDlg::on_change_clicked()
 {
     const std::string newPassword = m_newPassword.get_text();
-    const PasswordStep step = ChangePasswordStep(IsAdminPassword(m_currentPassword.get_text().raw()), newPassword,
-        m_confirmation.get_text().raw(), m_nFailures);
-    return ApplyPasswordStep(step, {&m_currentPassword, m_newPassword, m_confirmation}, newPassword);
+    const bool currentValid = CheckAdminPassword(m_currentPassword.get_text().raw(), PasswordAsker::ChangePassword);
+    const PasswordStep step = ChangePasswordStep(currentValid, newPassword, m_confirmation.get_text().raw(), m_nFailures);
+    const DialogEnd end = ApplyPasswordStep(step, {&m_currentPassword, m_newPassword, m_confirmation}, newPassword);
+    m_wait.Refresh();
+    return end;
 }
 
 }  // namespace wayfend

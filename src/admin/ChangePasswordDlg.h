@@ -1,9 +1,11 @@
 // CChangePasswordDlg (dialog 183, "Change Password"): replaces the administrator password after
-// the current one. The button is enabled while each entry holds at least 2 characters; Enter
-// does nothing (no entry activates a default: only the button confirms a password); the third
-// wrong current password in one opening ends the dialog.
+// the current one. The button is enabled while each entry holds at least 2 characters and no
+// wait after wrong passwords is running; it is the default, so Enter in an entry presses it;
+// Cancel and Escape leave. The third wrong current password in one opening ends the dialog, and
+// every wrong one counts among the wrong administrator passwords in a row.
 #pragma once
 
+#include "admin/PasswordWaitLine.h"
 #include "core/admin/AdminMode.h"
 
 #include <gtkmm/button.h>
@@ -36,6 +38,7 @@ private:
     Gtk::Entry m_newPassword;  // 1021
     Gtk::Label m_confirmLabel{"Confirm new password:"};
     Gtk::Entry m_confirmation;  // 1022
+    CPasswordWaitLine m_wait{[this] { on_entry_changed(); }};
     Gtk::Button* m_pChange = nullptr;  // 1023
     // Wrong current passwords in this opening.
     int m_nFailures = 0;

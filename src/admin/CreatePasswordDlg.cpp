@@ -54,15 +54,18 @@ CCreatePasswordDlg::CCreatePasswordDlg()
         SetUpPasswordEntry(row.entry, kMaxPasswordEntry);
         row.entry.set_name(row.id);
         row.entry.signal_changed().connect(sigc::mem_fun(*this, &CCreatePasswordDlg::on_entry_changed));
+        // Enter presses the default button, "Create Password", while it is enabled.
+        row.entry.set_activates_default(true);
         grid->attach(row.label, 0, top, 1, 1);
         grid->attach(row.entry, 1, top, 1, 1);
         ++top;
     }
     get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
 
-    // Cancel is hidden: Escape is the only way out without a password.
     m_pCreate = add_button("Create Password", kCreateResponse);
     m_pCreate->set_name("1023");
+    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    set_default_response(kCreateResponse);
     show_all_children();
     on_entry_changed();
     m_newPassword.grab_focus();
@@ -71,7 +74,10 @@ CCreatePasswordDlg::CCreatePasswordDlg()
 int CCreatePasswordDlg::DoModal()
 {
     for (;;) {
-        if (run() != kCreateResponse)
+        const int result = run();
+        if (result == kCreateResponse && !m_pCreate->is_sensitive())
+            continue;  // Enter while the button is disabled
+        if (result != kCreateResponse)
             return Gtk::RESPONSE_CANCEL;
         const DialogEnd end = on_create_clicked();
         if (end != DialogEnd::StayOpen)

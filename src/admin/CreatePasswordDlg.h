@@ -1,7 +1,7 @@
 // CCreatePasswordDlg (dialog 194, "Create a New Password"): sets the first administrator
-// password. "Create Password" is enabled while both entries hold at least 2 characters; Enter
-// does nothing (no entry activates a default: only the button confirms a password); the
-// window has no close box, and Escape leaves without a password.
+// password. "Create Password" is enabled while both entries hold at least 2 characters; it is
+// the default, so Enter in an entry presses it. The window has no close box; Cancel and Escape
+// leave without a password. It is opened only where the password can be stored.
 #pragma once
 
 #include "core/admin/AdminMode.h"

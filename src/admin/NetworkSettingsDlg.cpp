@@ -30,9 +30,12 @@ constexpr int kFolderWidthChars = 50;
 constexpr int kExplanationWidthChars = 60;
 constexpr const char* kStatusShared = "The Wayfend program folder is shared.";
 constexpr const char* kStatusNowShared = "The Wayfend program folder is now shared.";
+// Wayfend's engine takes its network connection and proxy from the desktop's settings, and a
+// program run from a shared folder starts without any question, so there is nothing to allow.
 constexpr const char* kExplanation =
-    "Use the Internet Options control panel to set options for Internet Explorer and to allow Wayfend to run on "
-    "network computers without asking to run each time the program is started.  See the help for more details.";
+    "Use the desktop's network settings to set the network connection and the proxy that Wayfend uses. The network "
+    "computers run Wayfend from the shared program folder without being asked each time the program is started.  "
+    "See the help for more details.";
 
 bool IsOnPath(const std::string& program)
 {

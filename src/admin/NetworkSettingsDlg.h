@@ -45,7 +45,7 @@ private:
     Gtk::Button m_buttonShare{"Share the Wayfend program folder"};  // 1041
     Gtk::Label m_status;  // 1044
     Gtk::Frame m_optionsFrame{"Options "};
-    Gtk::Button m_buttonInternetOptions{"Open the Internet Options control panel"};  // 1042
+    Gtk::Button m_buttonInternetOptions{"Open the desktop's network settings"};  // 1042
     Gtk::Label m_explanation;
 };
 

@@ -35,10 +35,11 @@ PAGE_LINK = (500, 200)
 CHANGE_WEBSITE, DELETE_WEBSITE = 1, 2
 RENAME_GROUP, DELETE_GROUP = 5, 6
 
-NO_PERMISSION = ("Unfortunately, you do not have permission from Windows to modify the Wayfend websites file. To "
-                 "change the file, you will need to signon to this computer with Administrator (or similar) "
-                 "permissions.\\n\\nAfter you sign on as an Administrator, you may want to share the Wayfend folder "
-                 "with write permissions to avoid this problem in the future.")
+NO_PERMISSION = ("Unfortunately, you do not have permission to modify the Wayfend websites file. To change the "
+                 "file, you will need to sign on to this computer as the user who owns the file (or as root)."
+                 "\\n\\nAfter you sign on as that user, make your changes on this computer: the shared Wayfend "
+                 "folder stays read-only for the other computers of the network, so that none of them can change "
+                 "the program or its lists.")
 
 
 def row_y(row):

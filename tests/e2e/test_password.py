@@ -1,7 +1,8 @@
 """The administrator password where the settings file cannot be written or read, as in the
 packaged install: the program folder belongs to root and the program runs as an ordinary user
-(nobody). A new password that could not be stored turns nothing on and says so; a settings file
-that cannot be read offers no administrator mode at all. Where the file can be written, an older
+(nobody). Where a new password could not be stored, the dialogs that set one do not open: the
+message says so at once, before anything is typed; a settings file that cannot be read offers no
+administrator mode at all. Where the file can be written, an older
 plain password becomes its Argon2id hash at the first entry. wayfendctl sets the password from
 standard input and refuses to write it in the clear."""
 
@@ -21,7 +22,7 @@ NOBODY_UID = NOBODY_GID = 65534
 OLD_PASSWORD = "Old-pass-1"
 NEW_PASSWORD = "New-pass-2"
 HASH_PREFIX = "$argon2id$"
-NOT_STORED = "Unfortunately, the new password could not be stored in the Wayfend settings file "
+CANNOT_STORE = "Unfortunately, you do not have permission to store a new password in the Wayfend settings file "
 NOT_AVAILABLE = "Administrator mode is not available: you do not have permission to read the Wayfend settings file "
 
 
@@ -109,6 +110,17 @@ class InstalledAsRoot(WindowManagerPerClass, unittest.TestCase):
         self.assertTrue(message.startswith(beginning), message)
         self.assertIn(self.folder.settings_file(), message)
         answer_message_box(self.program, self.window)
+        return message
+
+    def assert_cannot_store_message(self):
+        """The message names the file's owner and the command with its full path, the program
+        folder being on no one's PATH."""
+        message = self.assert_message(CANNOT_STORE)
+        self.assertIn("sign on to this computer as root, who owns the file, or have such a user run", message)
+        self.assertIn(f'"{os.path.join(self.folder.path, "wayfendctl")} password {self.folder.settings_file()}"',
+                      message)
+        for other_system in ("Windows", "signon", "Administrator (or similar)"):
+            self.assertNotIn(other_system, message)
 
     def assert_settings_untouched(self):
         with open(self.folder.settings_file(), "rb") as settings:
@@ -129,27 +141,19 @@ class InstalledAsRoot(WindowManagerPerClass, unittest.TestCase):
             wait_until_closed(self.program, "^Wayfend Administrator$")
         return asked is None
 
-    def test_create_password_stores_nothing_and_turns_nothing_on(self):
+    def test_create_password_is_refused_before_anything_is_typed(self):
         self.lock_folder()
         self.start_as_nobody()
         for attempt in range(2):
             self.toggle()
-            create = wait_for_window(self.program, "Create a New Password")
-            self.assertIsNotNone(create, f"no Create a New Password dialog at attempt {attempt + 1}")
-            type_text(create, NEW_PASSWORD)
-            xdotool("key", "Tab")
-            type_text(create, NEW_PASSWORD)
-            xdotool("key", "Tab", "space")  # the Create Password button
-            self.assert_message(NOT_STORED)
-            self.assertIsNone(wait_for_window(self.program, "Create a New Password", timeout=2))
-            # The password is nowhere: the next shortcut asks for a first password again, never
-            # for the one just typed.
-            self.assertIsNone(wait_for_window(self.program, "Wayfend Administrator", timeout=1))
+            self.assert_cannot_store_message()
+            self.assertIsNone(wait_for_window(self.program, "Create a New Password", timeout=1),
+                              f"Create a New Password opened at attempt {attempt + 1}")
+            self.assertIsNone(wait_for_window(self.program, "Wayfend Administrator", timeout=0.5))
             self.assertEqual(magic(self.folder), "")
         self.assert_settings_untouched()
-        self.assertFalse(any(NEW_PASSWORD in line for line in self.program.lines))
 
-    def test_change_password_stores_nothing_and_the_old_one_still_works(self):
+    def test_change_password_is_refused_before_anything_is_typed_and_the_old_one_still_works(self):
         set_password(self.folder, OLD_PASSWORD)
         stored = magic(self.folder)
         self.assertTrue(stored.startswith(HASH_PREFIX), stored)
@@ -161,23 +165,14 @@ class InstalledAsRoot(WindowManagerPerClass, unittest.TestCase):
         self.assertIsNotNone(login, "no password dialog")
         xdotool("windowfocus", "--sync", login)
         xdotool("key", "Tab", "space")  # from the entry to "Change Password..."
-        change = wait_for_window(self.program, "Change Password")
-        self.assertIsNotNone(change, "no Change Password dialog")
-        type_text(change, OLD_PASSWORD)
-        for text in (NEW_PASSWORD, NEW_PASSWORD):
-            xdotool("key", "Tab")
-            type_text(change, text)
-        xdotool("key", "Tab", "space")  # the Change Password button
-        self.assert_message(NOT_STORED)
-        self.assertIsNone(wait_for_window(self.program, "Change Password", timeout=2))
+        self.assert_cannot_store_message()
+        self.assertIsNone(wait_for_window(self.program, "Change Password", timeout=1), "Change Password opened")
         # The password dialog is still open and the mode still off.
         login = wait_for_window(self.program, "Wayfend Administrator", timeout=2)
         self.assertIsNotNone(login, "the password dialog closed")
         press_key(login, "Escape")
         wait_until_closed(self.program, "^Wayfend Administrator$")
 
-        self.toggle()
-        self.assertFalse(self.enter(NEW_PASSWORD), "the password that was not stored turned the mode on")
         self.toggle()
         self.assertTrue(self.enter(OLD_PASSWORD), "the stored password no longer works")
         self.assertEqual(magic(self.folder), stored)

@@ -2,6 +2,7 @@
 
 #include "core/admin/AdminPassword.h"
 #include "core/settings/AppSettings.h"
+#include "core/log/LogFile.h"
 #include "core/support/FileUtils.h"
 
 #include <glib.h>
@@ -43,12 +44,44 @@ std::string SettingsUnreadableMessage(const std::string& settingsFile)
           "as a user who may read that file, or ask the computer's administrator to make it readable.";
 }
 
+namespace {
+
+// Who may change a file that this user may not: the account that owns it, and root. The
+// command is named by its full path, as the program folder is on no one's PATH.
+std::string SignOnAdvice(const std::string& settingsFile)
+{
+    const std::optional<std::string> owner = FileOwnerName(settingsFile);
+    std::string who;
+    if (owner && *owner == "root")
+        who = "as root, who owns the file,";
+    else if (owner)
+        who = "as " + *owner + ", who owns the file, or as root,";
+    else
+        who = "as the user who owns the file, or as root,";
+    return "To change the file, you will need to sign on to this computer " + who + " or have such a user run \""
+        + GetProgramPath("wayfendctl") + " password " + settingsFile + "\".";
+}
+
+}  // namespace
+
 std::string PasswordNotWrittenMessage(const std::string& settingsFile)
 {
     return "Unfortunately, the new password could not be stored in the Wayfend settings file " + settingsFile
-        + ", so Administrator mode stays as it was. To change the file, you will need to sign on to this computer "
-          "with Administrator (or similar) permissions, or have such a user run \"wayfendctl password "
-        + settingsFile + "\".";
+        + ", so Administrator mode stays as it was. " + SignOnAdvice(settingsFile);
+}
+
+std::string PasswordCannotBeStoredMessage(const std::string& settingsFile)
+{
+    return "Unfortunately, you do not have permission to store a new password in the Wayfend settings file "
+        + settingsFile + ". " + SignOnAdvice(settingsFile);
+}
+
+std::optional<std::string> PasswordStoreRefusal()
+{
+    const std::string settingsFile = AdminSettingsFile();
+    if (MayWriteFile(settingsFile))
+        return std::nullopt;
+    return PasswordCannotBeStoredMessage(settingsFile);
 }
 
 std::optional<std::string> NewPasswordProblem(std::string_view password)
@@ -76,8 +109,13 @@ void ToggleAdminMode(IAdminModeHost& host)
         g_bAdminMode = kAdminModeOff;  // leaving needs no password
     else if (const std::string settingsFile = AdminSettingsFile(); IsUnreadableFile(settingsFile))
         host.ShowMessage(SettingsUnreadableMessage(settingsFile));
-    else if (!IsAdminPasswordSet())
-        host.RunCreatePasswordDialog();  // the mode stays off; the next toggle asks for it
+    else if (!IsAdminPasswordSet()) {
+        // Told before anything is typed: a password typed twice and then refused helps no one.
+        if (std::optional<std::string> refusal = PasswordStoreRefusal())
+            host.ShowMessage(*refusal);
+        else
+            host.RunCreatePasswordDialog();  // the mode stays off; the next toggle asks for it
+    }
     else
         host.RunPasswordDialog();
 
@@ -88,9 +126,33 @@ void ToggleAdminMode(IAdminModeHost& host)
     host.ReloadSitesList();
 }
 
+std::string WrongPasswordLogEntry(PasswordAsker asker, int inARow, std::chrono::milliseconds wait)
+{
+    std::string entry = asker == PasswordAsker::PasswordDialog
+        ? "Wrong administrator password in the password dialog"
+        : "Wrong current password in the Change Password dialog";
+    entry += " (" + std::to_string(inARow) + " in a row)";
+    if (wait.count() > 0)
+        entry += "; the next try waits " + std::to_string(wait.count()) + " ms";
+    return entry;
+}
+
+bool CheckAdminPassword(std::string_view entered, PasswordAsker asker)
+{
+    CPasswordGuesses& guesses = AdminPasswordGuesses();
+    if (IsAdminPassword(entered)) {
+        guesses.Accepted();
+        return true;
+    }
+    const std::chrono::milliseconds wait = guesses.Refused(CPasswordGuesses::Clock::now());
+    if (g_pLogFile)
+        g_pLogFile->Write(WrongPasswordLogEntry(asker, guesses.InARow(), wait), LogCount::Always, LogBox::None);
+    return false;
+}
+
 int AdminModeForPassword(std::string_view entered)
 {
-    if (!IsAdminPassword(entered))
+    if (!CheckAdminPassword(entered, PasswordAsker::PasswordDialog))
         return kAdminModeOff;
     UpgradePlainPassword(entered);
     return kAdminModeOn;

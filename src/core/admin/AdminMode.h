@@ -4,6 +4,9 @@
 #pragma once
 
 #include "core/admin/AdminPassword.h"
+#include "core/admin/PasswordGuesses.h"
+
+#include <chrono>
 
 #include <optional>
 #include <string>
@@ -33,6 +36,12 @@ bool IsUnreadableFile(const std::string& path);
 std::string SettingsUnreadableMessage(const std::string& settingsFile);
 // Shown when a new password could not be written to the settings file.
 std::string PasswordNotWrittenMessage(const std::string& settingsFile);
+// Shown at once, in place of a dialog that sets a password, while this user may not write the
+// settings file: nothing typed there could be stored.
+std::string PasswordCannotBeStoredMessage(const std::string& settingsFile);
+// That message while a new password could not be stored in the settings file; nothing when it
+// could.
+std::optional<std::string> PasswordStoreRefusal();
 
 // Why a new password given outside the dialogs (wayfendctl) cannot be taken: not UTF-8, fewer
 // than 2 or more than 12 characters, or a control character that no entry can take. Nothing
@@ -68,12 +77,21 @@ public:
 // Command 32774: leaves administrator mode at once, or asks for the password (or for a first
 // password when none is set); every change of mode refreshes the indicator, marks the browser
 // view for re-creation and reloads the list. While the settings file exists but cannot be read
-// it offers no dialog at all and says why.
+// it offers no dialog at all and says why; while a first password could not be stored there it
+// says so before any password is typed.
 void ToggleAdminMode(IAdminModeHost& host);
 
 // The administrator password dialog's OK: the mode the entered text gives. The right password
-// replaces an older plain "Magic" with its hash.
+// replaces an older plain "Magic" with its hash. Each answer counts in AdminPasswordGuesses().
 int AdminModeForPassword(std::string_view entered);
+
+// Whether the entered text is the administrator password, as a password dialog asks it: a
+// right password ends the row of wrong ones, a wrong one adds to it and is written to the log
+// (in debug mode) with the wait it imposes; the password itself is never written.
+enum class PasswordAsker { PasswordDialog, ChangePassword };
+bool CheckAdminPassword(std::string_view entered, PasswordAsker asker);
+// The log's entry for a wrong password: the dialog, the count in a row and the wait.
+std::string WrongPasswordLogEntry(PasswordAsker asker, int inARow, std::chrono::milliseconds wait);
 
 // Change Password: enabled while each of the three entries holds at least 2 characters.
 bool IsChangePasswordEnabled(std::string_view current, std::string_view newPassword, std::string_view confirmation);

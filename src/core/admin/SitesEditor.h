@@ -19,11 +19,13 @@ namespace wayfend {
 
 class CSitesList;
 
+// The permission message. Sharing the folder does not help here: the share is read-only for
+// everyone but the folder's owner, so that no computer of the network can change the lists.
 inline constexpr const char* kNoPermissionToSave =
-    "Unfortunately, you do not have permission from Windows to modify the Wayfend websites file. To change the "
-    "file, you will need to signon to this computer with Administrator (or similar) permissions.\r\n\r\nAfter you "
-    "sign on as an Administrator, you may want to share the Wayfend folder with write permissions to avoid this "
-    "problem in the future.";
+    "Unfortunately, you do not have permission to modify the Wayfend websites file. To change the file, you will "
+    "need to sign on to this computer as the user who owns the file (or as root).\r\n\r\nAfter you sign on as "
+    "that user, make your changes on this computer: the shared Wayfend folder stays read-only for the other "
+    "computers of the network, so that none of them can change the program or its lists.";
 inline constexpr const char* kGroupNamesNotChanged = "The group names could not be changed.";
 inline constexpr const char* kSitesListFull =
     "The website was not added: the sites list is full. It holds 32767 websites, the most Wayfend can "

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
+#include <pwd.h>
 #include <glib/gstdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -426,6 +427,33 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes)
         break;
     }
     return false;
+}
+
+bool MayWriteFile(const std::string& path)
+{
+    // O_NONBLOCK: a named pipe in the file's place never holds the check up.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != ENOENT)
+        return false;
+    const std::string folder = GetFolderOfPath(FollowSymbolicLinks(path), /*dropLast=*/true);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::optional<std::string> FileOwnerName(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return std::string(found->pw_name);
+    return std::to_string(info.st_uid);
 }
 
 const char* DescribeSpecialFile(const std::string& path)

@@ -67,6 +67,12 @@ FileRead ReadRegularFile(const std::string& path);
 //   in place and flushed (room for the new content is reserved first).
 // False on failure, with errno telling why.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+// Whether a save could change the file: it opens for writing (the first thing a save asks of
+// it), or it is not there yet and its folder may be written. Nothing is changed or created.
+bool MayWriteFile(const std::string& path);
+// The name of the account that owns the file ("root"), its number when the account has no
+// name; nothing when the file is not there.
+std::optional<std::string> FileOwnerName(const std::string& path);
 // "a named pipe, not a file" and the like when the path names something other than a regular
 // file; nothing when it names a regular file or nothing at all.
 const char* DescribeSpecialFile(const std::string& path);

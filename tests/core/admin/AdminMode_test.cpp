@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +53,7 @@ protected:
     void SetUp() override { SetResourceFolder(m_resources.Path()); }
     void TearDown() override
     {
+        AdminPasswordGuesses().Accepted();
         g_bAdminMode = 0;
         AppSettings = CAppSettings{};
         ResetProgramFolders();
@@ -125,6 +129,39 @@ TEST_F(AdminModeTest, UnreadableSettingsFileOffersNoDialog)
     EXPECT_FALSE(IsUnreadableFile(settingsFile));
 }
 
+// While the settings file cannot be written, no dialog that sets a password opens: the message
+// says so at once, naming the file, its owner and the full path of wayfendctl. Root writes every
+// file, so the toggle runs in a child that becomes nobody first.
+TEST_F(AdminModeTest, SettingsFileNotWritableRefusesANewPasswordAtOnce)
+{
+    const std::string settingsFile = m_resources.Write(kSettingsFileName, "readable");
+    ASSERT_EQ(::chmod(settingsFile.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(m_resources.Path().c_str(), 0755), 0);
+    SetProgramFolder("/opt/wayfend/");
+    const std::string message = PasswordCannotBeStoredMessage(settingsFile);
+    for (const std::string& part : {settingsFile, std::string("/opt/wayfend/wayfendctl password ") + settingsFile,
+             ::geteuid() == 0 ? std::string("as root, who owns the file,") : std::string(", who owns the file, or as root,")})
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    EXPECT_EQ(message.find("Windows"), std::string::npos);
+
+    enum Outcome { kAsExpected = 0, kWrongCalls = 1, kCannotDropRoot = 3 };
+    constexpr uid_t kNobody = 65534;
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(kCannotDropRoot);
+            FakeAdminHost host(1);
+            ToggleAdminMode(host);
+            const bool refused = host.calls == Calls{"message"} && host.messages[0] == message
+                && PasswordStoreRefusal() == message;
+            ::_exit(refused && g_bAdminMode == 0 ? kAsExpected : kWrongCalls);
+        },
+        ::testing::ExitedWithCode(kAsExpected), "");
+    // Writable again, the dialog opens.
+    ASSERT_EQ(::chmod(settingsFile.c_str(), 0644), 0);
+    EXPECT_EQ(PasswordStoreRefusal(), std::nullopt);
+}
+
 // After a password button's store: OK once stored; without a hash the dialog stays open; a
 // settings file that was not written ends the dialog with cancel and a message naming it.
 TEST_F(AdminModeTest, AfterPasswordWrite)
@@ -169,6 +206,26 @@ TEST_F(AdminModeTest, PasswordDialogMode)
     EXPECT_EQ(AdminModeForPassword("MiXeD"), 1);
     EXPECT_EQ(AdminModeForPassword("mixed"), 0);
     EXPECT_EQ(AdminModeForPassword(""), 0);
+}
+
+// Both dialogs that ask for the password count wrong ones in one row, which a right one ends.
+TEST_F(AdminModeTest, WrongPasswordsInARow)
+{
+    AppSettings.adminPassword = "Secret";
+    CPasswordGuesses& guesses = AdminPasswordGuesses();
+    EXPECT_EQ(AdminModeForPassword("secret"), 0);
+    EXPECT_FALSE(CheckAdminPassword("Secre", PasswordAsker::ChangePassword));
+    EXPECT_EQ(AdminModeForPassword(""), 0);
+    EXPECT_EQ(guesses.InARow(), 3);
+    EXPECT_GT(guesses.WaitLeft(CPasswordGuesses::Clock::now()).count(), 0);
+    EXPECT_TRUE(CheckAdminPassword("Secret", PasswordAsker::ChangePassword));
+    EXPECT_EQ(guesses.InARow(), 0);
+    EXPECT_EQ(guesses.WaitLeft(CPasswordGuesses::Clock::now()).count(), 0);
+
+    EXPECT_EQ(WrongPasswordLogEntry(PasswordAsker::PasswordDialog, 3, std::chrono::milliseconds{2000}),
+        "Wrong administrator password in the password dialog (3 in a row); the next try waits 2000 ms");
+    EXPECT_EQ(WrongPasswordLogEntry(PasswordAsker::ChangePassword, 1, std::chrono::milliseconds{0}),
+        "Wrong current password in the Change Password dialog (1 in a row)");
 }
 
 // Each entry needs at least 2 characters; "é" is one character.
