@@ -2,6 +2,7 @@
 """Memory of two builds over a user's session, in one interleaved run, as ratios of medians.
 
   python3 bench/session_memory.py BEFORE AFTER [--runs 3] [--turns 3]
+  python3 bench/session_memory.py BEFORE AFTER --clicks 500 [--runs 1]
 
 BEFORE and AFTER are program folders (a build's `program`). Each run starts the program on its
 demo start page (on an X server of the script's own) with one listed website on loopback, then
@@ -10,6 +11,12 @@ page, with the browser view parked), and so on, ending on the website. Two secon
 step the script reads the Pss of the program's whole process tree and counts its web processes.
 It prints, per step, the median Pss of each build and the ratio after / before, and the mean
 over the steps. Runs alternate between the builds. Nothing outside loopback is contacted.
+
+With --clicks N the runs are a day at a kiosk instead: N clicks on the websites of the tree, five
+websites on five loopback addresses taken in turn, and N clicks on a link of a listed website
+that leads to its next page, each click waiting for its page's caption. It prints the Pss of
+the process tree after 10 clicks and after N, and their ratio, of each build and each kind of
+click.
 """
 
 import argparse
@@ -72,13 +79,112 @@ def session(program_dir, site, display, turns):
     return steps
 
 
+TREE_WEBSITES = 5
+WEBSITE_ROW_PITCH = 22  # the tree's rows, in the main window's co-ordinates
+FIRST_MEASURE = 10
+CAPTION_TIMEOUT = 20
+# A link that covers the page, to the page after it.
+LINK_PAGE = ("<!DOCTYPE html><title>Link {n}</title><style>a{{position:absolute;inset:0;display:block}}</style>"
+             "<a href=\"/link/{next}\">Page {n} of a listed website: the next page</a>"
+             + WEBSITE_PAGE[len("<title>Website</title>"):].replace("{", "{{").replace("}", "}}"))
+PAGE_MIDDLE = (700, 500)
+
+
+def wait_for_caption(window, caption):
+    deadline = time.monotonic() + CAPTION_TIMEOUT
+    while time.monotonic() < deadline:
+        if wayfend_e2e.xdotool("getwindowname", window, check=False).strip() == caption:
+            return
+        time.sleep(0.02)
+    raise RuntimeError(f"the caption never became {caption!r}")
+
+
+def clicks_session(program_dir, websites, display, clicks, kind):
+    """{clicks: Pss KiB} after FIRST_MEASURE and after `clicks` clicks of the kind ("tree" or
+    "links")."""
+    wayfend_e2e.PROGRAM_DIR = program_dir
+    wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
+    folder = wayfend_e2e.ProgramFolder()
+    if kind == "tree":
+        rows = [("Test", f"Website {i + 1}", site.url("/website")) for i, site in enumerate(websites)]
+    else:
+        rows = [("Test", "Links", websites[0].url("/link/0"))]
+    wayfend_e2e.write_sites_list(os.path.join(folder.resources, "wayfend.wfd"), rows)
+    env = dict(os.environ, DISPLAY=display, HOME=folder.path, XDG_RUNTIME_DIR=folder.path, NO_AT_BRIDGE="1")
+    env.pop("WAYLAND_DISPLAY", None)
+    os.environ["DISPLAY"] = display  # xdotool's
+    program = wayfend_e2e.RunningProgram(folder, env=env)
+    figures = {}
+    try:
+        windows = wayfend_e2e.find_windows("^Wayfend$", pid=program.process.pid)
+        if not windows:
+            raise RuntimeError("the main window did not appear")
+        window = windows[0]
+        wayfend_e2e.wait_until_drawn(window)
+        if kind == "links":
+            wayfend_e2e.click_at(window, wayfend_e2e.TREE_X, wayfend_e2e.WEBSITE_ROW_Y)
+            wait_for_caption(window, "Wayfend: Link 0")
+        for click in range(1, clicks + 1):
+            if kind == "tree":
+                row = click % TREE_WEBSITES
+                wayfend_e2e.click_at(window, wayfend_e2e.TREE_X, wayfend_e2e.WEBSITE_ROW_Y + row * WEBSITE_ROW_PITCH)
+                wait_for_caption(window, f"Wayfend: Website {row + 1}")
+            else:
+                wayfend_e2e.click_at(window, *PAGE_MIDDLE)
+                wait_for_caption(window, f"Wayfend: Link {click}")
+            if click in (FIRST_MEASURE, clicks):
+                time.sleep(SETTLE_SECONDS)
+                figures[click] = tree_figures(program.process.pid)[0]
+    finally:
+        bench.stop_tree(program.process)
+        folder.remove()
+    return figures
+
+
+def clicks_main(args, builds):
+    screen = bench.FramebufferScreen()
+    websites = [wayfend_e2e.LoopbackSite(f"127.0.0.{i + 1}") for i in range(TREE_WEBSITES)]
+    for i, site in enumerate(websites):
+        # Each website has a title of its own: the caption tells when the clicked one is shown.
+        site.page("/website", f"<title>Website {i + 1}</title>" + WEBSITE_PAGE[len("<title>Website</title>"):])
+    for n in range(args.clicks + 1):
+        websites[0].page(f"/link/{n}", LINK_PAGE.format(n=n, next=n + 1))
+    results = {(name, kind): [] for name in builds for kind in ("tree", "links")}
+    try:
+        for run in range(args.runs):
+            for kind in ("tree", "links"):
+                for name, program_dir in builds.items():
+                    results[(name, kind)].append(clicks_session(program_dir, websites, screen.display,
+                                                                args.clicks, kind))
+                    print(f"  {name}, {kind} clicks, run {run + 1} of {args.runs} done", file=sys.stderr, flush=True)
+    finally:
+        for site in websites:
+            site.close()
+        screen.close()
+    rows = []
+    for (name, kind), runs in results.items():
+        first = statistics.median(run[FIRST_MEASURE] for run in runs)
+        last = statistics.median(run[args.clicks] for run in runs)
+        rows.append([name, kind, mib(first), mib(last), bench.ratio(last, first)])
+    bench.print_table(f"Pss of the process tree after {FIRST_MEASURE} and {args.clicks} clicks, medians of "
+                      f"{args.runs} runs", ["build", "clicks on", f"{FIRST_MEASURE} MiB", f"{args.clicks} MiB",
+                                            f"{args.clicks} / {FIRST_MEASURE}"], rows)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("before", help="the program folder of the first build")
     parser.add_argument("after", help="the program folder of the second build")
     parser.add_argument("--runs", type=int, default=3, help="sessions of each build (median)")
     parser.add_argument("--turns", type=int, default=3, help="turns from the website to the start page and back")
+    parser.add_argument("--clicks", type=int, default=0,
+                        help="clicks on the tree's websites and on a website's links instead of turns")
     args = parser.parse_args()
+    if args.clicks:
+        if args.clicks <= FIRST_MEASURE:
+            parser.error(f"--clicks must be more than {FIRST_MEASURE}")
+        clicks_main(args, {"before": os.path.abspath(args.before), "after": os.path.abspath(args.after)})
+        return
 
     screen = bench.FramebufferScreen()
     site = wayfend_e2e.LoopbackSite("127.0.0.1")

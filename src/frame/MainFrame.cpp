@@ -170,7 +170,10 @@ CMainFrame::~CMainFrame()
     SetHelpRequestHandler(nullptr);
     SetCommandRoute(nullptr);
     CProjectHtmlView::SetFrameHooks(nullptr, nullptr);
-    SetRightWidget(nullptr);
+    RemoveRightWidget(m_pHtmlView.get());
+    RemoveRightWidget(m_pBrowserView.get());
+    for (const std::unique_ptr<CWFDBrowseView>& view : m_retiredBrowserViews)
+        RemoveRightWidget(view.get());
 }
 
 std::vector<CCommandTarget*> CMainFrame::CommandRoute()
@@ -433,21 +436,32 @@ void CMainFrame::WinHelp(unsigned context, HelpCommand command)
 
 void CMainFrame::SetRightWidget(Gtk::Widget* widget)
 {
-    if (m_pRightWidget)
-        m_rightPane.remove(*m_pRightWidget);
     m_pRightWidget = widget;
-    if (widget) {
-        m_rightPane.pack_start(*widget, Gtk::PACK_EXPAND_WIDGET);
-        widget->show();
-    }
+    if (!widget)
+        return;
+    if (widget->get_parent() != &m_rightPane)
+        m_rightPane.add(*widget);
+    widget->show();
+    m_rightPane.set_visible_child(*widget);
+}
+
+void CMainFrame::RemoveRightWidget(Gtk::Widget* widget)
+{
+    if (!widget)
+        return;
+    if (m_pRightWidget == widget)
+        m_pRightWidget = nullptr;
+    if (widget->get_parent() == &m_rightPane)
+        m_rightPane.remove(*widget);
 }
 
 void CMainFrame::RetireRightView()
 {
     if (m_pRightWidget && m_pBrowserView && m_pRightWidget == m_pBrowserView.get() && !g_bRecreateBrowserView) {
-        // Parked: out of the pane, hidden, with its history.
-        SetRightWidget(nullptr);
+        // Parked: hidden in its place in the pane, with its history. A hidden view is one the
+        // pane's stack never shows by itself.
         m_pBrowserView->hide();
+        m_pRightWidget = nullptr;
         m_pActiveView = nullptr;
         return;
     }
@@ -455,14 +469,18 @@ void CMainFrame::RetireRightView()
         m_tree.setSelectionEnabled(false);
     if (m_tree.widget)
         m_tree.widget->grab_focus();
-    SetRightWidget(nullptr);
     m_pActiveView = nullptr;
-    m_pHtmlView.reset();
+    if (m_pHtmlView) {
+        RemoveRightWidget(m_pHtmlView.get());
+        m_pHtmlView.reset();
+    }
     if (m_pBrowserView && g_bRecreateBrowserView) {
         // Destroyed once the current handler has returned: its own signals may be running.
+        RemoveRightWidget(m_pBrowserView.get());
         m_retiredBrowserViews.push_back(std::move(m_pBrowserView));
         PostToTarget(*this, [this] { m_retiredBrowserViews.clear(); });
     }
+    m_pRightWidget = nullptr;
     if (m_tree.setSelectionEnabled)
         m_tree.setSelectionEnabled(true);
 }

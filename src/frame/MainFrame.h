@@ -2,7 +2,9 @@
 // the sites tree on the left and, on the right, either the HTML view (the tree's root and
 // groups) or the browser view (a website). The browser view is parked, not destroyed, while
 // the HTML view is shown, so its history survives; it is built anew after the administrator
-// mode changed.
+// mode changed. The right pane is a stack that holds both views in place and shows one: a view
+// is never taken out of its pane and put back (the engine keeps memory of every web view that
+// changes its parent, about 10 MiB a time).
 #pragma once
 
 #include "browse/ProjectHtmlView.h"
@@ -19,6 +21,7 @@
 #include <gtkmm/menubar.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/paned.h>
+#include <gtkmm/stack.h>
 #include <gtkmm/statusbar.h>
 #include <gtkmm/toggletoolbutton.h>
 #include <gtkmm/toolbar.h>
@@ -103,7 +106,10 @@ private:
     void ToggleWebsitesList();
     void ActivateRightPane();
     void RetireRightView();
+    // Shows the view in the right pane, adding it to the pane's stack when it is new there.
     void SetRightWidget(Gtk::Widget* widget);
+    // Takes a view that is about to be destroyed out of the right pane.
+    void RemoveRightWidget(Gtk::Widget* widget);
     std::vector<CCommandTarget*> CommandRoute();
     void RepositionIndicator(bool visible);
     // Once the current layout is done, the indicator moves clear of what changed.
@@ -122,7 +128,7 @@ private:
     Glib::RefPtr<Gtk::AccelGroup> m_accelerators;
     Gtk::Toolbar m_toolbar;
     Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::Box m_rightPane{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Stack m_rightPane;
     Gtk::Box m_statusRow{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Statusbar m_statusBar;
     CStatusLine m_statusLine;
