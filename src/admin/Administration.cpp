@@ -108,6 +108,12 @@ void ToggleAdminMode()
     ToggleAdminMode(host);
 }
 
+void StartAfresh()
+{
+    CAdminModeHost host;
+    StartAfresh(host);
+}
+
 int AddWebsite(const std::string& title, const std::string& url)
 {
     return WithEditor([&](CSitesEditor& editor) { return editor.AddWebsite(title, url); });

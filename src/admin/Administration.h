@@ -19,6 +19,10 @@ void InstallAdministration(AdminHooks hooks);
 // mode indicator is refreshed, the browser view marked for re-creation and the list reloaded.
 void ToggleAdminMode();
 
+// The idle reset: administrator mode off, the browser view marked for re-creation and the list
+// reloaded, which shows the start page.
+void StartAfresh();
+
 // Command 32790 (PreferencesDlg.h).
 void ShowPreferences();
 

@@ -6,6 +6,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/support/CommandIds.h"
 #include "core/support/FileUtils.h"
+#include "core/support/IdleReset.h"
 #include "toolkit/Commands.h"
 #include "toolkit/DialogFont.h"
 #include "toolkit/MessageBox.h"
@@ -61,6 +62,12 @@ CPreferencesDlg::CPreferencesDlg()
     m_allowFileUrls.set_name("1020");
     m_allowMailTo.set_name("1026");
     m_allowJavaGoogleUrls.set_name("1027");
+    m_idleResetLabel.set_name("1042");
+    m_idleResetMinutes.set_name("1043");
+    m_idleResetMinutes.set_range(0, kMaxIdleResetMinutes);
+    m_idleResetMinutes.set_increments(1, 5);
+    m_idleResetMinutes.set_digits(0);
+    m_idleResetMinutes.set_numeric(true);
     // Read-only: the path changes only through "Browse...".
     m_path.set_editable(false);
     m_path.set_width_chars(kPathWidthChars);
@@ -80,6 +87,14 @@ CPreferencesDlg::CPreferencesDlg()
         box->set_margin_start(kOptionsIndent);
         grid->attach(*box, 0, top++, 2, 1);
     }
+    // A kiosk's visitors leave nothing for the next: the program clears everything of a visit
+    // once nobody has used it for so many minutes.
+    auto* idleRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kDialogSpacing));
+    idleRow->set_margin_start(kOptionsIndent);
+    SetUpLabel(m_idleResetLabel);
+    idleRow->pack_start(m_idleResetLabel, Gtk::PACK_SHRINK);
+    idleRow->pack_start(m_idleResetMinutes, Gtk::PACK_SHRINK);
+    grid->attach(*idleRow, 0, top++, 2, 1);
     get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
 
     m_pHelp = add_button("Help...", kHelpResponse);
@@ -111,6 +126,7 @@ void CPreferencesDlg::OnInitDialog()
     m_allowFileUrls.set_active(current.allowFileUrls != 0);
     m_allowMailTo.set_active(current.allowMailTo != 0);
     m_allowJavaGoogleUrls.set_active(current.allowJavaGoogleUrls != 0);
+    m_idleResetMinutes.set_value(current.idleResetMinutes);
 }
 
 int CPreferencesDlg::DoModal()
@@ -180,6 +196,9 @@ bool CPreferencesDlg::OnOK()
     choices.allowFileUrls = m_allowFileUrls.get_active() ? 1 : 0;
     choices.allowMailTo = m_allowMailTo.get_active() ? 1 : 0;
     choices.allowJavaGoogleUrls = m_allowJavaGoogleUrls.get_active() ? 1 : 0;
+    // A number typed but not yet taken by the box counts as well.
+    m_idleResetMinutes.update();
+    choices.idleResetMinutes = m_idleResetMinutes.get_value_as_int();
     const std::string message = StorePreferences(choices, m_nSitesFileChanged);
     if (message.empty())
         return true;

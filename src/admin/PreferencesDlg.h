@@ -1,5 +1,6 @@
-// CPreferencesDlg (dialog 182, "Preferences"): the sites list file and the permissions (reject
-// sound, printing, local files, e-mail links, addresses that contain "java" or "google"). The path changes only through
+// CPreferencesDlg (dialog 182, "Preferences"): the sites list file, the permissions (reject
+// sound, printing, local files, e-mail links, addresses that contain "java" or "google") and the
+// idle reset's minutes. The path changes only through
 // "Browse..."; OK checks it and stores everything in AppSettings and the settings file.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/spinbutton.h>
 
 #include <memory>
 #include <string>
@@ -51,6 +53,8 @@ private:
     Gtk::CheckButton m_allowFileUrls{"Allow local files to be displayed"};  // 1020
     Gtk::CheckButton m_allowMailTo{"Allow email links (\"mailto:\")"};  // 1026
     Gtk::CheckButton m_allowJavaGoogleUrls{kAllowJavaGoogleUrlsCaption};  // 1027
+    Gtk::Label m_idleResetLabel{"Start afresh after this many minutes without input (0: never):"};  // 1042
+    Gtk::SpinButton m_idleResetMinutes;  // 1043
     Gtk::Button* m_pHelp = nullptr;  // 3
 };
 

@@ -13,22 +13,6 @@
 
 namespace wayfend {
 
-namespace {
-
-// The kiosk session (the display manager's "Wayfend Kiosk" entry) runs the program alone on
-// the display and ends when the program ends: there an ordinary user's Exit would leave the
-// kiosk, so only the administrator may end it.
-bool IsKioskSession()
-{
-    static const bool kiosk = [] {
-        const char* session = g_getenv("WAYFEND_SESSION");
-        return session && std::string_view(session) == "kiosk";
-    }();
-    return kiosk;
-}
-
-}  // namespace
-
 CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout)
     : m_mainWindow(std::move(mainWindow))
     , m_showAbout(std::move(showAbout))
@@ -51,6 +35,8 @@ CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::functi
             if (Gtk::Window* window = m_mainWindow())
                 window->close();
         },
+        // The kiosk session ends when the program ends: there an ordinary user's Exit would
+        // leave the kiosk, so only the administrator may end it.
         [](CCmdUI& ui) { ui.enabled = !IsKioskSession() || g_bAdminMode == 1; });
 }
 

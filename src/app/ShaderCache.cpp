@@ -1,7 +1,6 @@
 #include "app/ShaderCache.h"
 
 #include <glib.h>
-#include <webkit2/webkit2.h>
 
 #include <memory>
 
@@ -26,11 +25,6 @@ std::optional<std::string> PrepareShaderCache()
         return std::nullopt;
     g_setenv(kShaderCacheVariable, folder.get(), TRUE);
     return std::string(folder.get());
-}
-
-void MountShaderCache(WebKitWebContext* context, const std::string& folder)
-{
-    webkit_web_context_add_path_to_sandbox(context, folder.c_str(), /*read_only=*/FALSE);
 }
 
 }  // namespace wayfend

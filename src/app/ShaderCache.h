@@ -9,17 +9,12 @@
 #include <optional>
 #include <string>
 
-typedef struct _WebKitWebContext WebKitWebContext;
-
 namespace wayfend {
 
 // Creates the program's cache folder and points Mesa's shader cache into it, unless the
 // environment already chose a folder. Changes the environment, so it runs before any thread of
-// the toolkit does. The folder the web processes need mounted; nothing when there is none.
+// the toolkit does. The folder the web processes need mounted (AddWritableSandboxPath); nothing
+// when there is none.
 std::optional<std::string> PrepareShaderCache();
-
-// Mounts the shader cache folder, writable, in the web processes' sandbox; before the first
-// web process starts.
-void MountShaderCache(WebKitWebContext* context, const std::string& folder);
 
 }  // namespace wayfend

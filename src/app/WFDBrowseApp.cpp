@@ -1,6 +1,8 @@
 #include "app/WFDBrowseApp.h"
 
+#include "admin/Administration.h"
 #include "app/AppCommands.h"
+#include "app/IdleWatch.h"
 #include "app/SessionEnd.h"
 #include "app/ShaderCache.h"
 #include "app/SitesTreePane.h"
@@ -158,7 +160,7 @@ bool CWFDBrowseApp::InitInstance()
     if (!GetWebContext())
         return Stop(kMessageEngineFailed);
     if (!m_strShaderCacheFolder.empty())
-        MountShaderCache(GetWebContext(), m_strShaderCacheFolder);
+        AddWritableSandboxPath(m_strShaderCacheFolder);
     InstallSoundPlayer();
     InstallProblemReports();
     DetermineNetworkLocation(settingsPath);
@@ -210,6 +212,8 @@ bool CWFDBrowseApp::InitInstance()
     // The window, and the tree's root selected once it is up.
     m_pMainWindow->show();
     PostCommand(*m_pMainWindow, cmd::kSelectTreeRoot);
+    // From now on a kiosk starts afresh for the next visitor once nobody has used it for a while.
+    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, [] { StartAfresh(); });
 
     if (m_bStartupTrace)
         Trace("Startup complete");
@@ -267,6 +271,7 @@ bool CWFDBrowseApp::CreateMainWindow()
 
 int CWFDBrowseApp::ExitInstance()
 {
+    m_pIdleWatch.reset();
     m_pMainWindow.reset();
     DestroySitesTree();
     DestroyModeIndicator();

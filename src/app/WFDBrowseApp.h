@@ -20,6 +20,7 @@ namespace wayfend {
 class CMainFrame;
 class CAppCommands;
 class CSessionEndWatch;
+class CIdleWatch;
 }
 
 namespace wayfend {
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pMainWindow;
     std::unique_ptr<CSessionEndWatch> m_pSessionEndWatch;
+    std::unique_ptr<CIdleWatch> m_pIdleWatch;
     bool m_bSessionEnding = false;
 };
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace wayfend {
 
 namespace {
@@ -46,30 +48,62 @@ WebKitMemoryPressureSettings* NewMemoryPressureSettings()
     return settings;
 }
 
+// Our reference to the current context; never released at exit, when the toolkit may be gone.
+WebKitWebContext* g_pContext = nullptr;
+std::vector<std::string> g_sandboxPaths;
+
+// A new context, with its one reference for the caller.
+WebKitWebContext* NewWebContext()
+{
+    // Nothing of one user's browsing is kept for the next: cookies, storage, the cache and
+    // the HSTS store live in memory only and go with the context.
+    g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
+    g_autoptr(WebKitMemoryPressureSettings) memory = NewMemoryPressureSettings();
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+        "memory-pressure-settings", memory, nullptr));
+    // Pages draw classic scroll bars, always there while a page scrolls and never over its
+    // content: a press on one is told from a press on the page by where it falls.
+    g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
+    // Pages run in a bubblewrap sandbox: a hostile page that breaks the web process still
+    // cannot read the program folder's files or the user's home.
+    webkit_web_context_set_sandbox_enabled(context, TRUE);
+    for (const std::string& path : g_sandboxPaths)
+        webkit_web_context_add_path_to_sandbox(context, path.c_str(), /*read_only=*/FALSE);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    // A certificate error fails the load; no exception is ever offered.
+    webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+    g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+    return context;
+}
+
 }  // namespace
 
 WebKitWebContext* GetWebContext()
 {
-    static WebKitWebContext* context = [] {
-        // Nothing of one user's browsing is kept for the next: cookies, storage, the cache and
-        // the HSTS store live in memory only and go with the program.
-        g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
-        g_autoptr(WebKitMemoryPressureSettings) memory = NewMemoryPressureSettings();
-        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
-            "memory-pressure-settings", memory, nullptr));
-        // Pages draw classic scroll bars, always there while a page scrolls and never over its
-        // content: a press on one is told from a press on the page by where it falls.
-        g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
-        // Pages run in a bubblewrap sandbox: a hostile page that breaks the web process still
-        // cannot read the program folder's files or the user's home.
-        webkit_web_context_set_sandbox_enabled(created, TRUE);
-        webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_WEB_BROWSER);
-        // A certificate error fails the load; no exception is ever offered.
-        webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
-        g_signal_connect(created, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
-        return created;
-    }();
-    return context;
+    if (!g_pContext)
+        g_pContext = NewWebContext();
+    return g_pContext;
+}
+
+void AddWritableSandboxPath(const std::string& folder)
+{
+    g_sandboxPaths.push_back(folder);
+    if (g_pContext)
+        webkit_web_context_add_path_to_sandbox(g_pContext, folder.c_str(), /*read_only=*/FALSE);
+}
+
+void RenewWebContext()
+{
+    if (g_pContext) {
+        // The old session's data goes at once, not only when its last view has gone; the clear
+        // keeps its manager until it is done.
+        WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(g_pContext);
+        webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
+    }
+    WebKitWebContext* old = g_pContext;
+    g_pContext = NewWebContext();
+    if (old)
+        g_object_unref(old);
 }
 
 }  // namespace wayfend

@@ -49,6 +49,23 @@ void CloseThreadDialogs()
         SendCloseRequest(dialog.get());
 }
 
+void CloseOwnWindowsExcept(const std::function<bool(GtkWindow*)>& keep)
+{
+    std::vector<GObjectPtr<GtkWindow>> windows;
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL && gtk_widget_get_visible(GTK_WIDGET(window))
+            && !keep(window))
+            windows.push_back(GObjectPtr<GtkWindow>::Share(window));
+    }
+    for (const GObjectPtr<GtkWindow>& window : windows) {
+        // An earlier window's close may have closed this one already.
+        if (gtk_widget_get_visible(GTK_WIDGET(window.get())))
+            SendCloseRequest(window.get());
+    }
+}
+
 int CloseOwnWindowsCaptioned(const std::string& caption)
 {
     std::vector<GObjectPtr<GtkWindow>> windows;

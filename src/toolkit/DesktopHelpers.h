@@ -6,6 +6,9 @@
 #include <gdk/gdk.h>
 #include <gdkmm/pixbuf.h>
 
+#include <functional>
+#include <string>
+
 typedef struct _GtkWindow GtkWindow;
 
 namespace wayfend {
@@ -17,6 +20,11 @@ void SendCloseRequest(GtkWindow* window);
 // Closes every dialog window of the program (modal or not, the mode indicator included), each
 // handling its close before the next; the main window and other windows are left alone.
 void CloseThreadDialogs();
+
+// Asks every visible top-level window of the program to close (dialogs, message boxes, print
+// previews, the help window...), each handling its close before the next, except the windows
+// `keep` names.
+void CloseOwnWindowsExcept(const std::function<bool(GtkWindow*)>& keep);
 
 // Asks each of the program's own visible top-level windows whose caption equals the text,
 // letter case aside, to close, as the window manager would; another program's windows are never

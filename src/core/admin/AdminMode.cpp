@@ -150,6 +150,16 @@ bool CheckAdminPassword(std::string_view entered, PasswordAsker asker)
     return false;
 }
 
+void StartAfresh(IAdminModeHost& host)
+{
+    const bool wasOn = g_bAdminMode == kAdminModeOn;
+    g_bAdminMode = kAdminModeOff;
+    if (wasOn)
+        host.RefreshModeIndicator();
+    host.MarkBrowserViewForRecreation();
+    host.ReloadSitesList();
+}
+
 int AdminModeForPassword(std::string_view entered)
 {
     if (!CheckAdminPassword(entered, PasswordAsker::PasswordDialog))

@@ -81,6 +81,11 @@ public:
 // says so before any password is typed.
 void ToggleAdminMode(IAdminModeHost& host);
 
+// The idle reset: administrator mode goes off without a word, and whether it was on or not the
+// browser view is marked for re-creation (its history goes with it) and the list reloaded, which
+// shows the start page.
+void StartAfresh(IAdminModeHost& host);
+
 // The administrator password dialog's OK: the mode the entered text gives. The right password
 // replaces an older plain "Magic" with its hash. Each answer counts in AdminPasswordGuesses().
 int AdminModeForPassword(std::string_view entered);

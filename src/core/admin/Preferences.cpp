@@ -3,6 +3,7 @@
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
+#include "core/support/IdleReset.h"
 
 namespace wayfend {
 
@@ -24,6 +25,7 @@ PreferencesChoices CurrentPreferences()
         .allowFileUrls = AsFlag(AppSettings.allowFileUrls),
         .allowMailTo = AsFlag(AppSettings.allowMailTo),
         .allowJavaGoogleUrls = AsFlag(AppSettings.allowJavaGoogleUrls),
+        .idleResetMinutes = AppSettings.idleResetMinutes,
     };
 }
 
@@ -36,6 +38,8 @@ std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileCh
         return kSitesFileNameEmpty;
     if (HoldsTabOrLineBreak(path))
         return kSitesFilePathHoldsLineBreak;
+    if (choices.idleResetMinutes < 0 || choices.idleResetMinutes > kMaxIdleResetMinutes)
+        return kIdleResetOutOfRange;
 
     if (path != AppSettings.sitesFilePath) {
         ++sitesFileChanged;
@@ -54,6 +58,10 @@ std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileCh
     PutSettingInt("Setup", "AllowPrint", AppSettings.allowPrint);
     PutSettingInt("Setup", "AllowMailTo", AppSettings.allowMailTo);
     PutSettingInt("Setup", "AllowJavaGoogleUrls", AppSettings.allowJavaGoogleUrls);
+    if (choices.idleResetMinutes != AppSettings.idleResetMinutes) {
+        AppSettings.idleResetMinutes = choices.idleResetMinutes;
+        PutSettingInt("Setup", "IdleResetMinutes", AppSettings.idleResetMinutes);
+    }
     return {};
 }
 

@@ -1,5 +1,6 @@
 // The Preferences dialog's choices and their storing, apart from the window: the sites list
-// file and the permissions that the navigation guard and the page views read.
+// file, the permissions that the navigation guard and the page views read, and the idle reset's
+// minutes.
 #pragma once
 
 #include "core/settings/SettingsStore.h"
@@ -26,6 +27,7 @@ inline constexpr const char* kSitesFilePathHoldsLineBreak =
 // The check box of the preference that turns the word rules ("java", "google") off, as the
 // dialog, its help page and wayfendctl explain name it.
 inline constexpr const char* kAllowJavaGoogleUrlsCaption = "Allow listed addresses that contain \"java\" or \"google\"";
+inline constexpr const char* kIdleResetOutOfRange = "The minutes without input must be a number from 0 to 1440.";
 
 struct PreferencesChoices {
     std::string sitesFilePath;
@@ -34,6 +36,8 @@ struct PreferencesChoices {
     int allowFileUrls = 0;
     int allowMailTo = 0;
     int allowJavaGoogleUrls = 0;
+    // Minutes without input before the program starts afresh; 0: never.
+    int idleResetMinutes = 0;
 };
 
 // The choices as AppSettings holds them (any non-zero flag is a ticked box).
@@ -42,7 +46,9 @@ PreferencesChoices CurrentPreferences();
 // OK: the path is trimmed at both ends and refused when empty, too long, or holding a tab or a
 // line break (the message is returned and nothing is stored). Otherwise a path different from sitesFilePath (letter case
 // counting) is stored in AppSettings and written to "SitesFile", raising `sitesFileChanged`;
-// the flags are stored as 1 or 0 and written. Returns the message, or empty when stored.
+// the flags are stored as 1 or 0 and written; the idle reset's minutes (0 to 1440, else refused
+// like a bad path) are written only when they changed, so that the kiosk session's default
+// stays a default. Returns the message, or empty when stored.
 std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged);
 
 }  // namespace wayfend

@@ -3,6 +3,12 @@
 #include "core/admin/AdminPassword.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/support/FileUtils.h"
+#include "core/support/IdleReset.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace wayfend {
 
@@ -11,6 +17,15 @@ int debugLevel = 0;
 std::string displayName;
 int g_bAdminMode = 0;
 int g_nUserProblemReports = 0;
+
+bool IsKioskSession()
+{
+    static const bool kiosk = [] {
+        const char* session = g_getenv("WAYFEND_SESSION");
+        return session && std::string_view(session) == "kiosk";
+    }();
+    return kiosk;
+}
 
 void LoadAppSettings()
 {
@@ -33,6 +48,10 @@ void LoadAppSettings()
     AppSettings.allowPrint = GetSettingInt("Setup", "AllowPrint", 1);
     AppSettings.allowMailTo = GetSettingInt("Setup", "AllowMailTo", 0);
     AppSettings.allowJavaGoogleUrls = GetSettingInt("Setup", "AllowJavaGoogleUrls", 0);
+    // A kiosk serves one visitor after another: there the reset is on unless the file says
+    // otherwise. A negative value is off, like 0.
+    const int idleMinutes = GetSettingInt("Setup", "IdleResetMinutes", IsKioskSession() ? kKioskIdleResetMinutes : 0);
+    AppSettings.idleResetMinutes = std::clamp(idleMinutes, 0, kMaxIdleResetMinutes);
 
     std::string welcome = GetSettingString("Setup", "Welcome", "");
     AppSettings.welcomeUrl = welcome.empty() ? std::string(kDefaultWelcomePage) : welcome;

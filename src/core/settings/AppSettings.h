@@ -18,6 +18,9 @@ struct CAppSettings {
     // Addresses that contain "java" or "google" are judged by the list like any other, instead
     // of being refused as a popup or a search engine.
     int allowJavaGoogleUrls = 0;
+    // Minutes without keyboard or mouse input before the program starts afresh for the next
+    // visitor ("IdleResetMinutes"); 0: never.
+    int idleResetMinutes = 0;
 };
 
 extern CAppSettings AppSettings;
@@ -42,6 +45,10 @@ inline constexpr const char* kSettingsFileName = "Wayfend.ini";
 inline constexpr const char* kDefaultDisplayName = "Wayfend";
 // The longest administrator password that "Magic" may hold in the clear (older installations).
 inline constexpr std::size_t kMaxPlainPasswordLength = 12;
+
+// Whether the program runs in the kiosk session (the session launcher sets WAYFEND_SESSION to
+// "kiosk"): there it runs alone on the display, all day, for one visitor after another.
+bool IsKioskSession();
 
 // Fills AppSettings from the settings; never fails.
 void LoadAppSettings();

@@ -100,6 +100,27 @@ TEST_F(AdminModeTest, Toggle)
     }
 }
 
+// Starting afresh asks no password and shows no dialog; the mode goes off, and the browser view
+// and the list are made anew whether it was on or not.
+TEST_F(AdminModeTest, StartAfresh)
+{
+    struct Case {
+        int modeBefore;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {1, kAfterChange},
+        {0, {"recreate", "reload"}},
+    };
+    for (const Case& c : cases) {
+        g_bAdminMode = c.modeBefore;
+        FakeAdminHost host(1);
+        StartAfresh(host);
+        EXPECT_EQ(g_bAdminMode, 0) << c.modeBefore;
+        EXPECT_EQ(host.calls, c.calls) << c.modeBefore;
+    }
+}
+
 // A settings file that exists but cannot be read hides the password it holds: no dialog is
 // offered, neither for the password nor for a new one, and a message says why. Leaving the
 // mode still needs nothing. (A folder in the file's place cannot be read even by root.)

@@ -7,6 +7,7 @@
 #include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/FileUtils.h"
+#include "core/support/IdleReset.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,45 @@ TEST_F(PreferencesTest, FlagsAreStored)
     EXPECT_EQ(AppSettings.allowPrint, 0);
     EXPECT_EQ(AppSettings.allowMailTo, 1);
     EXPECT_EQ(AppSettings.allowJavaGoogleUrls, 1);
+}
+
+// The idle reset's minutes: 0 to 1440, refused with nothing stored outside that; written only
+// when they changed, so that a default (the kiosk session's 5) is not pinned by an unrelated OK.
+TEST_F(PreferencesTest, IdleResetMinutes)
+{
+    struct Case {
+        int minutes;
+        std::string message;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {0, "", "absent"},
+        {5, "", "5"},
+        {kMaxIdleResetMinutes, "", "1440"},
+        {-1, kIdleResetOutOfRange, "absent"},
+        {kMaxIdleResetMinutes + 1, kIdleResetOutOfRange, "absent"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        PreferencesChoices choices = CurrentPreferences();
+        EXPECT_EQ(choices.idleResetMinutes, 0);
+        choices.idleResetMinutes = c.minutes;
+        choices.allowMailTo = 1;
+        int changed = 0;
+        EXPECT_EQ(StorePreferences(choices, changed), c.message) << c.minutes;
+        EXPECT_EQ(Stored("IdleResetMinutes"), c.stored) << c.minutes;
+        EXPECT_EQ(Stored("AllowMailTo"), c.message.empty() ? "1" : "absent") << c.minutes;
+        EXPECT_EQ(AppSettings.idleResetMinutes, c.message.empty() ? c.minutes : 0) << c.minutes;
+    }
+    // Stored minutes last a restart.
+    PreferencesChoices choices = CurrentPreferences();
+    choices.idleResetMinutes = 12;
+    int changed = 0;
+    EXPECT_EQ(StorePreferences(choices, changed), "");
+    m_store.Load(m_store.FilePath());
+    LoadAppSettings();
+    EXPECT_EQ(AppSettings.idleResetMinutes, 12);
 }
 
 }  // namespace

@@ -46,6 +46,21 @@ TEST_F(AppSettingsLoad, DefaultsWhenNothingIsStored)
     // The word rules ("java", "google") are on until the administrator turns them off.
     EXPECT_EQ(AppSettings.allowJavaGoogleUrls, 0);
     EXPECT_EQ(AppSettings.welcomeUrl, kDefaultWelcomePage);
+    // Outside the kiosk session nothing is reset by default.
+    EXPECT_EQ(AppSettings.idleResetMinutes, 0);
+}
+
+TEST_F(AppSettingsLoad, IdleResetMinutesFromZeroToADay)
+{
+    struct Case {
+        std::string value;
+        int expected;
+    };
+    const Case cases[] = {{"5", 5}, {"0", 0}, {"-7", 0}, {"1440", 1440}, {"99999", 1440}, {"soon", 0}};
+    for (const Case& c : cases) {
+        Load("Setup\tIdleResetMinutes\t" + c.value + "\r\n");
+        EXPECT_EQ(AppSettings.idleResetMinutes, c.expected) << c.value;
+    }
 }
 
 TEST_F(AppSettingsLoad, SitesFileWithoutAFolderLiesInTheResourceFolder)
