@@ -19,6 +19,9 @@ constexpr SettingKey kKeys[] = {
     {"Setup", "AllowJavaGoogleUrls", SettingType::Flag, "0",
         "listed addresses that contain \"java\" or \"google\" are judged by the list like any other; 0: they are "
         "refused as a popup or a search engine, listed or not"},
+    {"Setup", "IdleResetMinutes", SettingType::Integer, "0",
+        "minutes without keyboard or mouse input (0 to 1440) before the program starts afresh for the next "
+        "visitor; 0: never; absent in the kiosk session: 5"},
     {"Setup", "PlaySounds", SettingType::Flag, "1", "0: no sound is played at all"},
     {"Setup", "Name", SettingType::Text, "Wayfend", "the name at the head of the window caption"},
     {"Setup", "DebugView", SettingType::Integer, "0",
