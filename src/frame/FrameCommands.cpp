@@ -13,17 +13,19 @@ const std::vector<Menu>& FrameMenus()
 {
     static const std::vector<Menu> menus = {
         {"&File", {{kFilePrint, "&Print...\tCtrl+P"}, {kFilePrintPreview, "Print Pre&view"},
-                      {kFilePrintSetup, "P&rint Setup..."}, {}, {kNetworkSettings, "Network Settings..."}, {},
+                      {kFilePrintSetup, "P&rint Setup..."}, {}, {kNetworkSettings, "&Network Settings..."}, {},
                       {kAppExit, "E&xit"}}},
-        {"&Edit", {{kEditCopy, "&Copy\tCtrl+C"}, {}, {kPreferences, "Preferences..."}}},
-        {"Websites", {{kToggleWebsitesList, "Show/hide Websites"}, {}, {kExpandAll, "Expand All Branches"},
-                         {kCollapseAll, "Collapse All Branches"}, {}, {kExpandBranch, "Expand Highlighted Branch"},
-                         {kCollapseBranch, "Collapse Highlighted Branch"}, {}, {kLoadSitesList, "Load Sites List"}}},
-        {"Browse", {{kHome, "Home"}, {kBack, "Back"}, {kForward, "Forward"}, {kRefresh, "Refresh"}, {kStop, "Stop"}}},
-        {"&Help", {{kHelpContents, "Contents"}, {}, {kAppAbout, "&About..."}}},
-        {"Debug", {{kTest1, "Test 1"}, {kTest2, "Test 2"}, {kLogProblem, "Log Problem"},
-                      {kToggleWebsitesButton, "Show/hide Websites"}, {}, {kReadIni, "Read ini"},
-                      {kWriteIni, "Write ini"}, {kReadSites, "Read sites"}, {kWriteSites, "Write sites"}},
+        {"&Edit", {{kEditCopy, "&Copy\tCtrl+C"}, {}, {kPreferences, "Pr&eferences..."}}},
+        {"&Websites", {{kToggleWebsitesList, "&Show/hide Websites"}, {}, {kExpandAll, "&Expand All Branches"},
+                          {kCollapseAll, "C&ollapse All Branches"}, {},
+                          {kExpandBranch, "Expand &Highlighted Branch"},
+                          {kCollapseBranch, "Collapse Highlighted &Branch"}, {}, {kLoadSitesList, "&Load Sites List"}}},
+        {"&Browse", {{kHome, "&Home\tAlt+Home"}, {kBack, "&Back\tAlt+Left"}, {kForward, "&Forward\tAlt+Right"},
+                        {kRefresh, "&Refresh\tF5"}, {kStop, "&Stop\tEsc"}}},
+        {"&Help", {{kHelpContents, "&Contents"}, {}, {kAppAbout, "&About..."}}},
+        {"&Debug", {{kTest1, "Test &1"}, {kTest2, "Test &2"}, {kLogProblem, "&Log Problem"},
+                       {kToggleWebsitesButton, "Show/&hide Websites"}, {}, {kReadIni, "&Read ini"},
+                       {kWriteIni, "&Write ini"}, {kReadSites, "Read &sites"}, {kWriteSites, "Write si&tes"}},
             /*debugOnly=*/true},
     };
     return menus;
@@ -50,6 +52,14 @@ const std::vector<Accelerator>& FrameAccelerators()
         {GDK_KEY_t, static_cast<GdkModifierType>(ctrl | shift), kToggleAdminMode},
         {GDK_KEY_F6, none, kNextPane},
         {GDK_KEY_F6, shift, kPreviousPane},
+        // The browser's keys, as every browser has them; each runs its command only while the
+        // command's button is enabled.
+        {GDK_KEY_Home, GDK_MOD1_MASK, kHome},
+        {GDK_KEY_Left, GDK_MOD1_MASK, kBack},
+        {GDK_KEY_Right, GDK_MOD1_MASK, kForward},
+        {GDK_KEY_F5, none, kRefresh},
+        {GDK_KEY_r, ctrl, kRefresh},
+        {GDK_KEY_Escape, none, kStop, WhenGreyed::PassOn},
     };
     return accelerators;
 }

@@ -21,10 +21,15 @@ struct Menu {
     bool debugOnly = false;
 };
 
+// What a key does while its command is greyed: nothing, or what it would do without the
+// accelerator (Escape then reaches the page, which may close a pop-up of its own with it).
+enum class WhenGreyed { Swallow, PassOn };
+
 struct Accelerator {
     guint key;
     GdkModifierType modifiers;
     int command;
+    WhenGreyed whenGreyed = WhenGreyed::Swallow;
 };
 
 // Menu 128, left to right.

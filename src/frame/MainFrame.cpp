@@ -8,6 +8,7 @@
 #include "core/support/CommandIds.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/HelpKey.h"
+#include "toolkit/KeyboardFocus.h"
 #include "toolkit/ProgramIcon.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
@@ -223,10 +224,14 @@ void CMainFrame::BuildMenus()
         m_barItems.push_back(std::move(top));
     }
     for (const Accelerator& accelerator : FrameAccelerators()) {
+        // The table lives as long as the program: its entries can be the closures' data.
         GClosure* closure = g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType,
-                                                          gpointer command) -> gboolean {
-            return RouteCommand(GPOINTER_TO_INT(command));
-        }), GINT_TO_POINTER(accelerator.command), nullptr);
+                                                          gpointer data) -> gboolean {
+            const auto* key = static_cast<const Accelerator*>(data);
+            if (key->whenGreyed == WhenGreyed::PassOn && !QueryCommand(key->command).enabled)
+                return FALSE;
+            return RouteCommand(key->command);
+        }), const_cast<Accelerator*>(&accelerator), nullptr);
         gtk_accel_group_connect(m_accelerators->gobj(), accelerator.key, accelerator.modifiers, GTK_ACCEL_VISIBLE,
             closure);
     }
@@ -238,8 +243,9 @@ void CMainFrame::UpdateMenu(Gtk::Menu&)
     for (auto& [item, command] : m_menuItems) {
         CCmdUI ui = QueryCommand(command);
         item->set_sensitive(ui.enabled);
+        // A text the command gives in place of the entry's own keeps a mnemonic: its first letter.
         if (ui.text)
-            item->set_label(*ui.text);
+            item->set_label("_" + MenuLabel(ui.text->c_str()));
         if (auto* check = dynamic_cast<Gtk::CheckMenuItem*>(item))
             check->set_active(ui.checked);
     }
@@ -248,6 +254,7 @@ void CMainFrame::UpdateMenu(Gtk::Menu&)
 
 void CMainFrame::BuildToolbar()
 {
+    LetTabReachEveryItem(m_toolbar);
     m_toolbar.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     m_toolbar.set_icon_size(Gtk::ICON_SIZE_LARGE_TOOLBAR);  // 24 pixels
     for (const MenuEntry& entry : ToolbarButtons()) {
@@ -267,6 +274,12 @@ void CMainFrame::BuildToolbar()
         button->set_tooltip_text(CommandTooltip(entry.command));
         int command = entry.command;
         button->signal_clicked().connect([this, command] { OnToolbarClicked(command); });
+        // Every button takes the focus from the keyboard (Tab), never from a click, which
+        // leaves the focus, and with it the active view, where it was.
+        if (Gtk::Widget* inner = button->get_child()) {
+            inner->set_can_focus(true);
+            inner->set_focus_on_click(false);
+        }
         ShowPromptWhileHovered(*button, command);
         m_toolbar.append(*button);
         m_toolButtons[command] = button.get();
