@@ -143,8 +143,10 @@ class LifeOfThePackage(PackageTestCase):
     def dpkg(self, *args):
         """dpkg's output; it must have run without a warning. The dependencies are the host's
         packages, which this root does not hold."""
+        # dpkg looks for ldconfig and start-stop-daemon on the PATH, which a root shell need not hold.
+        env = dict(os.environ, PATH=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
         run = subprocess.run(["dpkg", f"--root={self.root}", "--force-script-chrootless", "--force-depends",
-                              "--log=/dev/null", *args], capture_output=True, text=True)
+                              "--log=/dev/null", *args], capture_output=True, text=True, env=env)
         output = run.stdout + run.stderr
         self.assertEqual(run.returncode, 0, output)
         self.assertNotIn("warning", output, output)
