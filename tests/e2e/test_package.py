@@ -6,6 +6,7 @@ files, removal, a new install, purge), whose installed program is started on the
 display. Installing takes root, as dpkg sets owners: elsewhere that test is skipped."""
 
 import glob
+import gzip
 import hashlib
 import os
 import re
@@ -104,6 +105,19 @@ class Contents(PackageTestCase):
                 header = read(self.path("usr", "share", "icons", "hicolor", f"{size}x{size}", "apps", "wayfend.png"))[:24]
                 self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
                 self.assertEqual(struct.unpack(">II", header[16:24]), (size, size))
+
+    def test_manual_pages_name_every_command_and_option_the_programs_list(self):
+        for program, help_option in (("wayfend", "--help-all"), ("wayfendctl", "--help")):
+            with self.subTest(program=program):
+                listed = subprocess.run([self.path("opt", "wayfend", program), help_option], capture_output=True,
+                                        text=True, check=True).stdout
+                page = gzip.decompress(read(self.path("usr", "share", "man", "man1", f"{program}.1.gz"))).decode()
+                page = re.sub(r"\\f[BIRP]", "", page).replace("\\-", "-")
+                # A command is the lower-case words that begin a line of the list.
+                names = re.findall(r"^  ([a-z]+(?: [a-z]+)*)\b", listed, re.MULTILINE)
+                names += re.findall(r"--[a-z][a-z-]*", listed)
+                self.assertTrue(names)
+                self.assertEqual([name for name in names if name not in page], [])
 
     def test_administrator_files_are_defaults_outside_the_program_folder(self):
         # A file of the package in the program folder would be replaced by every upgrade.
