@@ -7,6 +7,7 @@
 #include "core/settings/SettingsAccess.h"
 #include "core/sites/SitesList.h"
 #include "core/support/CommandIds.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
 
@@ -112,6 +113,7 @@ void CProjectTreeView::CreateControl()
     m_sites = std::make_unique<CSiteTreeModel>(imageList);
     m_model = m_sites->Model();
     m_tree.set_model(m_model);
+    NameControl(m_tree, "Websites", "The websites you may visit, by group. Choose one to open it.");
     m_tree.set_headers_visible(false);
     m_tree.set_enable_tree_lines(true);
     m_tree.set_enable_search(false);

@@ -8,6 +8,7 @@
 #include "core/support/AsciiCase.h"
 #include "core/support/CommandIds.h"
 #include "core/support/PageTargets.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
@@ -58,6 +59,7 @@ CWFDBrowseView::CWFDBrowseView(CWFDBrowseDoc* document)
     m_addressRow.set_margin_top(kMargin);
     m_addressRow.set_margin_bottom(kMargin);
     m_editAddress.set_hexpand(true);
+    LabelControl(m_addressLabel, m_editAddress);
     m_addressRow.pack_start(m_addressLabel, Gtk::PACK_SHRINK);
     m_addressRow.pack_start(m_editAddress, Gtk::PACK_EXPAND_WIDGET);
     m_addressRow.pack_start(m_buttonGo, Gtk::PACK_SHRINK);

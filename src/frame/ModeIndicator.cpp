@@ -1,6 +1,7 @@
 #include "frame/ModeIndicator.h"
 
 #include "core/settings/AppSettings.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/ProgramIcon.h"
 
@@ -103,6 +104,7 @@ CModeIndicatorDlg::CModeIndicatorDlg()
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
     set_icon_list(ProgramIcons());
     LoadTiles();
+    DescribeMode();
     if (g_rememberedRect.right != 0 && g_rememberedRect.bottom != 0) {
         move(g_rememberedRect.left, g_rememberedRect.top);
         resize(std::max(g_rememberedRect.Width(), 1), std::max(g_rememberedRect.Height(), 1));
@@ -123,8 +125,18 @@ void CModeIndicatorDlg::PlaceAt(const ScreenRect& rect)
     PlaceWindowAt(*this, rect);
 }
 
+void CModeIndicatorDlg::DescribeMode()
+{
+    // Its title, by which another instance finds it, says nothing to a listener: the name and
+    // the description say what it shows. A change of the description is announced.
+    NameControl(*this, "Administrator mode indicator",
+        g_bAdminMode == 1 ? "Administrator mode is on: every website can be visited, and the list can be changed."
+                          : "Administrator mode is off: only the websites on the list can be visited.");
+}
+
 void CModeIndicatorDlg::RedrawNow()
 {
+    DescribeMode();
     queue_draw();
     if (Glib::RefPtr<Gdk::Window> gdkWindow = get_window()) {
         gdkWindow->invalidate(/*invalidate_children=*/true);

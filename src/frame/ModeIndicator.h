@@ -27,6 +27,8 @@ public:
     void PlaceAt(const ScreenRect& rect);
     // Redraws the tile at once, so it shows the mode now in force.
     void RedrawNow();
+    // The name and the description screen readers read: which mode is on.
+    void DescribeMode();
 
 private:
     void LoadTiles();
