@@ -303,6 +303,14 @@ Gtk::TreeIter CProjectTreeView::IterAt(const SiteTreePosition& position) const
     return item;
 }
 
+Gtk::TreeIter CProjectTreeView::IterAt(const SiteTreePath& path) const
+{
+    Gtk::TreePath place;
+    for (int index : path)
+        place.push_back(index);
+    return m_model->get_iter(place);
+}
+
 void CProjectTreeView::SelectRootItem()
 {
     if (rootItem)
@@ -351,6 +359,33 @@ void CProjectTreeView::ReloadSitesList()
     if (g_pBrowserView)
         g_pBrowserView->UpdateAdminControls();
     SelectRootItem();
+}
+
+void CProjectTreeView::TakeInSitesList(const std::function<void()>& replaceList)
+{
+    // The selected item is known by what it shows in the old list, which the new one numbers
+    // afresh.
+    std::optional<SiteTreeItemKey> selected;
+    if (Gtk::TreeIter item = SelectedItem(); item && g_pSitesList) {
+        SiteTreePath path;
+        for (int index : m_model->get_path(item))
+            path.push_back(index);
+        selected = KeyOfTreeItem(m_sites->TopLevel(), *g_pSitesList, path);
+    }
+    replaceList();
+    ResetTree();
+    BuildTree();
+    std::optional<SiteTreePath> found;
+    if (selected && g_pSitesList)
+        found = FindTreeItem(m_sites->TopLevel(), *g_pSitesList, *selected);
+    if (!found)
+        return;
+    // Selected again without being opened again: the page on screen stays.
+    Gtk::TreeIter item = IterAt(*found);
+    SelectionSuspended suspended(*this);
+    EnsureVisible(item);
+    SelectItem(item);
+    lastSelectedItem = item;
 }
 
 void CProjectTreeView::ToggleAdminMode()

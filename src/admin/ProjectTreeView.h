@@ -17,6 +17,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ public:
     void SelectItemByName(const std::string& name, ExpandAll expandAll);
     // Reads the sites list file again, rebuilds the tree and selects its root.
     void ReloadSitesList();
+    // The sites list was read again while the program runs: `replaceList` puts the new list in
+    // place of the old, and the tree is rebuilt from it with the item that was selected
+    // selected again, where the new list still has it; the right pane stays as it is.
+    void TakeInSitesList(const std::function<void()>& replaceList);
     // Expands or collapses the item and everything below it; no item means "Sites by Group".
     void ExpandBranch(BranchAction action, Gtk::TreeIter startItem = {});
     // Command 32774: the administration's toggle (TreeHooks).
@@ -78,6 +83,7 @@ private:
     TreeItemData DataOf(const Gtk::TreeIter& item) const;
     Gtk::TreeIter SelectedItem();
     Gtk::TreeIter IterAt(const SiteTreePosition& position) const;
+    Gtk::TreeIter IterAt(const SiteTreePath& path) const;
     void SelectItem(const Gtk::TreeIter& item);
     void EnsureVisible(const Gtk::TreeIter& item);
     void ExpandSelectedBranchCommand(BranchAction action, Gtk::TreeIter startItem);

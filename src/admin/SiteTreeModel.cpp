@@ -294,6 +294,11 @@ void CSiteTreeModel::SetContent(std::vector<SiteTreeItem> topLevel)
     content.stamp = content.stamp == G_MAXINT ? 1 : content.stamp + 1;
 }
 
+const std::vector<SiteTreeItem>& CSiteTreeModel::TopLevel() const
+{
+    return ContentOf(m_model->gobj()).topLevel;
+}
+
 const SiteTreeItem& CSiteTreeModel::ItemOf(const Gtk::TreeIter& iter)
 {
     return *AsItem(iter.gobj()->user_data);

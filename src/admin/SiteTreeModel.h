@@ -36,6 +36,9 @@ public:
     // Replaces every row: the top-level items in order. Earlier iterators become invalid.
     void SetContent(std::vector<SiteTreeItem> topLevel);
 
+    // The top-level items as the last SetContent gave them.
+    const std::vector<SiteTreeItem>& TopLevel() const;
+
     // The item a valid iterator of this model points at.
     static const SiteTreeItem& ItemOf(const Gtk::TreeIter& iter);
 

@@ -3,7 +3,9 @@
 #include "admin/Administration.h"
 #include "admin/NetworkSettingsDlg.h"
 #include "admin/ProjectTreeView.h"
+#include "browse/BrowseGlobals.h"
 #include "browse/PrintPreview.h"
+#include "browse/WFDBrowseView.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
 #include "core/settings/AppSettings.h"
@@ -78,6 +80,24 @@ void ClosePrintPreviewsWhilePrintingIsOff()
         return;
     for (int closed = CloseOwnWindowsCaptioned(kPrintPreviewCaption); closed > 0; --closed)
         PlayRejectSound();
+}
+
+CListsTakeIn::Hooks MakeTakeInHooks()
+{
+    CListsTakeIn::Hooks hooks;
+    hooks.rebuildTree = [](const std::function<void()>& replaceList) {
+        if (g_pTreeView)
+            g_pTreeView->TakeInSitesList(replaceList);
+        else
+            replaceList();
+    };
+    // A parked browser view shows nothing; it opens the chosen website when it is shown again.
+    hooks.judgePageAgain = [] {
+        if (g_pBrowserView && g_pBrowserView->get_mapped())
+            g_pBrowserView->GuardedBrowser().JudgePageAgain();
+    };
+    hooks.printingRefused = ClosePrintPreviewsWhilePrintingIsOff;
+    return hooks;
 }
 
 void ShowAboutBox(Gtk::Window& owner)

@@ -3,6 +3,7 @@
 #include "admin/Administration.h"
 #include "app/AppCommands.h"
 #include "app/IdleWatch.h"
+#include "app/ListsTakeIn.h"
 #include "app/SessionEnd.h"
 #include "app/ShaderCache.h"
 #include "app/SitesTreePane.h"
@@ -45,8 +46,6 @@ constexpr const char* kMessageEngineFailed = "Ole init failed";
 constexpr const char* kMessageSitesListMissing = "The sites list is missing.\r\n";
 constexpr const char* kDefaultLogFolderName = "Temp";
 constexpr const char* kDefaultLogPrefix = "WFD";
-// The exit status of a run whose display went away under it.
-constexpr int kExitDisplayLost = 1;
 }  // namespace
 
 CWFDBrowseApp::CWFDBrowseApp() = default;
@@ -81,10 +80,12 @@ bool CWFDBrowseApp::ProgramCheckPassed()
 
 void CWFDBrowseApp::Trace(const std::string& text)
 {
-    if (!m_bSessionEnding)
-        ShowMessageBox(text);
+    // Logged before the box is shown: a run that ends while the box waits (its display gone)
+    // still has the entry in its log.
     if (g_pLogFile)
         g_pLogFile->Write(text, LogCount::Always, LogBox::None);
+    if (!m_bSessionEnding)
+        ShowMessageBox(text);
 }
 
 bool CWFDBrowseApp::InitInstance()
@@ -95,11 +96,12 @@ bool CWFDBrowseApp::InitInstance()
     // From here on, a request to end and the loss of the display end the program through its
     // shut-down, during start-up as well.
     m_pSessionEndWatch = std::make_unique<CSessionEndWatch>([this] { OnSessionEnd(); });
-    m_pSessionEndWatch->WatchDisplay();
+    m_pSessionEndWatch->WatchDisplay([this] { CloseLog(); });
 
     // The program file must be the one that was installed. Its digest is worked out while the
-    // next steps read the settings and start the engine; the answer is awaited before anything
-    // is shown, written to disk or loaded, so a changed program still shows nothing.
+    // next steps read the settings; the answer is awaited before the engine starts and before
+    // anything is shown, written to disk or loaded, so a changed program shows nothing and
+    // leaves nothing behind.
     m_programCheck = std::async(std::launch::async, IsRunningProgramUnchanged);
 
     // The resource folder is the program folder's "1033", whatever the settings say.
@@ -111,11 +113,17 @@ bool CWFDBrowseApp::InitInstance()
     if (!IsRegularFile(settingsPath))
         return Stop(kMessageFilesMissing);
 
+    // A settings file this user may not read stops start-up as a missing one does: its
+    // defaults would turn back on what the administrator turned off (printing, local files).
+    if (FileRead read = ReadRegularFile(settingsPath); !read.bytes)
+        return Stop(std::string(kMessageFilesMissing) + "\n\nThe settings file " + settingsPath
+            + " cannot be read: " + read.error + ".");
+
     // The profile and help file paths.
     m_strProfileName = settingsPath;
     m_strHelpFilePath = GetResourcePath(kHelpFileName);
 
-    // The settings store; an empty or unreadable file leaves every setting at its default.
+    // The settings store; an empty file leaves every setting at its default.
     m_pSettingsStore = std::make_unique<CSettingsStore>();
     m_pSettingsStore->Load(settingsPath);
     SetSettingsStore(m_pSettingsStore.get());
@@ -156,7 +164,13 @@ bool CWFDBrowseApp::InitInstance()
         debugLevel);
     g_pLogFile = m_pLogFile.get();
 
-    // The browser engine, the sound player and the problem reports.
+    // The browser engine, the sound player and the problem reports. The engine's start loads
+    // the graphics driver, which writes its shader cache under the home folder at once: a
+    // changed program file writes nothing there either.
+    if (!ProgramCheckPassed())
+        return Stop(kMessageProgramChanged);
+    if (!m_strShaderCacheFolder.empty() && !CreateShaderCacheFolder(m_strShaderCacheFolder))
+        m_strShaderCacheFolder.clear();
     if (!GetWebContext())
         return Stop(kMessageEngineFailed);
     if (!m_strShaderCacheFolder.empty())
@@ -218,6 +232,9 @@ bool CWFDBrowseApp::InitInstance()
     if (m_bStartupTrace)
         Trace("Startup complete");
 
+    // From now on a settings file or sites list that another program changes is taken in.
+    m_pListsTakeIn = std::make_unique<CListsTakeIn>(*m_pSettingsStore, *m_pSitesList, settingsPath, MakeTakeInHooks());
+
     // The wait cursor begun above ends with start-up. A session that ended meanwhile ends
     // the program as soon as the window is the application's.
     DoWaitCursor(WaitCursorStep::End);
@@ -255,9 +272,8 @@ Gtk::Window* CWFDBrowseApp::MainWindow()
 bool CWFDBrowseApp::CreateMainWindow()
 {
     m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
-    // The HTML view's engine starts while the digest may still be worked out; the start page is
-    // asked for only once the program file has proved unchanged, and before the rest of the
-    // frame is built and the tree filled, so that it loads meanwhile.
+    // The start page is asked for once the program file has proved unchanged, and before the
+    // rest of the frame is built and the tree filled, so that it loads meanwhile.
     m_pMainWindow = std::make_unique<CMainFrame>(m_pAppCommands.get());
     if (!ProgramCheckPassed()) {
         m_pMainWindow.reset();
@@ -272,19 +288,13 @@ bool CWFDBrowseApp::CreateMainWindow()
 int CWFDBrowseApp::ExitInstance()
 {
     m_pIdleWatch.reset();
+    m_pListsTakeIn.reset();
     m_pMainWindow.reset();
     DestroySitesTree();
     DestroyModeIndicator();
     m_pAppCommands.reset();
 
-    // The log keeps its file only when something was counted, and in normal mode only
-    // when a problem was reported.
-    if (m_pLogFile) {
-        bool deleteAnyway = debugLevel == 0 && g_nUserProblemReports == 0;
-        m_pLogFile->Close(DeleteWhenEmpty::Yes, deleteAnyway ? DeleteInAnyCase::Yes : DeleteInAnyCase::No);
-        g_pLogFile = nullptr;
-        m_pLogFile.reset();
-    }
+    CloseLog();
     // The rest of shut-down runs under the wait cursor: the font, then the sites list.
     DoWaitCursor(WaitCursorStep::Begin);
     DestroyDialogBoldFont();
@@ -297,6 +307,18 @@ int CWFDBrowseApp::ExitInstance()
     const bool displayLost = m_pSessionEndWatch && m_pSessionEndWatch->DisplayLost();
     m_pSessionEndWatch.reset();
     return displayLost ? kExitDisplayLost : 0;
+}
+
+void CWFDBrowseApp::CloseLog()
+{
+    // The log keeps its file only when something was counted, and in normal mode only
+    // when a problem was reported.
+    if (m_pLogFile) {
+        bool deleteAnyway = debugLevel == 0 && g_nUserProblemReports == 0;
+        m_pLogFile->Close(DeleteWhenEmpty::Yes, deleteAnyway ? DeleteInAnyCase::Yes : DeleteInAnyCase::No);
+        g_pLogFile = nullptr;
+        m_pLogFile.reset();
+    }
 }
 
 int CWFDBrowseApp::GetSettingInt(std::string_view section, std::string_view key, int defaultValue)

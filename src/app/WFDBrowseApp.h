@@ -21,6 +21,7 @@ class CMainFrame;
 class CAppCommands;
 class CSessionEndWatch;
 class CIdleWatch;
+class CListsTakeIn;
 }
 
 namespace wayfend {
@@ -52,11 +53,13 @@ private:
     // Waits for the program file's check, once; false when the file has changed.
     bool ProgramCheckPassed();
     bool CreateMainWindow();
-    // A trace entry of start-up: shown in a box, then logged as counted.
+    // A trace entry of start-up: logged as counted, then shown in a box.
     void Trace(const std::string& text);
     // The session ends (a signal, the display gone): the program ends as File Exit ends it.
     void OnSessionEnd();
     void CloseMainWindow();
+    // Closes the log as every end of the program does: a run that counted nothing leaves none.
+    void CloseLog();
 
     std::future<bool> m_programCheck;
     std::optional<bool> m_bProgramUnchanged;
@@ -71,6 +74,8 @@ private:
     std::unique_ptr<CMainFrame> m_pMainWindow;
     std::unique_ptr<CSessionEndWatch> m_pSessionEndWatch;
     std::unique_ptr<CIdleWatch> m_pIdleWatch;
+    // Takes in the settings file and the sites list when another program changes them.
+    std::unique_ptr<CListsTakeIn> m_pListsTakeIn;
     bool m_bSessionEnding = false;
 };
 

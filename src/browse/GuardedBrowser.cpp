@@ -129,6 +129,11 @@ bool CGuardedBrowser::on_view_button_release(GdkEventButton* event)
     return m_swallowedButtons.erase(event->button) != 0;
 }
 
+void CGuardedBrowser::JudgePageAgain()
+{
+    CarryOut(m_guard.OnAdmissionChanged());
+}
+
 // --- IGuardHost ---
 
 std::string CGuardedBrowser::GetLocationURL()

@@ -36,6 +36,10 @@ public:
     // Raised for every navigation the guard judged, with its decision.
     sigc::signal<void(const std::string& url, const NavigationDecision& decision)> NavigationJudged;
 
+    // What admission goes by changed (the sites list or the preferences were read again): a
+    // page on screen that is no longer admitted is left for the nearest admitted page.
+    void JudgePageAgain();
+
     // IGuardHost
     std::string GetLocationURL() override;
     void Navigate(const std::string& url) override;

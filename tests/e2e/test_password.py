@@ -179,9 +179,15 @@ class InstalledAsRoot(WindowManagerPerClass, unittest.TestCase):
         self.assert_settings_untouched()
 
     def test_unreadable_settings_file_offers_no_administrator_mode(self):
+        """A settings file the user may not read stops start-up; one that becomes unreadable
+        while the program runs leaves the settings as they were read, and offers no password
+        dialog."""
         set_password(self.folder, OLD_PASSWORD)
-        self.lock_folder(settings_mode=0o600)
+        self.lock_folder()
         self.start_as_nobody()
+        os.chmod(self.folder.settings_file(), 0o600)
+        self.assertIsNotNone(self.program.wait_for_line("wayfend: the settings file", timeout=10),
+                             "the change of the settings file was not noticed")
         for _ in range(2):
             self.toggle()
             self.assert_message(NOT_AVAILABLE)

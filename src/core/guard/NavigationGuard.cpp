@@ -235,6 +235,16 @@ GuardEffects CNavigationGuard::OnDocumentComplete()
     return effects;
 }
 
+GuardEffects CNavigationGuard::OnAdmissionChanged()
+{
+    GuardEffects effects;
+    const GuardContext context = m_host.GetGuardContext();
+    const std::string location = m_host.GetLocationURL();
+    if (!location.empty() && AskAdmission(m_host, context, location, /*soundFlag=*/0, effects) == 0)
+        effects.goBack = true;
+    return effects;
+}
+
 EventDecision CNavigationGuard::OnFileDownload(ActiveDocument activeDocument)
 {
     EventDecision decision;

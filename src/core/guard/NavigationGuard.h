@@ -48,6 +48,10 @@ public:
     int IsBlockedDownload(std::string_view url, GuardEffects& effects);
     // DocumentComplete: leaves a page that is not admitted, else shows its address.
     GuardEffects OnDocumentComplete();
+    // What admission goes by changed while the page is on screen (the sites list or the
+    // preferences were read again): a page no longer admitted is left as a refused navigation
+    // leaves it, without the reject sound, since the user asked for nothing.
+    GuardEffects OnAdmissionChanged();
     // FileDownload: only pages of an admitted page may be shown; files are never saved.
     EventDecision OnFileDownload(ActiveDocument activeDocument);
     // NavigateError: a log entry; the control shows its own error page.

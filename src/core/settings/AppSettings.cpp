@@ -27,34 +27,52 @@ bool IsKioskSession()
     return kiosk;
 }
 
-void LoadAppSettings()
+CAppSettings ReadAppSettings()
 {
-    AppSettings = CAppSettings{};
+    CAppSettings settings;
 
     // "Magic" holds the password's hash, or an older installation's plain password.
     std::string magic = GetSettingString("Setup", "Magic");
     if (IsAcceptableMagic(magic))
-        AppSettings.adminPassword = magic;
+        settings.adminPassword = magic;
 
     // A bare file name lies in the resource folder; anything with a folder in it is used as is.
     std::string sitesFile = GetSettingString("Setup", "SitesFile", kDefaultSitesFile);
     if (sitesFile.find(kPathSeparator) == std::string::npos)
-        AppSettings.sitesFilePath = GetResourcePath(sitesFile);
+        settings.sitesFilePath = GetResourcePath(sitesFile);
     else
-        AppSettings.sitesFilePath = sitesFile;
+        settings.sitesFilePath = sitesFile;
 
-    AppSettings.allowFileUrls = GetSettingInt("Setup", "AllowFileUrls", 1);
-    AppSettings.playUrlRejectSound = GetSettingInt("Setup", "PlayUrlRejectSound", 1);
-    AppSettings.allowPrint = GetSettingInt("Setup", "AllowPrint", 1);
-    AppSettings.allowMailTo = GetSettingInt("Setup", "AllowMailTo", 0);
-    AppSettings.allowJavaGoogleUrls = GetSettingInt("Setup", "AllowJavaGoogleUrls", 0);
+    settings.allowFileUrls = GetSettingInt("Setup", "AllowFileUrls", 1);
+    settings.playUrlRejectSound = GetSettingInt("Setup", "PlayUrlRejectSound", 1);
+    settings.allowPrint = GetSettingInt("Setup", "AllowPrint", 1);
+    settings.allowMailTo = GetSettingInt("Setup", "AllowMailTo", 0);
+    settings.allowJavaGoogleUrls = GetSettingInt("Setup", "AllowJavaGoogleUrls", 0);
     // A kiosk serves one visitor after another: there the reset is on unless the file says
     // otherwise. A negative value is off, like 0.
     const int idleMinutes = GetSettingInt("Setup", "IdleResetMinutes", IsKioskSession() ? kKioskIdleResetMinutes : 0);
-    AppSettings.idleResetMinutes = std::clamp(idleMinutes, 0, kMaxIdleResetMinutes);
+    settings.idleResetMinutes = std::clamp(idleMinutes, 0, kMaxIdleResetMinutes);
 
     std::string welcome = GetSettingString("Setup", "Welcome", "");
-    AppSettings.welcomeUrl = welcome.empty() ? std::string(kDefaultWelcomePage) : welcome;
+    settings.welcomeUrl = welcome.empty() ? std::string(kDefaultWelcomePage) : welcome;
+    return settings;
+}
+
+void LoadAppSettings()
+{
+    AppSettings = ReadAppSettings();
+}
+
+AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSettings& fromFile)
+{
+    AppSettingsTakeIn takeIn;
+    takeIn.settings = fromFile;
+    takeIn.settings.welcomeUrl = running.welcomeUrl;
+    const CAppSettings& now = takeIn.settings;
+    takeIn.sitesFileChanged = now.sitesFilePath != running.sitesFilePath;
+    takeIn.printingRefused = running.allowPrint != 0 && now.allowPrint == 0;
+    takeIn.changed = now != running;
+    return takeIn;
 }
 
 int ReadDebugLevel()

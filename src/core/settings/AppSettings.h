@@ -21,6 +21,8 @@ struct CAppSettings {
     // Minutes without keyboard or mouse input before the program starts afresh for the next
     // visitor ("IdleResetMinutes"); 0: never.
     int idleResetMinutes = 0;
+
+    bool operator==(const CAppSettings&) const = default;
 };
 
 extern CAppSettings AppSettings;
@@ -50,8 +52,24 @@ inline constexpr std::size_t kMaxPlainPasswordLength = 12;
 // "kiosk"): there it runs alone on the display, all day, for one visitor after another.
 bool IsKioskSession();
 
+// The application settings as the registered settings store holds them; never fails.
+CAppSettings ReadAppSettings();
 // Fills AppSettings from the settings; never fails.
 void LoadAppSettings();
+
+// A settings file read again while the program runs: the settings the program consults at
+// every use (the password, the sites list file, local files, the reject sound, printing and
+// e-mail links) take the file's values; the start page stays as start-up read it, as the page
+// on screen and the Home command came from it.
+struct AppSettingsTakeIn {
+    CAppSettings settings;
+    // Some setting that takes effect at once has another value.
+    bool changed = false;
+    bool sitesFileChanged = false;
+    // Printing was allowed and is not any more.
+    bool printingRefused = false;
+};
+AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSettings& fromFile);
 
 // Reads "DebugView" and returns the debug level it gives.
 int ReadDebugLevel();

@@ -193,6 +193,119 @@ std::optional<SiteTreePosition> FindItemByName(const SiteTreeItem& root, std::st
     return std::nullopt;
 }
 
+namespace {
+
+// The item at the path, with the item that holds it; nothing past the tree's three levels.
+const SiteTreeItem* ItemAt(const std::vector<SiteTreeItem>& topLevel, const SiteTreePath& path)
+{
+    const std::vector<SiteTreeItem>* siblings = &topLevel;
+    const SiteTreeItem* item = nullptr;
+    for (int index : path) {
+        if (index < 0 || static_cast<std::size_t>(index) >= siblings->size())
+            return nullptr;
+        item = &(*siblings)[static_cast<std::size_t>(index)];
+        siblings = &item->children;
+    }
+    return item;
+}
+
+bool SameWebsite(const SiteRecord& a, const SiteRecord& b)
+{
+    return a.title == b.title && a.url == b.url && GroupNamesEqual(a.group, b.group);
+}
+
+// Among the website items, the one of the website: the same id first, else the first equal one.
+std::optional<int> FindWebsite(const std::vector<SiteTreeItem>& items, const CSitesList& list, const SiteRecord& website)
+{
+    std::optional<int> found;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SiteRecord site;
+        const int id = ItemSiteIdOf(items[i].data);
+        if (ItemKindOf(items[i].data) != TreeItemKind::Website || list.GetSite(id, site) != id
+            || !SameWebsite(site, website))
+            continue;
+        if (id == website.id)
+            return static_cast<int>(i);
+        if (!found)
+            found = static_cast<int>(i);
+    }
+    return found;
+}
+
+std::optional<int> FindGroup(const SiteTreeItem& root, std::string_view group)
+{
+    for (std::size_t g = 0; g < root.children.size(); ++g) {
+        if (GroupNamesEqual(root.children[g].label, group))
+            return static_cast<int>(g);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SiteTreeItemKey> KeyOfTreeItem(const std::vector<SiteTreeItem>& topLevel, const CSitesList& list,
+    const SiteTreePath& path)
+{
+    const SiteTreeItem* item = path.empty() ? nullptr : ItemAt(topLevel, path);
+    if (!item)
+        return std::nullopt;
+    SiteTreeItemKey key;
+    key.path = path;
+    key.kind = ItemKindOf(item->data);
+    if (key.kind == TreeItemKind::Group) {
+        key.group = item->label;
+    } else if (key.kind == TreeItemKind::Website) {
+        SiteRecord site;
+        const int id = ItemSiteIdOf(item->data);
+        if (list.GetSite(id, site) != id)
+            return std::nullopt;
+        key.website = std::move(site);
+    }
+    return key;
+}
+
+std::optional<SiteTreePath> FindTreeItem(const std::vector<SiteTreeItem>& topLevel, const CSitesList& list,
+    const SiteTreeItemKey& key)
+{
+    if (key.path.empty())
+        return std::nullopt;
+    const int top = key.path.front();
+    if (top < 0 || static_cast<std::size_t>(top) >= topLevel.size())
+        return std::nullopt;
+    switch (key.kind) {
+    case TreeItemKind::Section:
+        // The section items keep their places: "Sites by Group", "All Websites", "Debug ".
+        if (key.path.size() != 1)
+            return std::nullopt;
+        return key.path;
+    case TreeItemKind::Group: {
+        std::optional<int> group = top == 0 ? FindGroup(topLevel[0], key.group) : std::nullopt;
+        if (!group)
+            return std::nullopt;
+        return SiteTreePath{0, *group};
+    }
+    case TreeItemKind::Website: {
+        if (!key.website)
+            return std::nullopt;
+        if (top != 0) {
+            std::optional<int> website = FindWebsite(topLevel[static_cast<std::size_t>(top)].children, list, *key.website);
+            if (!website)
+                return std::nullopt;
+            return SiteTreePath{top, *website};
+        }
+        std::optional<int> group = FindGroup(topLevel[0], key.website->group);
+        if (!group)
+            return std::nullopt;
+        std::optional<int> website = FindWebsite(topLevel[0].children[static_cast<std::size_t>(*group)].children, list,
+            *key.website);
+        if (!website)
+            return std::nullopt;
+        return SiteTreePath{0, *group, *website};
+    }
+    }
+    return std::nullopt;
+}
+
 TreeContextMenu ChooseContextMenu(std::optional<TreeItemKind> hitKind, bool adminMode)
 {
     if (!adminMode || !hitKind)

@@ -98,6 +98,33 @@ std::optional<SiteTreePosition> FindItemByName(const SiteTree& tree, std::string
 // The same search among the groups below the given "Sites by Group" item.
 std::optional<SiteTreePosition> FindItemByName(const SiteTreeItem& root, std::string_view name);
 
+// --- The selection across a rebuild ---
+
+// An item's place in the tree from the top level: {t} for a top-level item, {0, g} for a group
+// under "Sites by Group", {0, g, w} for one of its websites, {1, w} for a website under "All
+// Websites".
+using SiteTreePath = std::vector<int>;
+
+// An item as a rebuild from another load finds it again. A load numbers the websites afresh,
+// so a website is known by what it is (its group, letter case ignored, its title and its
+// address) and its id only decides between equal ones; a group by its name, letter case
+// ignored; a top-level item by its place.
+struct SiteTreeItemKey {
+    SiteTreePath path;  // where the item was
+    TreeItemKind kind = TreeItemKind::Section;
+    std::string group;                  // a group item's name
+    std::optional<SiteRecord> website;  // a website item's record, as the list held it
+};
+
+// The key of the item at `path` of the tree built from `list`; nothing when the path names no
+// item (or a website the list no longer holds).
+std::optional<SiteTreeItemKey> KeyOfTreeItem(const std::vector<SiteTreeItem>& topLevel, const CSitesList& list,
+    const SiteTreePath& path);
+// Where the item of the key is in the tree built from `list`, in the same branch; nothing when
+// it is not there any more.
+std::optional<SiteTreePath> FindTreeItem(const std::vector<SiteTreeItem>& topLevel, const CSitesList& list,
+    const SiteTreeItemKey& key);
+
 // The editing commands, offered only by the tree's context menus in administrator mode.
 // The context menus of the tree, by their menu numbers.
 enum class TreeContextMenu {

@@ -129,6 +129,18 @@ void CSitesList::NoteIndexChange()
     indexRevision = ++s_nLastRevision;
 }
 
+void CSitesList::ReplaceWith(CSitesList&& other)
+{
+    sites = std::move(other.sites);
+    hostIndex = std::move(other.hostIndex);
+    loaded = other.loaded;
+    lastLoadedId = other.lastLoadedId;
+    leftOutAtLoad = other.leftOutAtLoad;
+    NoteIndexChange();
+    other.Clear();
+    other.loaded = other.lastLoadedId = other.leftOutAtLoad = 0;
+}
+
 void CSitesList::RestoreSites(std::map<int, SiteRecord> saved)
 {
     sites = std::move(saved);

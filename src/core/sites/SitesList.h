@@ -29,6 +29,8 @@ struct SiteRecord {
     std::string group;
     std::string title;
     std::string url;
+
+    bool operator==(const SiteRecord&) const = default;
 };
 
 // What became of one line of the decoded sites list text.
@@ -88,6 +90,9 @@ public:
     int ReplaceSite(int id, SiteRecord site);
     int RemoveSite(int id);
     void Clear();
+    // Takes over what another list loaded (its websites, host index and what its load found),
+    // as a new load of this list would have given it; the other list is left empty.
+    void ReplaceWith(CSitesList&& other);
     // Puts back the websites as Sites() gave them earlier, ids and all, with their host index;
     // what the last load found (its ids, websites left out) stays as it was.
     void RestoreSites(std::map<int, SiteRecord> saved);

@@ -616,6 +616,38 @@ TEST_F(NavigationGuardTest, DocumentCompleteLeavesAPageThatIsNotAdmitted)
     }
 }
 
+TEST_F(NavigationGuardTest, ChangedAdmissionLeavesThePageItNoLongerAdmitsWithoutASound)
+{
+    struct ListCase {
+        const char* location;
+        Mode mode;
+        bool back;
+    };
+    const ListCase cases[] = {
+        {kAllowedPage, Mode::User, false},
+        {kOtherPage, Mode::User, true},
+        {kOtherPage, Mode::Admin, false},
+        {"about:blank", Mode::User, false},
+        {"", Mode::User, false},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.location);
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com"};
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.location = c.location;
+        CNavigationGuard guard(host);
+        // The first navigation since a click would sound a refusal; a new list never does.
+        guard.SetNavCount(0);
+        const GuardEffects effects = guard.OnAdmissionChanged();
+        EXPECT_EQ(effects.goBack, c.back);
+        EXPECT_EQ(effects.SoundRequests(), 0);
+        EXPECT_FALSE(effects.refusedUrl);
+        EXPECT_TRUE(host.addresses.empty());
+        EXPECT_EQ(guard.NavCount(), 0);
+    }
+}
+
 TEST_F(NavigationGuardTest, FileDownloadShowsOnlyDocumentsOfAnAdmittedPage)
 {
     struct DownloadEventCase {

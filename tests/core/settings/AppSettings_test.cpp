@@ -117,6 +117,47 @@ TEST_F(AppSettingsLoad, WelcomeIsTakenAsStored)
     EXPECT_EQ(AppSettings.welcomeUrl, "http://127.0.0.1:8080/start.htm");
 }
 
+// A settings file read again while the program runs: what takes effect at once, and what
+// waits for the next start.
+TEST_F(AppSettingsLoad, TakenInWhileRunningAllButTheStartPage)
+{
+    Load("Setup\tWelcome\thttp://127.0.0.1/start.htm\r\n");
+    const CAppSettings running = AppSettings;
+    struct Case {
+        std::string line;
+        bool changed;
+        bool sitesFileChanged;
+        bool printingRefused;
+    };
+    const Case cases[] = {
+        {"Setup\tName\tsame as before\r\n", false, false, false},
+        {"Setup\tAllowPrint\t0\r\n", true, false, true},
+        {"Setup\tAllowPrint\t1\r\n", false, false, false},
+        {"Setup\tAllowMailTo\t1\r\n", true, false, false},
+        {"Setup\tAllowFileUrls\t0\r\n", true, false, false},
+        {"Setup\tPlayUrlRejectSound\t0\r\n", true, false, false},
+        {"Setup\tMagic\tnew-pass\r\n", true, false, false},
+        {"Setup\tSitesFile\tother.wfd\r\n", true, true, false},
+        // Only start-up applies these.
+        {"Setup\tWelcome\thttp://127.0.0.1/other.htm\r\n", false, false, false},
+        {"Setup\tDebugView\t5813\r\n", false, false, false},
+        {"Setup\tDisplayImagesInTree\t1\r\n", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Load("Setup\tWelcome\thttp://127.0.0.1/start.htm\r\n" + c.line);
+        const AppSettingsTakeIn takeIn = TakeInAppSettings(running, AppSettings);
+        EXPECT_EQ(takeIn.changed, c.changed);
+        EXPECT_EQ(takeIn.sitesFileChanged, c.sitesFileChanged);
+        EXPECT_EQ(takeIn.printingRefused, c.printingRefused);
+        EXPECT_EQ(takeIn.settings.welcomeUrl, "http://127.0.0.1/start.htm");
+    }
+    // Printing switched back on is no refusal.
+    CAppSettings refused = running;
+    refused.allowPrint = 0;
+    EXPECT_FALSE(TakeInAppSettings(refused, running).printingRefused);
+}
+
 TEST_F(AppSettingsLoad, DebugModeOnlyFor5813)
 {
     struct Case {

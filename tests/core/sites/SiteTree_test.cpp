@@ -262,6 +262,73 @@ TEST(SiteTreeSearch, GroupsInTreeOrderEachBeforeItsWebsites)
         EXPECT_EQ(FindItemByName(tree, c.name), c.expected) << c.name;
 }
 
+// --- The selection across a rebuild from another load ---
+
+std::vector<SiteTreeItem> TopLevelOf(SiteTree tree)
+{
+    std::vector<SiteTreeItem> top;
+    top.push_back(std::move(tree.root));
+    top.push_back(std::move(tree.allWebsites));
+    if (tree.hasDebugItem)
+        top.push_back({kDebugLabel, MakeTreeItemData(TreeItemKind::Section), {}});
+    return top;
+}
+
+TEST(SiteTreeSelection, FoundAgainByWhatItIsNotByItsId)
+{
+    const std::string before = "Art\tLouvre\thttps://louvre.example/\r\n"
+                               "Science\tNASA\thttps://nasa.example/\r\n"
+                               "Science\tESA\thttps://esa.example/\r\n";
+    struct Case {
+        const char* what;
+        SiteTreePath selected;  // in the tree of `before`
+        std::string after;
+        std::optional<SiteTreePath> expected;
+    };
+    const Case cases[] = {
+        {"the root stays", {0}, "", SiteTreePath{0}},
+        {"All Websites stays", {1}, "Art\tLouvre\thttps://louvre.example/\r\n", SiteTreePath{1}},
+        // A website added before NASA gives it another id and moves it down its group.
+        {"a website whose id changed", {0, 1, 1},
+            "Science\tHubble\thttps://hubble.example/\r\n" + before, SiteTreePath{0, 1, 2}},
+        {"a website under All Websites", {1, 2},
+            "Science\tAlpha\thttps://alpha.example/\r\n" + before, SiteTreePath{1, 3}},
+        {"a group renamed in letter case only", {0, 1},
+            "SCIENCE\tNASA\thttps://nasa.example/\r\nArt\tLouvre\thttps://louvre.example/\r\n",
+            SiteTreePath{0, 1}},
+        {"a group that went", {0, 0}, "Science\tNASA\thttps://nasa.example/\r\n", std::nullopt},
+        {"a website that went", {0, 0, 0}, "Science\tNASA\thttps://nasa.example/\r\n", std::nullopt},
+        {"a website whose address changed", {0, 1, 1},
+            "Art\tLouvre\thttps://louvre.example/\r\nScience\tNASA\thttps://nasa.example/new\r\n",
+            std::nullopt},
+        {"a website moved to another group", {0, 1, 1},
+            "Art\tLouvre\thttps://louvre.example/\r\nSpace\tNASA\thttps://nasa.example/\r\n", std::nullopt},
+        {"a path to no item", {0, 7}, before, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LoadedList old(before);
+        LoadedList fresh(c.after);
+        const std::vector<SiteTreeItem> oldTree = TopLevelOf(Build(old.list));
+        const std::optional<SiteTreeItemKey> key = KeyOfTreeItem(oldTree, old.list, c.selected);
+        const std::optional<SiteTreePath> found =
+            key ? FindTreeItem(TopLevelOf(Build(fresh.list)), fresh.list, *key) : std::nullopt;
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
+}
+
+TEST(SiteTreeSelection, OfEqualWebsitesTheOneWithTheSameIdWins)
+{
+    const std::string line = "G\tSame\thttps://same.example/\r\n";
+    LoadedList old(line + line + line);
+    LoadedList fresh(line + line + line);
+    const std::vector<SiteTreeItem> tree = TopLevelOf(Build(old.list));
+    for (int website = 0; website < 3; ++website) {
+        const std::optional<SiteTreeItemKey> key = KeyOfTreeItem(tree, old.list, {0, 0, website});
+        ASSERT_TRUE(key);
+        EXPECT_EQ(FindTreeItem(TopLevelOf(Build(fresh.list)), fresh.list, *key), (SiteTreePath{0, 0, website}));
+    }
+}
+
 // --- Context menus ---
 
 TEST(SiteTreeMenus, MenuByItemAndMode)

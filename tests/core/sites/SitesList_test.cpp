@@ -533,6 +533,29 @@ TEST(SitesListHostIndex, IndexIsRebuiltByLoadAndEveryChangeButInsert)
     EXPECT_EQ(list.HostIndex(), before);
 }
 
+// A list read again while the program runs takes over what the new load found.
+TEST(SitesListHostIndex, ReplaceWithTakesOverTheOtherLoadWhole)
+{
+    LoadedList running(kThreeSites);
+    std::string cut;
+    for (int line = 1; line <= kMaxSiteId + 2; ++line)
+        cut += "G\tSite " + std::to_string(line) + "\thttp://s" + std::to_string(line) + ".example/\r\n";
+    LoadedList fresh(cut);
+    const std::uint64_t revisionBefore = running.list.IndexRevision();
+    running.list.ReplaceWith(std::move(fresh.list));
+
+    EXPECT_EQ(running.list.Sites().size(), static_cast<std::size_t>(kMaxSiteId));
+    EXPECT_EQ(running.list.LastLoadedId(), kMaxSiteId);
+    EXPECT_EQ(running.list.HostIndex(), FreshIndexOf(running.list));
+    EXPECT_NE(running.list.IndexRevision(), revisionBefore);
+    // What the new load left out still keeps the list from being saved over the file.
+    EXPECT_EQ(running.list.LeftOutAtLoad(), 2);
+    EXPECT_EQ(running.list.Save(running.path, /*reload=*/false), 0);
+    EXPECT_TRUE(fresh.list.Sites().empty());
+    EXPECT_TRUE(fresh.list.HostIndex().empty());
+    EXPECT_EQ(fresh.list.LastLoadedId(), 0);
+}
+
 // --- The one list of the process ---
 
 TEST(SitesListGlobal, FirstListRegistersItselfAndUnregistersWhenDestroyed)

@@ -1,0 +1,101 @@
+#include "app/ListsTakeIn.h"
+
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
+#include "core/support/FileUtils.h"
+#include "core/support/Sound.h"
+
+#include <iostream>
+
+namespace wayfend {
+
+namespace {
+
+// A load that found nothing is taken only when the file could be read: an empty file, or one
+// without a valid line, is what start-up would take too, while a file the user may not read
+// (or that went) leaves the program with what it has.
+bool ReadableWhenEmpty(const std::string& what, const std::string& path)
+{
+    FileRead read = ReadRegularFile(path);
+    if (read.bytes)
+        return true;
+    std::cerr << "wayfend: the " << what << ' ' << path << " changed but cannot be read (" << read.error
+              << "); the program goes on with what it read before." << std::endl;
+    return false;
+}
+
+}  // namespace
+
+CListsTakeIn::CListsTakeIn(CSettingsStore& store, CSitesList& list, std::string settingsPath, Hooks hooks)
+    : m_store(store)
+    , m_list(list)
+    , m_strSettingsPath(std::move(settingsPath))
+    , m_hooks(std::move(hooks))
+{
+    m_pSettingsWatch = std::make_unique<CFileWatch>(
+        m_strSettingsPath, CFileWatch::NoticeFor(m_strSettingsPath), [this] { TakeInSettings(); });
+    WatchSitesList();
+}
+
+CListsTakeIn::~CListsTakeIn() = default;
+
+void CListsTakeIn::WatchSitesList()
+{
+    const std::string& path = AppSettings.sitesFilePath;
+    if (m_pSitesWatch && m_pSitesWatch->Path() == path)
+        return;
+    m_pSitesWatch = std::make_unique<CFileWatch>(path, CFileWatch::NoticeFor(path), [this] { TakeInSitesList(); });
+}
+
+void CListsTakeIn::TakeInSettings()
+{
+    CSettingsStore fresh;
+    fresh.Load(m_strSettingsPath);
+    if (!fresh.IsLoaded() && !ReadableWhenEmpty("settings file", m_strSettingsPath))
+        return;
+    // The store holds what the file holds, so that a later write of the program keeps the
+    // other program's settings; the sound setting is read again at the next sound.
+    m_store = std::move(fresh);
+    ResetSoundSetting();
+    const AppSettingsTakeIn takeIn = TakeInAppSettings(AppSettings, ReadAppSettings());
+    if (!takeIn.changed)
+        return;
+    AppSettings = takeIn.settings;
+    std::cerr << "wayfend: the settings file " << m_strSettingsPath << " changed; its settings are taken in."
+              << std::endl;
+    if (takeIn.printingRefused && m_hooks.printingRefused)
+        m_hooks.printingRefused();
+    if (takeIn.sitesFileChanged) {
+        WatchSitesList();
+        TakeInSitesList();
+    }
+    // Local files may be refused now, or the new list admits other pages.
+    if (m_hooks.judgePageAgain)
+        m_hooks.judgePageAgain();
+}
+
+void CListsTakeIn::TakeInSitesList()
+{
+    const std::string path = AppSettings.sitesFilePath;
+    // Not the program's own list: the process's list stays the one the program registered.
+    CSitesList fresh;
+    fresh.Load(path);
+    if (!fresh.IsLoaded() && !ReadableWhenEmpty("sites list", path))
+        return;
+    // The program's own saves come back here too; they changed nothing.
+    if (fresh.Sites() == m_list.Sites() && fresh.LastLoadedId() == m_list.LastLoadedId()
+        && fresh.LeftOutAtLoad() == m_list.LeftOutAtLoad())
+        return;
+    auto replace = [this, &fresh] { m_list.ReplaceWith(std::move(fresh)); };
+    if (m_hooks.rebuildTree)
+        m_hooks.rebuildTree(replace);
+    else
+        replace();
+    std::cerr << "wayfend: the sites list " << path << " changed; " << m_list.Sites().size()
+              << " websites are taken in." << std::endl;
+    if (m_hooks.judgePageAgain)
+        m_hooks.judgePageAgain();
+}
+
+}  // namespace wayfend

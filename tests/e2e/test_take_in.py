@@ -1,0 +1,130 @@
+"""The real program takes in a sites list and a settings file that wayfendctl changes while it
+runs, as another machine of a lab sharing the folder would: a website added appears in the
+tree, whose selection stays where it was, without the page being asked for again; a website
+removed leaves its page, which the view no longer shows; printing switched off refuses the
+page's own print request from then on. A file that can no longer be read changes nothing."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, ScreenImage,
+                         click_at, find_windows, rows_page, row_point, wait_until, wait_until_drawn, window_geometry,
+                         window_name, write_sites_list)
+from test_robustness import looks_selected
+
+# The tree's rows (window co-ordinates): "Sites by Group", the group, then its websites.
+ROOT_ROW_Y = 79
+ROW_PITCH = 23
+# The part of the tree where every row's label has ink, right of the tree's lines.
+TREE_LABELS = (56, 70, 150, 560)
+# A change on disk is in the tree within this time.
+TAKE_IN_SECONDS = 10
+
+
+def website_row_y(index):
+    """The index-th website (from 0) of the first group."""
+    return ROOT_ROW_Y + (2 + index) * ROW_PITCH
+
+
+class TakeIn(unittest.TestCase):
+    def setUp(self):
+        self.site = LoopbackSite("127.0.0.1")
+        self.addCleanup(self.site.close)
+        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
+        self.addCleanup(self.folder.remove)
+        self.sites_file = os.path.join(self.folder.resources, "wayfend.wfd")
+
+    def start(self, websites):
+        write_sites_list(self.sites_file, websites)
+        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
+        self.addCleanup(self.program.stop)
+        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        self.window = windows[0]
+        self.assertTrue(wait_until_drawn(self.window), "the tree and the start page were not drawn")
+
+    def tree_rows(self):
+        x, y, _, _ = window_geometry(self.window)
+        left, top, width, height = TREE_LABELS
+        return len(ScreenImage(x + left, y + top, width, height).ink_rows())
+
+    def open_row(self, y):
+        click_at(self.window, TREE_X, y)
+
+    def test_a_website_added_appears_and_the_selection_stays(self):
+        self.site.page("/gamma", "<html><head><title>Gamma page</title></head><body>gamma</body></html>")
+        websites = [("Test", "Alpha", self.site.url("/alpha")), ("Test", "Gamma", self.site.url("/gamma"))]
+        self.start(websites)
+        self.open_row(website_row_y(1))
+        wait_until(lambda: window_name(self.window) == "Wayfend: Gamma page", 15, "the Gamma page")
+        rows = self.tree_rows()
+
+        changed = time.monotonic()
+        write_sites_list(self.sites_file, websites + [("Test", "Beta", self.site.url("/beta"))])
+        wait_until(lambda: self.tree_rows() == rows + 1, TAKE_IN_SECONDS, "the new website in the tree")
+        print(f"taken in after {time.monotonic() - changed:.2f} s")
+        # Beta comes between the two: Gamma moved down a row and is still the selected item, and
+        # its page stays on screen without being asked for again.
+        wait_until(lambda: looks_selected(self.window, website_row_y(2)), 5, "Gamma selected on its new row")
+        self.assertFalse(looks_selected(self.window, website_row_y(1)))
+        self.assertEqual(window_name(self.window), "Wayfend: Gamma page")
+        self.assertEqual(self.site.requests.count("/gamma"), 1, self.site.requests)
+        self.assertNotIn("/beta", self.site.requests)
+
+    def test_a_website_removed_leaves_its_page(self):
+        other = LoopbackSite("127.0.0.1")
+        self.addCleanup(other.close)
+        self.site.page("/alpha", "<html><head><title>Alpha page</title></head>"
+                                 "<body style='background:#203080'>alpha</body></html>")
+        self.start([("Test", "Alpha", self.site.url("/alpha")), ("Test", "Other", other.url("/"))])
+        self.open_row(website_row_y(0))
+        wait_until(lambda: window_name(self.window) == "Wayfend: Alpha page", 15, "the Alpha page")
+
+        # The list no longer holds the Alpha website's host key: the page on screen is left,
+        # for the blank page as its history holds nothing else, without the reject sound.
+        write_sites_list(self.sites_file, [("Test", "Other", other.url("/"))])
+        wait_until(lambda: window_name(self.window) == "Wayfend", TAKE_IN_SECONDS, "the Alpha page left")
+        x, y, _, _ = window_geometry(self.window)
+        wait_until(lambda: ScreenImage(x + PAGE_ORIGIN[0] + 20, y + PAGE_ORIGIN[1] + 20, 1, 1).luminance(0, 0) > 200,
+                   5, "the blank page drawn in place of the dark Alpha page")
+        self.assertFalse([line for line in self.program.lines if line.startswith("sound: ")], self.program.lines)
+        # The tree shows the new list: one website.
+        wait_until(lambda: self.tree_rows() == 4, 5, "the tree of one website")
+
+    def test_printing_switched_off_is_taken_in(self):
+        self.site.page("/print", rows_page("Print page", ["<button onclick='window.print()'>print</button>"]))
+        self.start([("Test", "Printing", self.site.url("/print"))])
+        self.open_row(website_row_y(0))
+        wait_until(lambda: "/drawn" in self.site.requests, 15, "the page drawn")
+
+        subprocess.run([WAYFENDCTL, "settings", "set", self.folder.settings_file(), "Setup", "AllowPrint", "0"],
+                       check=True, capture_output=True)
+        self.assertIsNotNone(self.program.wait_for_line("wayfend: the settings file", timeout=TAKE_IN_SECONDS),
+                             "the settings were not taken in")
+        click_at(self.window, *row_point(0))
+        self.assertIsNotNone(self.program.wait_for_line("sound: ", timeout=10), "the print request was not refused")
+        self.assertEqual(find_windows("^Print$", pid=self.program.process.pid, timeout=2), [])
+
+    def test_a_settings_file_that_can_no_longer_be_read_changes_nothing(self):
+        """Printing off, then the file made unreadable to everyone (root still reads it, so the
+        folder holds a directory in its place): the program keeps printing off, instead of falling
+        back to the defaults."""
+        self.site.page("/print", rows_page("Print page", ["<button onclick='window.print()'>print</button>"]))
+        self.folder.write_settings([("Setup", "Name", "Wayfend"), ("Setup", "AllowPrint", "0")])
+        self.start([("Test", "Printing", self.site.url("/print"))])
+        settings = self.folder.settings_file()
+        os.rename(settings, settings + ".away")
+        os.mkdir(settings)
+        self.addCleanup(os.rmdir, settings)
+        self.assertIsNotNone(self.program.wait_for_line("wayfend: the settings file", timeout=TAKE_IN_SECONDS))
+        self.open_row(website_row_y(0))
+        wait_until(lambda: "/drawn" in self.site.requests, 15, "the page drawn")
+        click_at(self.window, *row_point(0))
+        self.assertIsNotNone(self.program.wait_for_line("sound: ", timeout=10), "printing came back")
+        self.assertEqual(find_windows("^Print$", pid=self.program.process.pid, timeout=2), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
