@@ -11,10 +11,15 @@
 
 namespace wayfend {
 
-// Creates the program's cache folder and points Mesa's shader cache into it, unless the
-// environment already chose a folder. Changes the environment, so it runs before any thread of
-// the toolkit does. The folder the web processes need mounted (AddWritableSandboxPath); nothing
-// when there is none.
+// Points Mesa's shader cache into the program's cache folder, unless the environment already
+// chose a folder or the account may not make that folder. Changes the environment, so it runs
+// before any thread of the toolkit does; makes nothing on disk, as a program file that start-up
+// refuses must leave nothing behind. The folder to create and to mount in the web processes'
+// sandbox (AddWritableSandboxPath); nothing when there is none.
 std::optional<std::string> PrepareShaderCache();
+
+// Makes the folder that PrepareShaderCache chose, once the program may write to disk; false
+// when it could not be made.
+bool CreateShaderCacheFolder(const std::string& folder);
 
 }  // namespace wayfend

@@ -1,5 +1,6 @@
 // Wayfend: a browser that shows only the websites on an allowed list.
 #include "app/CommandLine.h"
+#include "app/SessionEnd.h"
 #include "app/ShaderCache.h"
 #include "app/WFDBrowseApp.h"
 
@@ -15,7 +16,10 @@ int main(int argc, char** argv)
     if (std::optional<int> exitCode = wayfend::HandleCommandLine(argc, argv))
         return *exitCode;
     std::optional<std::string> shaderCache = wayfend::PrepareShaderCache();
+    // Creating the application opens the display.
+    std::optional<wayfend::CDisplayStartGuard> displayStart(std::in_place);
     auto application = Gtk::Application::create(argc, argv, "org.wayfend.Browser", Gio::APPLICATION_NON_UNIQUE);
+    displayStart.reset();
     wayfend::CWFDBrowseApp app;
     if (shaderCache)
         app.SetShaderCacheFolder(*shaderCache);

@@ -4,9 +4,12 @@ shut-down, as File Exit does. The shut-down shows in the log folder: a run that 
 leaves no log, and a run that did leaves a log that ends with its closing line."""
 
 import os
+import random
 import re
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -192,6 +195,45 @@ class SessionEnd(unittest.TestCase):
                 else:
                     self.assertEqual(self.logs(), [])
                 self.assertIsNotNone(self.program.wait_for_line("wayfend: the connection to the display was lost"))
+
+# A start page that keeps the engine drawing and loading: it turns, and loads itself again.
+BUSY_PAGE = ("<!DOCTYPE html><html><head><meta http-equiv='refresh' content='0.4'><title>busy</title><style>"
+             "@keyframes turn{to{transform:rotate(360deg)}}"
+             "div{width:300px;height:300px;background:linear-gradient(red,blue);animation:turn .5s linear infinite}"
+             "</style></head><body><div></div><p>busy</p></body></html>")
+
+
+class DisplayKilled(unittest.TestCase):
+    def test_the_display_killed_at_random_moments_never_crashes_or_hangs_the_program(self):
+        """The X server killed at a random moment of start-up or of use (a start page that keeps
+        drawing and loading): every run ends with the display's exit status, never by a signal
+        and never left hanging. WAYFEND_DISPLAY_KILL_RUNS sets the number of runs (a long run of
+        several hundred is one to start by hand), WAYFEND_DISPLAY_KILL_SEED the moments."""
+        runs = int(os.environ.get("WAYFEND_DISPLAY_KILL_RUNS", "6"))
+        seed = int(os.environ.get("WAYFEND_DISPLAY_KILL_SEED", str(random.randrange(1 << 30))))
+        moments = random.Random(seed)
+        folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), ("Setup", "Welcome", "busy.htm")])
+        self.addCleanup(folder.remove)
+        with open(os.path.join(folder.resources, "html", "busy.htm"), "w") as page:
+            page.write(BUSY_PAGE)
+        home = tempfile.mkdtemp(prefix="wayfend-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        for run in range(runs):
+            moment = moments.uniform(0, 3)
+            display = OwnDisplay()
+            self.addCleanup(display.stop)
+            program = RunningProgram(folder, env=dict(os.environ, DISPLAY=display.name, HOME=home))
+            self.addCleanup(program.stop)
+            # The moment itself is what the run tries: nothing to wait for.
+            time.sleep(moment)
+            display.stop()
+            try:
+                status = program.wait(30)
+            except subprocess.TimeoutExpired:
+                status = "still running after 30 s"
+            self.assertEqual(status, 1, f"run {run + 1} of seed {seed}, display killed after {moment:.2f} s:\n"
+                             + "\n".join(program.lines[-20:]))
+
 
 if __name__ == "__main__":
     unittest.main()

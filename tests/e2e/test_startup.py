@@ -8,8 +8,8 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box,
-                         find_windows, request_close, wait_until, window_geometry)
+from wayfend_e2e import (NOBODY, LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, dismiss_message_box,
+                         find_windows, request_close, start_unprivileged, wait_until, window_geometry)
 
 PROGRAM_CHANGED = "The program file has been changed since it was installed.\\n\\nPlease re-install the program."
 
@@ -34,8 +34,8 @@ class StartUp(unittest.TestCase):
         self.folders.append(folder)
         return folder
 
-    def assert_stops_with(self, folder, expected, program_file=None):
-        program = RunningProcess([program_file]) if program_file else RunningProgram(folder)
+    def assert_stops_with(self, folder, expected, program_file=None, env=None):
+        program = RunningProcess([program_file], env) if program_file else RunningProgram(folder, env=env)
         try:
             self.assertEqual(program.wait_for_message(), expected)
             dismiss_message_box(program)
@@ -48,6 +48,26 @@ class StartUp(unittest.TestCase):
         folder = self.folder(with_settings_file=False)
         self.assert_stops_with(folder, "Required files are missing.\\n\\nPlease re-install the program.")
         self.assertEqual(sorted(os.listdir(folder.resources)), ["html", "wayfend.wfd"])
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to make a settings file that the program's user may not read")
+    def test_unreadable_settings_file_stops_like_a_missing_one(self):
+        """A settings file the user may not read would otherwise start the program on the
+        defaults, printing and local files allowed, whatever the administrator set."""
+        folder = self.folder(settings=[("Setup", "Name", "Wayfend"), ("Setup", "AllowPrint", "0")])
+        os.chmod(folder.settings_file(), 0o600)
+        home = tempfile.mkdtemp(prefix="wayfend-nobody-")
+        self.addCleanup(shutil.rmtree, home, True)
+        os.chown(home, NOBODY, NOBODY)
+        program = start_unprivileged(folder, home)
+        try:
+            message = program.wait_for_message()
+            self.assertEqual(message, "Required files are missing.\\n\\nPlease re-install the program.\\n\\n"
+                                      f"The settings file {folder.settings_file()} cannot be read: Permission denied.")
+            dismiss_message_box(program)
+            self.assertNotEqual(program.wait(), 0)
+        finally:
+            program.stop()
+        self.assertIsNone(program.wait_for_line("message: ", timeout=0))
 
     def test_missing_required_file_is_listed(self):
         folder = self.folder(settings=[("Setup", "Name", "Wayfend"),
@@ -113,9 +133,16 @@ class StartUp(unittest.TestCase):
                 folder = self.folder(settings=rows)
                 with open(folder.program() + ".sha256", "w") as digest:
                     digest.write("0" * 64 + "\n")
-                self.assert_stops_with(folder, PROGRAM_CHANGED)
+                # A home of its own, with the runtime folder a session gives: nothing may be
+                # written there either, the graphics drivers' shader cache included.
+                home = tempfile.mkdtemp(prefix="wayfend-home-")
+                self.addCleanup(shutil.rmtree, home, True)
+                runtime = tempfile.mkdtemp(prefix="wayfend-runtime-")
+                self.addCleanup(shutil.rmtree, runtime, True)
+                self.assert_stops_with(folder, PROGRAM_CHANGED, env=dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime))
                 self.assertEqual((site.requests, site.connections), ([], 0))
                 self.assertFalse(os.path.exists(os.path.join(folder.path, "Temp")))
+                self.assertEqual(os.listdir(home), [])
 
     def test_start_page_is_asked_for_once_though_the_tree_chooses_its_root_after_the_window_is_up(self):
         site = LoopbackSite()
