@@ -138,6 +138,8 @@ TEST_F(AppSettingsLoad, TakenInWhileRunningAllButTheStartPage)
         {"Setup\tPlayUrlRejectSound\t0\r\n", true, false, false},
         {"Setup\tMagic\tnew-pass\r\n", true, false, false},
         {"Setup\tSitesFile\tother.wfd\r\n", true, true, false},
+        {"Setup\tAllowJavaGoogleUrls\t1\r\n", true, false, false},
+        {"Setup\tIdleResetMinutes\t7\r\n", true, false, false},
         // Only start-up applies these.
         {"Setup\tWelcome\thttp://127.0.0.1/other.htm\r\n", false, false, false},
         {"Setup\tDebugView\t5813\r\n", false, false, false},
