@@ -2,6 +2,7 @@
 
 #include "core/settings/AppSettings.h"
 #include "engine/WebContext.h"
+#include "frame/HelpWindow.h"
 #include "frame/IdleNotice.h"
 #include "frame/ModeIndicator.h"
 #include "toolkit/DesktopHelpers.h"
@@ -123,7 +124,7 @@ bool CIdleWatch::on_tick()
 bool CIdleWatch::IsKeptWindow(GtkWindow* window) const
 {
     const char* title = gtk_window_get_title(window);
-    return window == m_mainWindow.gobj() || window == GTK_WINDOW(m_pNotice->gobj())
+    return window == m_mainWindow.gobj() || window == m_pNotice->gobj()
         || (title && std::string_view(title) == kModeIndicatorTitle);
 }
 
@@ -144,6 +145,7 @@ void CIdleWatch::StartAfresh()
 {
     // Whatever a closing dialog showed on its way out goes too.
     CloseOwnWindowsExcept([this](GtkWindow* window) { return IsKeptWindow(window); });
+    DiscardHelpWindow();
     // The views made from now on browse in a new session: cookies, storage, caches, the HSTS
     // store and credentials of the last visitor stay behind in the old one, which goes with
     // the last of the old views.

@@ -95,4 +95,9 @@ void ShowHelpPage(Gtk::Window& requester, const HelpTopic& topic)
     g_helpWindow->Show(ToLoadableUrl(PageTarget{path, false}));
 }
 
+void DiscardHelpWindow()
+{
+    g_helpWindow.reset();
+}
+
 }  // namespace wayfend

@@ -14,4 +14,8 @@ namespace wayfend {
 // closes it.
 void ShowHelpPage(Gtk::Window& requester, const HelpTopic& topic);
 
+// Closes the help window and lets it go with its page view, so that the next help shown is a
+// new window in the engine's current session (the idle reset).
+void DiscardHelpWindow();
+
 }  // namespace wayfend

@@ -1,8 +1,8 @@
 """The idle reset on the real program, as a kiosk runs it: no window manager, the visitor with
 the mouse only. After the idle time (shortened through WAYFEND_IDLE_RESET_SECONDS) a notice
 shows, and then everything of the visit goes: the cookie and local storage a loopback page set,
-the browser view's history two pages deep, the page in the cache, an open dialog and print
-preview, administrator mode; the start page shows. Input while the notice shows cancels the
+the browser view's history two pages deep, the page in the cache, an open dialog, print preview
+and help window, administrator mode; the start page shows. Input while the notice shows cancels the
 reset. In the kiosk session the reset is on without a setting."""
 
 import os
@@ -97,13 +97,14 @@ class IdleReset(unittest.TestCase):
         # With no window manager the preview opens over the menu bar: it moves aside.
         xdotool("windowmove", "--sync", self.window_of("^Print Preview$"), "500", "300")
         self.choose(EDIT_MENU, EDIT_PREFERENCES)
-        self.window_of("^Preferences$")
+        press_key(self.window_of("^Preferences$"), "F1")
+        self.window_of("^Help$")
         requests = self.site.requests.count("/visit")
 
         # Nobody touches anything: the notice, then the reset.
         self.window_of(NOTICE, timeout=IDLE_SECONDS + 10)
         self.assertIsNotNone(self.program.wait_for_line(RESET_LINE, timeout=IDLE_SECONDS + 10), "no reset")
-        for title in ("^Preferences$", "^Print Preview$", NOTICE):
+        for title in ("^Preferences$", "^Print Preview$", "^Help$", NOTICE):
             self.assertTrue(wait_until_closed(self.program, title), f"{title} stayed open")
         self.wait_for_caption(self.start_caption)
         self.assertIsNone(self.program.process.poll(), "the program ended")
