@@ -40,7 +40,7 @@ def mib(kib):
 
 def tree_figures(pid):
     pids = bench.descendants(pid)
-    pss = sum(bench.pss_kib(p) for p in pids)
+    pss = sum(bench.rollup_kib(p)[0] for p in pids)
     web = sum(1 for p in pids if bench.process_name(p).startswith("WebKitWebProc"))
     return pss, web
 

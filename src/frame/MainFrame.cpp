@@ -513,7 +513,10 @@ bool CMainFrame::ReplaceRightView(RightView view)
     }
     DoWaitCursor(WaitCursorStep::Begin);
     if (view == RightView::Browser && !g_bRecreateBrowserView && m_pBrowserView) {
-        RetireRightView();
+        // A browser view on screen stays there as it is: hidden and shown again, its page
+        // would be told that it went out of sight and came back.
+        if (m_pRightWidget != m_pBrowserView.get())
+            RetireRightView();
         SetRightWidget(m_pBrowserView.get());
         m_pActiveView = m_pBrowserView.get();
         PostCommand(*m_pBrowserView, cmd::kShowPendingUrl);

@@ -23,7 +23,7 @@ TREE_X, ROOT_ROW_Y, WEBSITE_ROW_Y = 80, 79, 125
 STATUS_BAR_HEIGHT = 24
 # Where the Preferences dialog has its "Allow printing" box and its OK button.
 PREFERENCES_ALLOW_PRINT = (45, 128)
-PREFERENCES_OK = (476, 245)
+PREFERENCES_OK = (476, 286)
 CHECK_BOX_REACH = 8  # from a check box's middle to its edges
 PASSWORD = "kiosk7"
 NOBODY = 65534
