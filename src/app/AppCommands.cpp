@@ -4,12 +4,10 @@
 #include "browse/WFDBrowseDoc.h"
 #include "core/settings/AppSettings.h"
 #include "core/support/CommandIds.h"
+#include "core/support/KioskSession.h"
 
-#include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/window.h>
-
-#include <string_view>
 
 namespace wayfend {
 

@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
+// What a signal's handler needs to know: the watch and the signal.
+struct SignalSource {
+    CSessionEndWatch* watch;
+    int signalNumber;
+};
+
 // Xlib's handler of a lost connection is process-wide; it reaches the watch through these.
 Display* g_pWatchedDisplay = nullptr;
 XIOErrorHandler g_previousIOErrorHandler = nullptr;
@@ -73,13 +79,14 @@ CSessionEndWatch::CSessionEndWatch(std::function<void()> onEnd)
     : m_onEnd(std::move(onEnd))
 {
     for (int signalNumber : kEndSignals) {
-        m_signalSources.push_back(g_unix_signal_add(
-            signalNumber,
-            [](gpointer watch) -> gboolean {
-                static_cast<CSessionEndWatch*>(watch)->End(Cause::Requested);
+        m_signalSources.push_back(g_unix_signal_add_full(
+            G_PRIORITY_DEFAULT, signalNumber,
+            [](gpointer data) -> gboolean {
+                auto* source = static_cast<SignalSource*>(data);
+                source->watch->End(Cause::Requested, source->signalNumber);
                 return G_SOURCE_CONTINUE;
             },
-            this));
+            new SignalSource{this, signalNumber}, [](gpointer data) { delete static_cast<SignalSource*>(data); }));
     }
 }
 
@@ -120,12 +127,13 @@ bool CSessionEndWatch::DisplayLost() const
     return g_bDisplayLost || m_bEndedByDisplay;
 }
 
-void CSessionEndWatch::End(Cause cause)
+void CSessionEndWatch::End(Cause cause, int signalNumber)
 {
     if (m_bEnded)
         return;
     m_bEnded = true;
     m_bEndedByDisplay = cause == Cause::DisplayLost;
+    m_nEndSignal = signalNumber;
     if (m_onEnd)
         m_onEnd();
 }

@@ -4,6 +4,8 @@
 // program through its own shut-down, as File Exit ends it; the loss of the display ends it at
 // once, once its last words (the log closed) are said, instead of being cut off with its log
 // unfinished.
+// A signal's end is told afterwards by the exit status (128 plus the signal's number, as a shell
+// reports a program the signal ended), so that the kiosk session can tell it from File Exit.
 #pragma once
 
 #include <functional>
@@ -35,14 +37,17 @@ public:
     // True once the display's connection is known to be lost, before the main loop has run the
     // end of the session.
     bool DisplayLost() const;
+    // The signal that asked the program to end; 0 when none did.
+    int EndSignal() const { return m_nEndSignal; }
 
 private:
     enum class Cause { Requested, DisplayLost };
-    void End(Cause cause);
+    void End(Cause cause, int signalNumber = 0);
 
     std::function<void()> m_onEnd;
     bool m_bEnded = false;
     bool m_bEndedByDisplay = false;
+    int m_nEndSignal = 0;
     std::vector<unsigned> m_signalSources;
     GdkDisplay* m_pDisplay = nullptr;
     unsigned long m_closedHandler = 0;

@@ -8,6 +8,7 @@
 #include "app/ShaderCache.h"
 #include "app/SitesTreePane.h"
 #include "browse/LogProblemDlg.h"
+#include "browse/ProjectHtmlView.h"
 #include "core/support/FolderShare.h"
 #include "frame/MainFrame.h"
 #include "frame/ModeIndicator.h"
@@ -16,6 +17,8 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/support/FileUtils.h"
+#include "core/support/KioskSession.h"
+#include "core/support/Process.h"
 #include "core/support/ProgramDigest.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/DialogFont.h"
@@ -46,6 +49,11 @@ constexpr const char* kMessageEngineFailed = "Ole init failed";
 constexpr const char* kMessageSitesListMissing = "The sites list is missing.\r\n";
 constexpr const char* kDefaultLogFolderName = "Temp";
 constexpr const char* kDefaultLogPrefix = "WFD";
+// The exit status of a run whose start page failed at start-up (as of every start-up that stopped
+// with a message).
+constexpr int kExitStartPageFailed = 1;
+// A signal's end: 128 plus its number.
+constexpr int kExitSignalBase = 128;
 }  // namespace
 
 CWFDBrowseApp::CWFDBrowseApp() = default;
@@ -228,6 +236,8 @@ bool CWFDBrowseApp::InitInstance()
     PostCommand(*m_pMainWindow, cmd::kSelectTreeRoot);
     // From now on a kiosk starts afresh for the next visitor once nobody has used it for a while.
     m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, [] { StartAfresh(); });
+    if (IsKioskSession())
+        TurnServerKeysOff();
 
     if (m_bStartupTrace)
         Trace("Startup complete");
@@ -238,9 +248,31 @@ bool CWFDBrowseApp::InitInstance()
     // The wait cursor begun above ends with start-up. A session that ended meanwhile ends
     // the program as soon as the window is the application's.
     DoWaitCursor(WaitCursorStep::End);
-    if (m_bSessionEnding)
+    if (m_bSessionEnding || m_bStartPageFailed)
         Glib::signal_idle().connect_once([this] { CloseMainWindow(); });
     return true;
+}
+
+void CWFDBrowseApp::OnStartPageFailed()
+{
+    m_bStartPageFailed = true;
+    // Before the window is up, start-up closes it once it is.
+    if (m_pMainWindow && m_pMainWindow->get_realized())
+        CloseMainWindow();
+}
+
+void CWFDBrowseApp::TurnServerKeysOff()
+{
+    // The session's launcher turned them off before the program started, but an X server that
+    // resets when its last client leaves (Xorg and Xvfb without -noreset) forgot that as the
+    // launcher's setxkbmap left. Set now, while the program holds its connection, the option
+    // stays until the program ends; setxkbmap keeps the keyboard's layout and adds the option.
+    bool started = StartProcess({"setxkbmap", "-option", "srvrkeys:none"}, [](int exitStatus) {
+        if (exitStatus != 0)
+            std::cerr << "wayfend: setxkbmap failed (" << exitStatus << "); the X server's keys stay on" << std::endl;
+    });
+    if (!started)
+        std::cerr << "wayfend: setxkbmap is not installed; the X server's keys stay on" << std::endl;
 }
 
 void CWFDBrowseApp::OnSessionEnd()
@@ -275,6 +307,7 @@ bool CWFDBrowseApp::CreateMainWindow()
     // The start page is asked for once the program file has proved unchanged, and before the
     // rest of the frame is built and the tree filled, so that it loads meanwhile.
     m_pMainWindow = std::make_unique<CMainFrame>(m_pAppCommands.get());
+    CProjectHtmlView::SetStartPageFailedHook([this] { OnStartPageFailed(); });
     if (!ProgramCheckPassed()) {
         m_pMainWindow.reset();
         return Stop(kMessageProgramChanged);
@@ -289,6 +322,7 @@ int CWFDBrowseApp::ExitInstance()
 {
     m_pIdleWatch.reset();
     m_pListsTakeIn.reset();
+    CProjectHtmlView::SetStartPageFailedHook(nullptr);
     m_pMainWindow.reset();
     DestroySitesTree();
     DestroyModeIndicator();
@@ -305,8 +339,17 @@ int CWFDBrowseApp::ExitInstance()
     m_pSettingsStore.reset();
     DoWaitCursor(WaitCursorStep::End);
     const bool displayLost = m_pSessionEndWatch && m_pSessionEndWatch->DisplayLost();
+    const int endSignal = m_pSessionEndWatch ? m_pSessionEndWatch->EndSignal() : 0;
     m_pSessionEndWatch.reset();
-    return displayLost ? kExitDisplayLost : 0;
+    // How the program ended, for whoever started it (the kiosk session starts it again after
+    // every end but File Exit's 0).
+    if (displayLost)
+        return kExitDisplayLost;
+    if (endSignal != 0)
+        return kExitSignalBase + endSignal;
+    if (m_bStartPageFailed)
+        return kExitStartPageFailed;
+    return 0;
 }
 
 void CWFDBrowseApp::CloseLog()

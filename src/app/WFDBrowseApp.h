@@ -60,6 +60,11 @@ private:
     void CloseMainWindow();
     // Closes the log as every end of the program does: a run that counted nothing leaves none.
     void CloseLog();
+    // The start page failed at start-up and its message was answered: the program ends.
+    void OnStartPageFailed();
+    // In the kiosk session: the X server's own keys off for as long as the program is
+    // connected to the server.
+    void TurnServerKeysOff();
 
     std::future<bool> m_programCheck;
     std::optional<bool> m_bProgramUnchanged;
@@ -77,6 +82,7 @@ private:
     // Takes in the settings file and the sites list when another program changes them.
     std::unique_ptr<CListsTakeIn> m_pListsTakeIn;
     bool m_bSessionEnding = false;
+    bool m_bStartPageFailed = false;
 };
 
 }  // namespace wayfend

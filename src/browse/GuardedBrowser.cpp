@@ -75,11 +75,13 @@ void CGuardedBrowser::SetupCallbacks()
         m_leaving.OnDocumentComplete(GetLocationURL());
         CarryOut(m_guard.OnDocumentComplete());
     });
-    b.NavigateError.connect([this](const std::string& url, int, bool&) { m_guard.OnNavigateError(url); });
+    // A page the server answered with an error status shows the server's own page here.
+    b.NavigateError.connect([this](const NavigationFailure& failure, bool&) { m_guard.OnNavigateError(failure.url); });
     // A website that cannot be reached gets a page of ours, which links nowhere.
-    b.ErrorPage.connect([this](const std::string& url, const std::string& reason) {
+    b.ErrorPage.connect([this](const NavigationFailure& failure) {
         const GuardContext context = GetGuardContext();
-        return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, url), reason);
+        return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, failure.url),
+            UnreachableReason(failure));
     });
     b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
         EventDecision decision = m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No);

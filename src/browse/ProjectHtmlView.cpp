@@ -5,7 +5,9 @@
 #include "core/settings/AppSettings.h"
 #include "core/sites/SitesList.h"
 #include "core/support/CommandIds.h"
+#include "core/guard/UnreachablePage.h"
 #include "core/support/FileUtils.h"
+#include "core/support/KioskSession.h"
 #include "core/support/PageTargets.h"
 #include "toolkit/Commands.h"
 #include "toolkit/MessageBox.h"
@@ -17,20 +19,32 @@ namespace wayfend {
 namespace {
 
 constexpr const char* kEmptyPage = "empty.htm";
-constexpr const char* kMessageNotConnected =
-    "Your computer is not connected to the Internet.\r\n\r\nWayfend will now close.\r\n"
-    "After your internet connection is restored, restart Wayfend.";
 
 std::function<void(const std::string&)> g_setCaption;
-std::function<void()> g_closeFrame;
+std::function<void()> g_startPageFailed;
+
+// The kiosk's box goes by itself: the session can start the program again only once it ended.
+void ShowStartPageFailure(const std::string& message)
+{
+    if (!IsKioskSession()) {
+        ShowMessageBox(message);
+        return;
+    }
+    const char* asked = g_getenv("WAYFEND_KIOSK_MAX_WAIT");
+    unsigned seconds = KioskWaitSeconds(kKioskMessageSeconds, asked ? std::optional<std::string_view>(asked) : std::nullopt);
+    ShowClosingMessageBox(message, std::chrono::seconds(seconds));
+}
 
 }  // namespace
 
-void CProjectHtmlView::SetFrameHooks(std::function<void(const std::string&)> setCaption,
-    std::function<void()> closeFrame)
+void CProjectHtmlView::SetFrameHooks(std::function<void(const std::string&)> setCaption)
 {
     g_setCaption = std::move(setCaption);
-    g_closeFrame = std::move(closeFrame);
+}
+
+void CProjectHtmlView::SetStartPageFailedHook(std::function<void()> endProgram)
+{
+    g_startPageFailed = std::move(endProgram);
 }
 
 CProjectHtmlView::CProjectHtmlView()
@@ -63,7 +77,15 @@ void CProjectHtmlView::SetupCallbacks()
         // The view's guard never leaves its page: the sound and the refusal are all it asks.
         AnnounceRefusal(decision);
     });
-    m_browser.NavigateError.connect([this](const std::string& url, int, bool&) { on_navigate_error(url); });
+    m_browser.NavigateError.connect(sigc::mem_fun(*this, &CProjectHtmlView::on_navigate_error));
+    // A page that cannot be reached gets a page of ours, which links nowhere; Home goes back to
+    // the start page.
+    m_browser.ErrorPage.connect([this](const NavigationFailure& failure) {
+        const GuardContext context = GetGuardContext();
+        return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, failure.url),
+            UnreachableReason(failure));
+    });
+    m_browser.DocumentComplete.connect([this](const std::string&) { m_guard.OnDocumentComplete(); });
     // This view opens no windows at all: a page's new window is simply not made.
     m_browser.NewWindow2.connect([]() -> CWebBrowser2* { return nullptr; });
     m_browser.PrintRequested.connect([this]() -> bool {
@@ -100,7 +122,7 @@ bool CProjectHtmlView::PrintAllowed() const
     return AppSettings.allowPrint != 0 && IsPageShown();
 }
 
-void CProjectHtmlView::OnInitialUpdate()
+void CProjectHtmlView::OnInitialUpdate(Update when)
 {
     if (g_nHtmlPageSelector != kHtmlWelcomePage) {
         m_strCurrentPage = kEmptyPage;
@@ -114,8 +136,11 @@ void CProjectHtmlView::OnInitialUpdate()
     g_strHomePage = page.isWebAddress ? page.target : ToLoadableUrl(page);
     if (g_pSitesList)
         g_pSitesList->AdmitExtraUrl(g_strHomePage);
-    if (page.isWebAddress || FileExists(page.target))
+    if (page.isWebAddress || FileExists(page.target)) {
+        if (when == Update::AtStartUp)
+            m_guard.BeginStartPageFirstLoad();
         Navigate(g_strHomePage);
+    }
     if (g_setCaption)
         g_setCaption(displayName);
 }
@@ -132,15 +157,21 @@ bool CProjectHtmlView::on_button_press(GdkEventButton* event)
     return m_guard.OnMouseInput(input) == InputVerdict::Swallow;
 }
 
-void CProjectHtmlView::on_navigate_error(const std::string& url)
+void CProjectHtmlView::on_navigate_error(const NavigationFailure& failure, bool& cancel)
 {
-    WriteLog("Navigate error, attempted url:\r\n\t" + url, LogCount::Always, LogBox::None);
-    if (m_bClosing)
+    // The server's own error page never shows: the unreachable-site page takes its place.
+    cancel = true;
+    Restart restart = IsKioskSession() ? Restart::BySession : Restart::ByUser;
+    NavigateErrorDecision decision = m_guard.OnNavigateError(failure, restart);
+    if (!decision.endProgramMessage || m_bClosing)
         return;
     m_bClosing = true;
-    ShowMessageBox(kMessageNotConnected);
-    if (g_closeFrame)
-        PostToTarget(*this, [] { g_closeFrame(); });
+    // The box runs after the engine's event has returned.
+    PostToTarget(*this, [message = *decision.endProgramMessage] {
+        ShowStartPageFailure(message);
+        if (g_startPageFailed)
+            g_startPageFailed();
+    });
 }
 
 // --- IGuardHost ---

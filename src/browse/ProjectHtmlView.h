@@ -1,6 +1,7 @@
 // CProjectHtmlView: the right-pane view for the tree's root and groups. For the root it shows
 // the welcome page and makes it the home page; for a group it shows nothing. It has no address
-// box, applies the reduced guard, and ends the program when a page cannot be reached.
+// box and applies the reduced guard. A page that cannot be reached shows the unreachable-site
+// page, as in the browser view; only the start page that fails at start-up ends the program.
 #pragma once
 
 #include "browse/EngineGuardHost.h"
@@ -20,13 +21,19 @@ public:
     CProjectHtmlView();
     ~CProjectHtmlView() override;
 
+    // Whether the view shows the start page as the program starts, or later (the tree's root
+    // chosen again).
+    enum class Update { Later, AtStartUp };
     // Shows the page that g_nHtmlPageSelector names.
-    void OnInitialUpdate();
+    void OnInitialUpdate(Update when = Update::Later);
 
     const std::string& CurrentPage() const { return m_strCurrentPage; }
 
-    // How the view sets the main window's caption and closes the program.
-    static void SetFrameHooks(std::function<void(const std::string&)> setCaption, std::function<void()> closeFrame);
+    // How the view sets the main window's caption.
+    static void SetFrameHooks(std::function<void(const std::string&)> setCaption);
+    // How the program ends after the start page failed at start-up (its message answered):
+    // with an exit status that is not 0.
+    static void SetStartPageFailedHook(std::function<void()> endProgram);
 
     // IGuardHost
     std::string GetLocationURL() override;
@@ -42,7 +49,7 @@ private:
     // The view shows a page, not a group's empty page.
     bool IsPageShown() const;
     bool PrintAllowed() const;
-    void on_navigate_error(const std::string& url);
+    void on_navigate_error(const NavigationFailure& failure, bool& cancel);
     bool on_button_press(GdkEventButton* event);
 
     // A web process of its own, not the browser view's: a process shared with the browser view

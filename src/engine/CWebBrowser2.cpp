@@ -7,6 +7,7 @@
 #include "core/support/PageTargets.h"
 #include "toolkit/MessageBox.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 #include <libsoup/soup.h>
@@ -59,6 +60,36 @@ void TurnOffFeature(WebKitSettings* settings, const char* identifier)
         if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
             webkit_settings_set_feature_enabled(settings, feature, FALSE);
     }
+}
+
+// Whether the computer has a network by which the address's server could be reached at all. A
+// host given by its IP address is looked up in the routes; for a name no resolver is asked, only
+// whether any network is up.
+bool HasNetworkFor(const std::string& url)
+{
+    GNetworkMonitor* monitor = g_network_monitor_get_default();
+    g_autoptr(GUri) uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+    const gchar* host = uri ? g_uri_get_host(uri) : nullptr;
+    g_autoptr(GInetAddress) address = host ? g_inet_address_new_from_string(host) : nullptr;
+    if (!address)
+        return g_network_monitor_get_network_available(monitor);
+    g_autoptr(GSocketAddress) socket = g_inet_socket_address_new(address, 0);
+    return g_network_monitor_can_reach(monitor, G_SOCKET_CONNECTABLE(socket), nullptr, nullptr);
+}
+
+// What a failed load's error says: the engine's own refusals, no network, or a server that
+// did not answer.
+NavigationFailure FailureOf(const std::string& url, const GError* error)
+{
+    NavigationFailure failure{.url = url, .reason = error->message ? error->message : ""};
+    if (error->domain == WEBKIT_POLICY_ERROR ||
+        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL))
+        failure.cause = FailureCause::Refused;
+    else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE) || !HasNetworkFor(url))
+        failure.cause = FailureCause::NoNetwork;
+    else
+        failure.cause = FailureCause::ServerUnreachable;
+    return failure;
 }
 
 bool IsAttachment(WebKitURIResponse* response)
@@ -116,6 +147,7 @@ CWebBrowser2::~CWebBrowser2()
 {
     // An answer to an asynchronous call may still come; cancelled, it never touches this control.
     g_cancellable_cancel(m_pCancellable);
+    m_errorPageShowing.disconnect();
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_pView), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_pView), this);
     g_signal_handlers_disconnect_by_data(m_pView, this);
@@ -223,6 +255,8 @@ void CWebBrowser2::GoToHistory(int offset)
 
 void CWebBrowser2::Navigate(const std::string& url)
 {
+    // The user's navigation goes before an error page still waiting to replace a server's.
+    m_errorPageShowing.disconnect();
     webkit_web_view_load_uri(m_pView, url.c_str());
 }
 
@@ -342,8 +376,22 @@ bool CWebBrowser2::DecideResponse(WebKitResponsePolicyDecision* decision)
     guint status = webkit_uri_response_get_status_code(response);
     if (status >= kFirstHttpErrorStatus && webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
         const gchar* uri = webkit_uri_response_get_uri(response);
+        const char* phrase = soup_status_get_phrase(status);
+        NavigationFailure failure{.url = uri ? uri : "", .cause = FailureCause::ServerError,
+            .httpStatus = static_cast<int>(status), .reason = phrase ? phrase : ""};
         bool cancel = false;
-        NavigateError.emit(uri ? uri : "", static_cast<int>(status), cancel);
+        NavigateError.emit(failure, cancel);
+        // The server's page is not shown: ours takes its place, loaded once the engine has
+        // dealt with the refused response.
+        if (cancel) {
+            webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+            m_errorPageShowing.disconnect();
+            m_errorPageShowing = Glib::signal_idle().connect([this, failure] {
+                ShowErrorPage(failure);
+                return false;
+            });
+            return true;
+        }
     }
     bool isDownload = !webkit_response_policy_decision_is_mime_type_supported(decision) || IsAttachment(response);
     if (!isDownload) {
@@ -374,8 +422,11 @@ GtkWidget* CWebBrowser2::OnCreate(WebKitWebView*, WebKitNavigationAction* action
 void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self)
 {
     CWebBrowser2* browser = Self(self);
-    if (event == WEBKIT_LOAD_STARTED)
+    if (event == WEBKIT_LOAD_STARTED) {
         browser->m_endedMessage.hide();
+        // A new load goes on: a server's error page it replaced is no longer waiting for ours.
+        browser->m_errorPageShowing.disconnect();
+    }
     if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)
         browser->m_strRequestedURL = UriOf(view);
     if (event == WEBKIT_LOAD_COMMITTED) {
@@ -388,7 +439,8 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         if (browser->m_strCommittedURL == kAboutBlank && !browser->m_strRequestedURL.empty() &&
             browser->m_strRequestedURL != kAboutBlank) {
             bool cancel = false;
-            browser->NavigateError.emit(browser->m_strRequestedURL, 0, cancel);
+            browser->NavigateError.emit(
+                NavigationFailure{.url = browser->m_strRequestedURL, .cause = FailureCause::Refused, .reason = {}}, cancel);
         }
     }
     if (event == WEBKIT_LOAD_FINISHED) {
@@ -405,16 +457,21 @@ gboolean CWebBrowser2::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
         g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
     CWebBrowser2* browser = Self(self);
-    std::string url = uri ? uri : "";
+    NavigationFailure failure = FailureOf(uri ? uri : "", error);
     bool cancel = false;
-    browser->NavigateError.emit(url, error->code, cancel);
-    std::string page = browser->ErrorPage.emit(url, error->message ? error->message : "");
+    browser->NavigateError.emit(failure, cancel);
+    return browser->ShowErrorPage(failure) ? TRUE : FALSE;
+}
+
+bool CWebBrowser2::ShowErrorPage(const NavigationFailure& failure)
+{
+    std::string page = ErrorPage.emit(failure);
     if (page.empty())
-        return FALSE;
+        return false;
     // The page stands in the failed address's place, as the engine's own text would: the
     // history keeps the address, and a reload tries it again.
-    webkit_web_view_load_alternate_html(browser->m_pView, page.c_str(), url.c_str(), nullptr);
-    return TRUE;
+    webkit_web_view_load_alternate_html(m_pView, page.c_str(), failure.url.c_str(), nullptr);
+    return true;
 }
 
 void CWebBrowser2::OnClose(WebKitWebView*, gpointer self)

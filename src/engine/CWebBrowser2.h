@@ -13,18 +13,22 @@
 //   - a page's file chooser: run-file-chooser -> FileChooser (refused unless a handler allows it)
 //   - printing: the print dialog comes only from RunPrintDialog (a page's window.print() too)
 //   - a load that failed: load-failed -> NavigateError, then ErrorPage for the page shown in
-//     the engine's own text's place
+//     the engine's own text's place; a main page answered with an HTTP error status: the
+//     response decision -> NavigateError, and ErrorPage in the server's page's place when the
+//     handler cancels
 // A web process that the engine ends (past its memory limit) or that crashes leaves a message
 // in the view until the next navigation starts.
 #pragma once
 
 #include "engine/PrintDialog.h"
 #include "core/guard/InputRules.h"
+#include "core/guard/NavigationFailure.h"
 #include "toolkit/GObjectPtr.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/widget.h>
+#include <sigc++/connection.h>
 #include <sigc++/signal.h>
 #include <webkit2/webkit2.h>
 
@@ -93,11 +97,14 @@ public:
     // Returns the control to open the new window in, or nullptr to open nothing.
     sigc::signal<CWebBrowser2*()> NewWindow2;
     sigc::signal<void(const std::string& url)> DocumentComplete;
-    sigc::signal<void(const std::string& url, int status, bool& cancel)> NavigateError;
-    // After a NavigateError of a load that failed: the HTML of the page to show in its place,
-    // for the failed address (its reason is the engine's); the engine's own text where it
-    // returns none.
-    sigc::signal<std::string(const std::string& url, const std::string& reason)> ErrorPage;
+    // What failed, and how. For a page the server answered with an HTTP error status, cancel
+    // shows the ErrorPage in place of the server's own page; for a load that failed the
+    // ErrorPage comes anyway.
+    sigc::signal<void(const NavigationFailure& failure, bool& cancel)> NavigateError;
+    // After a NavigateError of a load that failed (or one cancelled, above): the HTML of the
+    // page to show in its place, for the failed address; the engine's own text (or the
+    // server's page) where it returns none.
+    sigc::signal<std::string(const NavigationFailure& failure)> ErrorPage;
     sigc::signal<void(bool activeDocument, bool& cancel)> FileDownload;
     sigc::signal<void(bool& cancel)> WindowClosing;
     sigc::signal<void()> DownloadComplete;
@@ -135,6 +142,8 @@ private:
 
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
     bool DecideResponse(WebKitResponsePolicyDecision* decision);
+    // Shows the ErrorPage for the failure in the failed address's place; false when there is none.
+    bool ShowErrorPage(const NavigationFailure& failure);
     void QueryCanCopy();
 
     GObjectPtr<WebKitWebView> m_pView;  // our own reference; the packing container holds another
@@ -149,6 +158,8 @@ private:
     ScrollBarMetrics m_scrollBars;
     std::unique_ptr<Gtk::Overlay> m_pFrame;
     Gtk::Label m_endedMessage;
+    // The error page that replaces a server's error page, once the engine's decision is over.
+    sigc::connection m_errorPageShowing;
     // Cancelled when the control goes, so no asynchronous answer reaches it afterwards.
     GObjectPtr<GCancellable> m_pCancellable;
 };

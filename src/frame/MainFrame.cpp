@@ -6,6 +6,7 @@
 #include "frame/HelpWindow.h"
 #include "core/settings/AppSettings.h"
 #include "core/support/CommandIds.h"
+#include "core/support/KioskSession.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/HelpKey.h"
 #include "toolkit/KeyboardFocus.h"
@@ -87,8 +88,7 @@ CMainFrame::CMainFrame(CCommandTarget* application)
     set_default_size(1024, 768);
     // The HTML view comes first, so that the engine starts its processes while the rest of the
     // frame is built; it loads nothing until the start page is requested.
-    CProjectHtmlView::SetFrameHooks([this](const std::string& caption) { set_title(ToDisplayText(caption)); },
-        [this] { close(); });
+    CProjectHtmlView::SetFrameHooks([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
     SetRefusalListener([this](const std::string& hostKey) { ShowRefusal(hostKey); });
     m_pHtmlView = std::make_unique<CProjectHtmlView>();
     SetRightWidget(m_pHtmlView.get());
@@ -100,7 +100,7 @@ void CMainFrame::RequestStartPage()
     g_nHtmlPageSelector = kHtmlWelcomePage;
     if (!m_pHtmlView)
         return;
-    m_pHtmlView->OnInitialUpdate();
+    m_pHtmlView->OnInitialUpdate(CProjectHtmlView::Update::AtStartUp);
     m_bStartPageUnclaimed = true;
 }
 
@@ -170,7 +170,7 @@ CMainFrame::~CMainFrame()
     SetRefusalListener(nullptr);
     SetHelpRequestHandler(nullptr);
     SetCommandRoute(nullptr);
-    CProjectHtmlView::SetFrameHooks(nullptr, nullptr);
+    CProjectHtmlView::SetFrameHooks(nullptr);
     RemoveRightWidget(m_pHtmlView.get());
     RemoveRightWidget(m_pBrowserView.get());
     for (const std::unique_ptr<CWFDBrowseView>& view : m_retiredBrowserViews)
@@ -561,6 +561,10 @@ void CMainFrame::ActivateRightPane()
 
 bool CMainFrame::on_delete_event(GdkEventAny*)
 {
+    // In the kiosk session the window's close is File Exit's: only the administrator's (a window
+    // manager's Alt+F4 ends nothing). The end of the session hides the window all the same.
+    if (IsKioskSession() && g_bAdminMode != 1)
+        return true;
     // Every dialog of the program closes first, the mode indicator with them.
     CloseThreadDialogs();
     hide();

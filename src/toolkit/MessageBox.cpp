@@ -3,11 +3,13 @@
 #include "core/settings/AppSettings.h"
 #include "toolkit/Utf8.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/messagedialog.h>
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace wayfend {
 
@@ -30,13 +32,25 @@ void LogMessageLine(const std::string& text)
     }
 }
 
-int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType buttons)
+int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType buttons,
+    std::optional<std::chrono::seconds> closesAfter = std::nullopt)
 {
     LogMessageLine(text);
     Gtk::MessageDialog dialog(ToDisplayText(text), /*use_markup=*/false, type, buttons, /*modal=*/true);
     dialog.set_title(ToDisplayText(displayName.empty() ? std::string(kDefaultDisplayName) : displayName));
     dialog.set_position(Gtk::WIN_POS_CENTER);
-    return dialog.run();
+    sigc::connection timeout;
+    if (closesAfter) {
+        timeout = Glib::signal_timeout().connect_seconds(
+            [&dialog] {
+                dialog.response(Gtk::RESPONSE_DELETE_EVENT);
+                return false;
+            },
+            static_cast<unsigned>(closesAfter->count()));
+    }
+    int response = dialog.run();
+    timeout.disconnect();
+    return response;
 }
 
 }  // namespace
@@ -56,6 +70,11 @@ std::string MessageAsOneLine(const std::string& text)
 void ShowMessageBox(const std::string& text)
 {
     RunBox(text, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK);
+}
+
+void ShowClosingMessageBox(const std::string& text, std::chrono::seconds closesAfter)
+{
+    RunBox(text, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK, closesAfter);
 }
 
 Answer AskYesNo(const std::string& text)

@@ -2,12 +2,15 @@
 // standard error as one line, so logs and tests can see what the user was told.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace wayfend {
 
 // Shows the text with an OK button and waits for the user.
 void ShowMessageBox(const std::string& text);
+// The same, where nobody may be at hand to answer: the box closes by itself after `closesAfter`.
+void ShowClosingMessageBox(const std::string& text, std::chrono::seconds closesAfter);
 
 enum class Answer { Yes, No };
 // Asks a question with Yes and No buttons.

@@ -18,13 +18,11 @@ import unittest
 
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, TlsLoopbackSite,
+from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, TlsLoopbackSite,
                          answer_message_box, click_at, dismiss_message_box, find_windows, press_key, request_close,
                          wait_for_steady_image, wait_until, wait_until_closed, wait_until_drawn, window_geometry,
                          write_sites_list, xdotool)
 
-NOT_CONNECTED = ("Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
-                 "After your internet connection is restored, restart Wayfend.")
 NO_PRINTER = "No printer is set up on this computer.\\n\\nAsk your administrator to set one up."
 MEMORY_EXCEEDED = ("This page took too much of the computer's memory and was closed.\\n\\n"
                    "Choose another website from the list.")
@@ -36,27 +34,74 @@ ROOT_ROW_Y = 79
 SECOND_WEBSITE_ROW_Y = WEBSITE_ROW_Y + WEBSITE_ROW_PITCH
 
 
+# What the program saw when its start page failed at start-up, and when to start it again.
+CAUSES = {
+    "no network": ("Your computer is not connected to the Internet.", "After your internet connection is restored"),
+    "unreachable": ("The start page's server could not be reached:\\n\t{url}", "After the server can be reached again"),
+    "refused": ("The start page's address cannot be shown:\\n\t{url}",
+                "After the start page is set to an address that can be shown"),
+    "error": ("The start page's server answered with an error: {status}.\\n\t{url}", "After the server works again"),
+}
+
+
+def start_page_failed(cause, url="", status="", reason=None, restart="restart Wayfend."):
+    """The message that ends the program when the start page fails at start-up, as written to
+    standard error: what was seen, the address (and the engine's reason), that the program closes,
+    and when to start it again."""
+    seen, condition = CAUSES[cause]
+    seen = seen.format(url=url, status=status) + (f"\\n{reason}" if reason else "")
+    return f"{seen}\\n\\nWayfend will now close.\\n{condition}, {restart}"
+
+
 class FailingStartPage(ProgramTestCase):
-    def test_a_start_page_that_fails_ends_the_program(self):
+    def test_a_start_page_that_fails_ends_the_program_with_a_message_that_names_the_cause(self):
         secure = TlsLoopbackSite("127.0.0.1")
         self.addCleanup(secure.close)
         self.listed.page("/gone", "<title>gone</title>not here", status=404)
         self.listed.page("/broken", "<title>broken</title>the server failed", status=500)
+        with socket.socket() as closed:
+            closed.bind(("127.0.0.1", 0))
+            closed_port = closed.getsockname()[1]
+        refused = f"http://127.0.0.1:{RESTRICTED_PORT}/"
         cases = [
-            ("404", self.listed.url("/gone")),
-            ("500", self.listed.url("/broken")),
-            ("a port the engine refuses", f"http://127.0.0.1:{RESTRICTED_PORT}/"),
+            ("404", self.listed.url("/gone"), start_page_failed("error", self.listed.url("/gone"), "404 Not Found")),
+            ("500", self.listed.url("/broken"),
+             start_page_failed("error", self.listed.url("/broken"), "500 Internal Server Error")),
+            ("a closed port", f"http://127.0.0.1:{closed_port}/",
+             start_page_failed("unreachable", f"http://127.0.0.1:{closed_port}/",
+                               reason="Could not connect to 127.0.0.1: Connection refused")),
+            ("a port the engine refuses", refused, start_page_failed("refused", refused)),
             # An https start page is a web address: its load is tried, and fails on the
             # certificate.
-            ("https with a certificate no one trusts", secure.url("/start")),
+            ("https with a certificate no one trusts", secure.url("/start"), None),
         ]
-        for name, url in cases:
+        for name, url, message in cases:
             with self.subTest(start_page=name):
                 self.start(settings=[("Setup", "Welcome", url)], start_page_shown=False)
-                self.assertEqual(self.program.wait_for_message(), NOT_CONNECTED)
+                shown = self.program.wait_for_message()
+                if message:
+                    self.assertEqual(shown, message)
+                else:
+                    self.assertTrue(shown.startswith(f"The start page's server could not be reached:\\n\t{url}\\n"),
+                                    shown)
                 dismiss_message_box(self.program)
-                self.assertEqual(self.program.wait(), 0)
+                self.assertEqual(self.program.wait(), 1)
         self.assertEqual(secure.requests, [])
+
+    def test_a_start_page_without_any_network_says_the_computer_is_not_connected(self):
+        # A network namespace of its own, whose loopback is down as well: no route leads
+        # anywhere, as on a machine that booted before its network came up. The display is
+        # reached through its socket file.
+        if os.geteuid() != 0 or not shutil.which("unshare"):
+            self.skipTest("needs root for a network namespace of its own")
+        folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), ("Setup", "Welcome", self.listed.url("/start"))])
+        self.addCleanup(folder.remove)
+        program = RunningProcess(["unshare", "--net", "--", folder.program()], dict(os.environ, HOME=folder.path))
+        self.addCleanup(program.stop)
+        self.assertEqual(program.wait_for_message(), start_page_failed("no network"), "\n".join(program.lines))
+        dismiss_message_box(program)
+        self.assertEqual(program.wait(), 1)
+        self.assertEqual(self.listed.requests, [])
 
 
 class WebsiteHttpError(ProgramTestCase):

@@ -100,12 +100,13 @@ class SessionEnd(unittest.TestCase):
             with self.subTest(signal.Signals(number).name, run="nothing counted"):
                 self.start()
                 self.program.process.send_signal(number)
-                self.assertEqual(self.program.wait(), 0)
+                # 128 plus the signal's number, as a shell reports it: not File Exit's 0.
+                self.assertEqual(self.program.wait(), 128 + number)
                 self.assertEqual(self.logs(), [])
             with self.subTest(signal.Signals(number).name, run="entries counted"):
                 self.start(traced=True)
                 self.program.process.send_signal(number)
-                self.assertEqual(self.program.wait(), 0)
+                self.assertEqual(self.program.wait(), 128 + number)
                 self.assert_log_closed_with(TRACE_BOXES)
 
     def test_ctrl_c_in_a_terminal_ends_the_program_and_its_web_processes_through_the_shut_down(self):
@@ -125,7 +126,7 @@ class SessionEnd(unittest.TestCase):
             time.sleep(0.1)
         self.assertTrue(settled, "the program's processes did not settle")
         os.killpg(group, signal.SIGINT)
-        self.assertEqual(self.program.wait(), 0, "\n".join(self.program.lines))
+        self.assertEqual(self.program.wait(), 128 + signal.SIGINT, "\n".join(self.program.lines))
         self.assert_log_closed_with(TRACE_BOXES)
         # Nothing of the program's group stays behind.
         deadline = time.monotonic() + 10
@@ -152,7 +153,7 @@ class SessionEnd(unittest.TestCase):
         the program ends with its log closed."""
         self.start_until_first_trace_box()
         self.program.process.send_signal(signal.SIGTERM)
-        self.assertEqual(self.program.wait(), 0)
+        self.assertEqual(self.program.wait(), 128 + signal.SIGTERM)
         self.assertIsNone(self.program.wait_for_message(timeout=0))
         self.assert_log_closed_with(TRACE_BOXES)
 
@@ -161,7 +162,7 @@ class SessionEnd(unittest.TestCase):
         self.addCleanup(manager.stop)
         self.start(traced=True)
         self.program.process.send_signal(signal.SIGTERM)
-        self.assertEqual(self.program.wait(), 0)
+        self.assertEqual(self.program.wait(), 128 + signal.SIGTERM)
         self.assert_log_closed_with(TRACE_BOXES)
 
     def test_the_loss_of_the_display_ends_the_program_through_its_shut_down(self):

@@ -6,6 +6,7 @@ start page and Home, a group's empty page, an unreachable start page, a popup at
 mode). Command states are read from the menus' pixels; the sites' request logs, the caption,
 the clipboard and the program's standard error tell the rest."""
 
+import contextlib
 import os
 import socket
 import time
@@ -13,8 +14,8 @@ import unittest
 
 from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, answer_message_box, click_at,
                          close_menu, dismiss_message_box, find_windows, hold_responses, hover_entry, open_menu,
-                         press_key, read_clipboard, request_close, wait_until, wait_until_closed, wait_until_drawn,
-                         window_geometry, write_clipboard, write_sites_list, xdotool)
+                         press_key, read_clipboard, request_close, wait_for_steady_image, wait_until, wait_until_closed,
+                         wait_until_drawn, window_geometry, write_clipboard, write_sites_list, xdotool)
 
 # The sites tree (window co-ordinates): the group "Test" and its website.
 TREE_X = 80
@@ -95,13 +96,13 @@ class ProgramTestCase(unittest.TestCase):
         cls.listed.close()
         cls.unlisted.close()
 
-    def start(self, settings=(), welcome_page=None, caption="Wayfend", start_page_shown=True):
+    def start(self, settings=(), welcome_page=None, caption="Wayfend", start_page_shown=True, more_websites=()):
         self.listed.requests.clear()
         self.unlisted.requests.clear()
         self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), *settings])
         self.addCleanup(self.folder.remove)
         write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
-                         [("Test", "Listed", self.listed.url("/start"))])
+                         [("Test", "Listed", self.listed.url("/start")), *more_websites])
         if welcome_page is not None:
             with open(os.path.join(self.folder.resources, "html", "welcome.htm"), "w") as out:
                 out.write(welcome_page)
@@ -437,16 +438,50 @@ class HtmlView(ProgramTestCase):
 
         self.close_program()
 
-    def test_unreachable_web_start_page_closes_the_program(self):
+    def test_a_dead_link_of_the_start_page_shows_the_unreachable_page_and_the_program_stays(self):
+        # The start page and the server's error page are black; the unreachable-site page is
+        # white: what the pane shows tells them apart.
         with socket.socket() as closed:
             closed.bind(("127.0.0.1", 0))
-            port = closed.getsockname()[1]
-        self.start(settings=[("Setup", "Welcome", f"http://127.0.0.1:{port}/")], start_page_shown=False)
-        self.assertEqual(self.program.wait_for_message(),
-                         "Your computer is not connected to the Internet.\\n\\nWayfend will now close.\\n"
-                         "After your internet connection is restored, restart Wayfend.")
-        dismiss_message_box(self.program)
-        self.assertEqual(self.program.wait(), 0)
+            closed_url = f"http://127.0.0.1:{closed.getsockname()[1]}/"
+        black = "<body style='margin:0;background:#000'>"
+        self.listed.page("/gone", f"<title>gone</title>{black}not here", status=404)
+        self.listed.page("/links", f"<title>links</title>{black}"
+                         f"<a href='/gone' style='position:absolute;left:0;top:0;width:300px;height:2000px'></a>"
+                         f"<a href='{closed_url}' style='position:absolute;left:400px;top:0;width:2000px;height:2000px'>"
+                         "</a>")
+        self.start(settings=[("Setup", "Welcome", self.listed.url("/links"))],
+                   more_websites=[("Test", "Gone", self.listed.url("/gone")), ("Test", "Closed", closed_url)])
+
+        def pane_is_light():
+            x, y, width, _ = window_geometry(self.window)
+            # Below the unreachable-site page's text, between the start page's links.
+            pane = ScreenImage(x + PAGE_ORIGIN[0] + 320, y + 400, 60, 200)
+            return min(pane.luminance(column, row) for row in range(0, pane.height, 5)
+                       for column in range(0, pane.width, 5)) > 200
+
+        wait_until(lambda: not pane_is_light(), 10, "the start page")
+        x, y, _, _ = window_geometry(self.window)
+        page_text = (x + PAGE_ORIGIN[0] + 20, y + 90, 500, 160)
+        for name, point in (("a listed page that answers 404", page_point(150, 300)),
+                            ("a listed site whose port is closed", page_point(600, 300))):
+            with self.subTest(name):
+                click_at(self.window, *point)
+                wait_until(pane_is_light, 10, "the unreachable-site page")
+                self.assertIsNone(self.program.process.poll(), "the program ended")
+                # Home shows the start page again (the engine may take it from its memory).
+                # The page's name and sentence, as a user reads them before choosing Home. A Home
+                # chosen while the engine still finishes that page can go unheard: it is chosen
+                # again, as a user would.
+                self.assertIsNotNone(wait_for_steady_image(page_text), "the unreachable-site page's text")
+                for _ in range(3):
+                    click_at(self.window, *HOME_BUTTON)
+                    with contextlib.suppress(AssertionError):
+                        wait_until(lambda: not pane_is_light(), 3, "the start page again")
+                        break
+                self.assertFalse(pane_is_light(), "Home did not show the start page again")
+        self.assertEqual([line for line in self.program.lines if line.startswith("message: ")], [])
+        self.close_program()
 
     def test_popup_attempt_in_the_start_page_shows_the_log_text_in_debug_mode(self):
         popup = self.unlisted.url("/popup")

@@ -146,11 +146,24 @@ EventDecision CHtmlViewGuard::OnWindowClosing()
     return CNavigationGuard::OnWindowClosing();
 }
 
+NavigateErrorDecision CHtmlViewGuard::OnNavigateError(const NavigationFailure& failure, Restart restart)
+{
+    NavigateErrorDecision decision;
+    decision.logText = NavigateErrorLogText(failure.url);
+    m_host.WriteLog(decision.logText, LogCount::Always, LogBox::None);
+    // One dead link must never end a kiosk: only the start page that never came up does.
+    if (m_bStartPageFirstLoad)
+        decision.endProgramMessage = StartPageFailureMessage(failure, restart);
+    m_bStartPageFirstLoad = false;
+    return decision;
+}
+
 InputVerdict CHtmlViewGuard::OnMouseInput(const MouseInput& input)
 {
     switch (input.kind) {
     case MouseKind::LeftPress:
         m_nNavCount = 0;
+        m_bStartPageFirstLoad = false;
         return InputVerdict::Dispatch;
     case MouseKind::RightPress:
     case MouseKind::RightDoubleClick:

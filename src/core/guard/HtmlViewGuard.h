@@ -2,15 +2,19 @@
 // home page and the blank page pass untested, the frames a page writes itself load with it,
 // downloads, popups and pages that are not admitted are refused, and a script link with a web
 // address is replaced by a navigation to it. It asks for no sound of its own (an announced
-// refusal and the download test do), never goes back and shows no address. Same host interface
-// and decision records as the browser view's guard.
+// refusal and the download test do), never goes back and shows no address. A failed navigation
+// ends the program only while the start page's first load at start-up is under way; any later
+// one leaves the program running, with the unreachable-site page in the view. Same host
+// interface and decision records as the browser view's guard.
 #pragma once
 
 #include "core/guard/GuardDecision.h"
 #include "core/guard/GuardHost.h"
 #include "core/guard/InputRules.h"
+#include "core/guard/NavigationFailure.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +28,15 @@ extern std::string g_strHomePage;
 // Whether the HTML view shows a page, or nothing (a group's empty page).
 enum class PageShown { No, Yes };
 
+// What a failed navigation of the view leads to.
+struct NavigateErrorDecision {
+    // The log entry written, as written.
+    std::string logText;
+    // The start page failed at start-up: the program shows this message and ends with a status
+    // that is not 0. Without it the view shows the unreachable-site page and goes on.
+    std::optional<std::string> endProgramMessage;
+};
+
 class CHtmlViewGuard {
 public:
     explicit CHtmlViewGuard(IGuardHost& host);
@@ -34,7 +47,18 @@ public:
     // proceed.
     NavigationDecision OnBeforeNavigate2(std::string_view url);
 
-    // A left press anywhere in the view starts a new count of navigations; right presses and
+    // The start page's first load at start-up begins: until it completes, fails, or the user
+    // presses the mouse in the view, a failure ends the program.
+    void BeginStartPageFirstLoad() { m_bStartPageFirstLoad = true; }
+    bool IsStartPageFirstLoad() const { return m_bStartPageFirstLoad; }
+    // DocumentComplete of the view's control.
+    void OnDocumentComplete() { m_bStartPageFirstLoad = false; }
+    // NavigateError of the view's control: always logged; it ends the program only during the
+    // start page's first load. `restart` says who starts the program again then.
+    NavigateErrorDecision OnNavigateError(const NavigationFailure& failure, Restart restart);
+
+    // A left press anywhere in the view starts a new count of navigations (and ends the start
+    // page's first load: what fails from then on may be the user's link); right presses and
     // right double clicks are swallowed unless in administrator mode.
     InputVerdict OnMouseInput(const MouseInput& input);
 
@@ -58,6 +82,7 @@ private:
 
     IGuardHost& m_host;
     std::int32_t m_nNavCount = 0;
+    bool m_bStartPageFirstLoad = false;
 };
 
 }  // namespace wayfend
