@@ -1,5 +1,6 @@
 #include "app/ListsTakeIn.h"
 
+#include "core/guard/HtmlViewGuard.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
@@ -87,7 +88,12 @@ void CListsTakeIn::TakeInSitesList()
     if (fresh.Sites() == m_list.Sites() && fresh.LastLoadedId() == m_list.LastLoadedId()
         && fresh.LeftOutAtLoad() == m_list.LeftOutAtLoad())
         return;
-    auto replace = [this, &fresh] { m_list.ReplaceWith(std::move(fresh)); };
+    // The start page's own address stays admitted, as the HTML view admitted it.
+    auto replace = [this, &fresh] {
+        m_list.ReplaceWith(std::move(fresh));
+        if (!g_strHomePage.empty())
+            m_list.AdmitExtraUrl(g_strHomePage);
+    };
     if (m_hooks.rebuildTree)
         m_hooks.rebuildTree(replace);
     else

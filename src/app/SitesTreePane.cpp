@@ -3,9 +3,7 @@
 #include "admin/Administration.h"
 #include "admin/NetworkSettingsDlg.h"
 #include "admin/ProjectTreeView.h"
-#include "browse/BrowseGlobals.h"
 #include "browse/PrintPreview.h"
-#include "browse/WFDBrowseView.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
 #include "core/settings/AppSettings.h"
@@ -82,7 +80,7 @@ void ClosePrintPreviewsWhilePrintingIsOff()
         PlayRejectSound();
 }
 
-CListsTakeIn::Hooks MakeTakeInHooks()
+CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame)
 {
     CListsTakeIn::Hooks hooks;
     hooks.rebuildTree = [](const std::function<void()>& replaceList) {
@@ -91,11 +89,7 @@ CListsTakeIn::Hooks MakeTakeInHooks()
         else
             replaceList();
     };
-    // A parked browser view shows nothing; it opens the chosen website when it is shown again.
-    hooks.judgePageAgain = [] {
-        if (g_pBrowserView && g_pBrowserView->get_mapped())
-            g_pBrowserView->GuardedBrowser().JudgePageAgain();
-    };
+    hooks.judgePageAgain = [&frame] { frame.JudgePagesAgain(); };
     hooks.printingRefused = ClosePrintPreviewsWhilePrintingIsOff;
     return hooks;
 }

@@ -17,7 +17,7 @@ ModeIndicatorHooks MakeModeIndicatorHooks();
 void InstallAdministration(CMainFrame& frame);
 void ShowAboutBox(Gtk::Window& owner);
 // What a take-in of the lists does to the sites tree, the page on screen and the print previews.
-CListsTakeIn::Hooks MakeTakeInHooks();
+CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame);
 // The print preview hook: while printing is not allowed, every print preview window of the
 // program closes, each with the reject sound. Run when the preferences may have switched it off.
 void ClosePrintPreviewsWhilePrintingIsOff();

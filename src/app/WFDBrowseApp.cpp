@@ -243,7 +243,7 @@ bool CWFDBrowseApp::InitInstance()
         Trace("Startup complete");
 
     // From now on a settings file or sites list that another program changes is taken in.
-    m_pListsTakeIn = std::make_unique<CListsTakeIn>(*m_pSettingsStore, *m_pSitesList, settingsPath, MakeTakeInHooks());
+    m_pListsTakeIn = std::make_unique<CListsTakeIn>(*m_pSettingsStore, *m_pSitesList, settingsPath, MakeTakeInHooks(*m_pMainWindow));
 
     // The wait cursor begun above ends with start-up. A session that ended meanwhile ends
     // the program as soon as the window is the application's.

@@ -145,6 +145,14 @@ void CProjectHtmlView::OnInitialUpdate(Update when)
         g_setCaption(displayName);
 }
 
+void CProjectHtmlView::JudgePageAgain()
+{
+    if (!IsPageShown() || m_guard.KeepsPageOnScreen())
+        return;
+    m_strCurrentPage.clear();
+    OnInitialUpdate();
+}
+
 bool CProjectHtmlView::on_button_press(GdkEventButton* event)
 {
     MouseInput input;

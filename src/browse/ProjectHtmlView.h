@@ -28,6 +28,9 @@ public:
     void OnInitialUpdate(Update when = Update::Later);
 
     const std::string& CurrentPage() const { return m_strCurrentPage; }
+    // What admission goes by changed: a page followed from the start page that is no longer
+    // admitted gives way to the start page.
+    void JudgePageAgain();
 
     // How the view sets the main window's caption.
     static void SetFrameHooks(std::function<void(const std::string&)> setCaption);

@@ -548,6 +548,16 @@ bool CMainFrame::ReplaceRightView(RightView view)
     return true;
 }
 
+void CMainFrame::JudgePagesAgain()
+{
+    // A parked view shows nothing; the browser view opens the chosen website when it is shown
+    // again, and the HTML view is made anew.
+    if (m_pHtmlView && m_pRightWidget == m_pHtmlView.get())
+        m_pHtmlView->JudgePageAgain();
+    if (m_pBrowserView && m_pRightWidget == m_pBrowserView.get())
+        m_pBrowserView->GuardedBrowser().JudgePageAgain();
+}
+
 void CMainFrame::ActivateRightPane()
 {
     if (!m_pRightWidget)

@@ -73,6 +73,8 @@ public:
     ~CMainFrame() override;
 
     bool ReplaceRightView(RightView view) override;
+    // What admission goes by changed: the view on screen judges its page again.
+    void JudgePagesAgain();
     CWFDBrowseDoc& Document() { return *m_pBrowseDoc; }
     // The help page for a request, shown in the help window.
     void WinHelp(unsigned context, HelpCommand command);

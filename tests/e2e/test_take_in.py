@@ -93,6 +93,23 @@ class TakeIn(unittest.TestCase):
         # The tree shows the new list: one website.
         wait_until(lambda: self.tree_rows() == 4, 5, "the tree of one website")
 
+    def test_a_page_followed_from_the_start_page_that_is_removed_gives_way_to_the_start_page(self):
+        other = LoopbackSite("127.0.0.1")
+        self.addCleanup(other.close)
+        other.page("/listed", "<html><head><title>Listed</title></head><body>listed</body></html>")
+        self.site.page("/start", "<html><head><title>Start</title></head><body style='margin:0'>"
+                                 f"<a href='{other.url('/listed')}' style='display:block;height:600px'>"
+                                 "<p style='padding-top:100px'>the start page, a link all over</p></a></body></html>")
+        self.folder.write_settings([("Setup", "Name", "Wayfend"), ("Setup", "Welcome", self.site.url("/start"))])
+        self.start([("Test", "Listed", other.url("/listed")), ("Test", "Start", self.site.url("/start"))])
+        click_at(self.window, 600, 300)
+        wait_until(lambda: "/listed" in other.requests, 15, "the listed page followed from the start page")
+        starts = self.site.requests.count("/start")
+
+        write_sites_list(self.sites_file, [("Test", "Start", self.site.url("/start"))])
+        wait_until(lambda: self.site.requests.count("/start") > starts, TAKE_IN_SECONDS, "the start page shown again")
+        self.assertEqual(other.requests.count("/listed"), 1, other.requests)
+
     def test_printing_switched_off_is_taken_in(self):
         self.site.page("/print", rows_page("Print page", ["<button onclick='window.print()'>print</button>"]))
         self.start([("Test", "Printing", self.site.url("/print"))])

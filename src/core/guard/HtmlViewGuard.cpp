@@ -108,6 +108,13 @@ void CHtmlViewGuard::Judge(Call& call)
 }
 
 // The page on screen is the welcome page, which passes untested, or a page admission admits.
+bool CHtmlViewGuard::KeepsPageOnScreen()
+{
+    const std::string location = m_host.GetLocationURL();
+    return location.empty() || EqualsIgnoreCase(location, kAboutBlank)
+        || IsPageOnScreenAdmitted(m_host.GetGuardContext(), m_host);
+}
+
 bool CHtmlViewGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const
 {
     std::string location = host.GetLocationURL();

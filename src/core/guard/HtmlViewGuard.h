@@ -66,6 +66,10 @@ public:
     // (sounded when refused), the context menu only for the administrator; file choosers
     // never, silently.
     PageRequestDecision OnPageRequest(PageRequest request, PageShown pageShown);
+    // What admission goes by changed (the sites list or the preferences were read again):
+    // whether the page on screen may stay, as the home page, the blank page and an admitted page
+    // may. The view shows its home page again in place of one that may not.
+    bool KeepsPageOnScreen();
     // WindowClosing: a page's script never closes the view, as in the browser view.
     static EventDecision OnWindowClosing();
 

@@ -166,6 +166,34 @@ TEST_F(HtmlViewGuardTest, MouseRules)
     EXPECT_EQ(guard.OnMouseInput({MouseKind::RightDoubleClick, {1, 1}, control}), InputVerdict::Dispatch);
 }
 
+TEST_F(HtmlViewGuardTest, AfterAChangeOfAdmissionOnlyAPageStillAdmittedStays)
+{
+    struct StayCase {
+        const char* location;
+        Mode mode;
+        bool stays;
+    };
+    const StayCase cases[] = {
+        {kAllowedPage, Mode::User, true},
+        {kOtherPage, Mode::User, false},
+        {kOtherPage, Mode::Admin, true},
+        {"http://home.example/start.htm", Mode::User, true},  // the home page, whatever the list
+        {"about:blank", Mode::User, true},
+        {"", Mode::User, true},
+    };
+    for (const StayCase& c : cases) {
+        SCOPED_TRACE(c.location);
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com"};
+        host.context.adminMode = c.mode == Mode::Admin;
+        host.context.homePage = "http://home.example/start.htm";
+        host.location = c.location;
+        CHtmlViewGuard guard(host);
+        EXPECT_EQ(guard.KeepsPageOnScreen(), c.stays);
+        EXPECT_TRUE(host.navigations.empty());
+    }
+}
+
 TEST_F(HtmlViewGuardTest, WindowClosingIsAlwaysCancelled)
 {
     EventDecision decision = CHtmlViewGuard::OnWindowClosing();
