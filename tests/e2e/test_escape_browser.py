@@ -100,11 +100,14 @@ class BrowserFeatures(EscapeTestCase):
             ("shift F10", lambda: press_key(browser.window, "shift+F10")),
         ]
         # The shortcuts of a browser: reload, history, zoom, find, the inspector, the source,
-        # the location bar, new windows and tabs, open and save, history and downloads.
+        # the location bar, new windows and tabs, open and save, history and downloads. F5,
+        # Ctrl+R, Alt+Left and Alt+Right are the program's own Refresh, Back and Forward, which
+        # stay on this page (it has no history); Alt+Home is its Home, which leaves this page for
+        # the start page, and is tried in test_keyboard.py.
         for key in ("F5", "ctrl+r", "ctrl+shift+r", "ctrl+plus", "ctrl+minus", "ctrl+0", "ctrl+f", "F3",
                     "ctrl+shift+i", "ctrl+shift+c", "ctrl+shift+j", "F12", "ctrl+u", "ctrl+l", "alt+d", "F6",
                     "ctrl+n", "ctrl+shift+n", "ctrl+t", "ctrl+o", "ctrl+s", "ctrl+p", "ctrl+h", "ctrl+j",
-                    "ctrl+d", "F7", "F11", "alt+Left", "alt+Right", "BackSpace", "alt+Home"):
+                    "ctrl+d", "F7", "F11", "alt+Left", "alt+Right", "BackSpace"):
             attempts.append((key, lambda key=key: press_key(browser.window, key)))
         # The mouse's back and forward buttons.
         for button_number in (8, 9):
