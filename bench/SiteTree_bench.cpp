@@ -1,10 +1,13 @@
 // Working out the sites tree's content from a loaded list, by the shape of the list: 100,
 // 1 000 and 32 767 groups of one website each, and 32 767 websites in 128 groups. The floor is
-// what any tree costs: copying every website's title and group into an item of its own.
+// what any tree costs: copying every website's title and group into an item of its own. The
+// tree sorts as the environment's locale does, as in the program (LC_ALL=fr_FR.UTF-8 ...).
 #include "core/sites/SiteTree.h"
 #include "core/sites/SitesList.h"
 
 #include <benchmark/benchmark.h>
+
+#include <clocale>
 
 #include <string>
 #include <vector>
@@ -77,4 +80,14 @@ BENCHMARK(CopyFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_COLLATE, "");
+    std::setlocale(LC_CTYPE, "");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

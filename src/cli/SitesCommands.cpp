@@ -1,14 +1,19 @@
 // wayfendctl sites: list, export and import of a scrambled sites list file. Listing and import
 // go through the sites list itself, so the tool takes and refuses exactly the lines the program
 // would; export shows the file's own lines, taken or not. An import never cuts a list at the
-// limit of websites: a longer one is refused whole.
+// limit of websites: a longer one is refused whole, and so is one with a title that is not UTF-8
+// text. Imported titles are cleaned as the website dialog cleans them.
 #include "cli/CliCommon.h"
 
 #include "core/settings/Scrambler.h"
+#include "core/sites/SiteTitle.h"
 #include "core/sites/SitesList.h"
 #include "core/support/FileUtils.h"
 
 #include <iostream>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace wayfend::cli {
 
@@ -96,10 +101,12 @@ int Import(const Args& args)
     int taken = 0;
     int skipped = 0;
     int overLimit = 0;
+    std::vector<int> takenLines;  // the line of each website taken, by id
     list.LoadDecodedText(*plain.bytes, [&](std::string_view line, SiteLine verdict) {
         const int number = numbers.Of(line);
         if (verdict == SiteLine::Taken) {
             ++taken;
+            takenLines.push_back(number);
             return;
         }
         // Websites past the limit are counted, not listed: the whole import is refused for them.
@@ -115,6 +122,38 @@ int Import(const Args& args)
                   << kMaxSiteId << " a sites list can hold; " << args[1] << " was not written\n";
         return kExitNegative;
     }
+    // Titles are kept as the website dialog keeps them: UTF-8 text, control characters made
+    // spaces. A title in another encoding is refused rather than guessed at.
+    std::map<int, SiteRecord> sites = list.Sites();
+    int notText = 0;
+    for (auto it = sites.begin(); it != sites.end();) {
+        const int number = takenLines[static_cast<std::size_t>(it->first - 1)];
+        std::optional<std::string> title = CleanSiteTitle(it->second.title);
+        if (!title) {
+            ++notText;
+            std::cerr << "wayfendctl: line " << number << ": the title is not UTF-8 text\n";
+            ++it;
+            continue;
+        }
+        TrimTrailingSpaces(*title);
+        if (title->empty()) {
+            --taken;
+            ++skipped;
+            std::cerr << "wayfendctl: line " << number << " skipped: " << DescribeSiteLine(SiteLine::EmptyTitle)
+                      << " once its control characters are spaces\n";
+            it = sites.erase(it);
+            continue;
+        }
+        it->second.title = std::move(*title);
+        ++it;
+    }
+    if (notText > 0) {
+        std::cerr << "wayfendctl: " << args[0] << " holds " << notText
+                  << (notText == 1 ? " title that is" : " titles that are") << " not UTF-8 text (save it as UTF-8); "
+                  << args[1] << " was not written\n";
+        return kExitNegative;
+    }
+    list.RestoreSites(std::move(sites));
     if (list.Save(args[1], /*reload=*/false) != 1)
         return FailToWrite(args[1]);
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";

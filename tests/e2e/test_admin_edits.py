@@ -240,16 +240,15 @@ class TreeEdits(AdminEditsTestCase):
         click_at(self.window, *PAGE_LINK)
         self.assert_caption("Wayfend: Café Science")
 
-        with self.subTest("Capture: the page into a new group, its title cleaned"):
+        with self.subTest("Capture: the page into a new group, its title kept with its accented letter"):
             before = listed_sites(self.sites_file)
             self.assert_closed(self.capture_into_new_group("Science"))
-            # Each of the accented letter's two bytes became a space.
-            captured = ("Science", "Caf   Science", site.url("/science"))
+            captured = ("Science", "Café Science", site.url("/science"))
             self.assert_sites(before + [captured], before)
             # The tree was rebuilt and the captured website chosen: it opens again.
             self.assertIn("/science", site.requests)
 
-        # Rows: Sites by Group, Kids, Alpha, Beta, News, Gamma, Science, Caf   Science.
+        # Rows: Sites by Group, Kids, Alpha, Beta, News, Gamma, Science, Café Science.
         with self.subTest("Change Website: a new title and address"):
             before = listed_sites(self.sites_file)
             self.tree_command(2, CHANGE_WEBSITE)
@@ -290,7 +289,7 @@ class TreeEdits(AdminEditsTestCase):
             self.assertNotIn("/b", site.requests)
             self.assertEqual(self.caption(), "Wayfend: Aardvark page")
 
-        # Rows: Sites by Group, Kids, Aardvark, News, Gamma, Science, Caf   Science.
+        # Rows: Sites by Group, Kids, Aardvark, News, Gamma, Science, Café Science.
         with self.subTest("Change Website: a pasted tab and line break become spaces"):
             before = listed_sites(self.sites_file)
             self.tree_command(4, CHANGE_WEBSITE)
@@ -300,7 +299,7 @@ class TreeEdits(AdminEditsTestCase):
             self.assert_closed(change)
             self.assert_sites([before[0], ("News", "Tab and line", gamma), before[2]], before)
 
-        # Rows: Sites by Group, Kids, Aardvark, News, Tab and line, Science, Caf   Science.
+        # Rows: Sites by Group, Kids, Aardvark, News, Tab and line, Science, Café Science.
         with self.subTest("Rename Group in another letter case asks nothing"):
             before = listed_sites(self.sites_file)
             self.tree_command(1, RENAME_GROUP)
@@ -347,7 +346,7 @@ class TreeEdits(AdminEditsTestCase):
             self.assert_gone("Rename a Website Group")
             self.assert_sites([("News", "Aardvark", site.url("/aa")), before[1], before[2]], before)
 
-        # Rows: Sites by Group, News, Aardvark, Tab and line, Science, Caf   Science.
+        # Rows: Sites by Group, News, Aardvark, Tab and line, Science, Café Science.
         with self.subTest("Rename Group to its own name with a space after it changes nothing"):
             before_bytes = read_bytes(self.sites_file)
             self.tree_command(1, RENAME_GROUP)
@@ -370,7 +369,7 @@ class TreeEdits(AdminEditsTestCase):
             self.answer(question, reply=True)
             self.assert_sites([captured], before)
 
-        # Rows: Sites by Group, Science, Caf   Science.
+        # Rows: Sites by Group, Science, Café Science.
         with self.subTest("Deleting the last website leaves an empty list"):
             self.tree_command(2, DELETE_WEBSITE)
             self.keys(self.dialog("Delete Website"), "Return")
@@ -379,6 +378,65 @@ class TreeEdits(AdminEditsTestCase):
 
         self.assertEqual(sorted(os.listdir(self.folder.resources)), ["Wayfend.ini", "html", "wayfend.wfd"])
         self.close_program()
+
+
+class TitlesOfEveryLanguage(AdminEditsTestCase):
+    def change_title(self, title):
+        """Change Website on the only website: the title entry's text replaced by the title,
+        pasted, then OK."""
+        self.tree_command(2, CHANGE_WEBSITE)
+        change = self.dialog("Change Website Information")
+        write_clipboard(title, pastes=1)
+        self.keys(change, "Tab", "Tab", "ctrl+v", "Return")
+        return change
+
+    def test_the_dialog_keeps_a_title_as_an_import_does(self):
+        url = self.site.url("/a")
+        self.make_folder([("Kids", "Alpha", url)])
+        self.start()
+        self.enter_administrator_mode()
+        # Rows: Sites by Group, Kids, the website.
+        for title in ("Über uns: Straße für Kinder", "École numérique", "Новости для детей", "Tab\tand C1\u0085end"):
+            with self.subTest(title=title):
+                before = listed_sites(self.sites_file)
+                self.assert_closed(self.change_title(title))
+                expected_title = title.replace("\t", " ").replace("\u0085", " ")
+                self.assert_sites([("Kids", expected_title, url)], before)
+                plain = os.path.join(self.folder.path, "plain.tsv")
+                imported = os.path.join(self.folder.path, "imported.wfd")
+                with open(plain, "w", encoding="utf-8") as out:
+                    # A tab would split the line: another control character stands for it.
+                    out.write(f"Kids\t{title.replace(chr(9), chr(2))}\t{url}\r\n")
+                result = subprocess.run([WAYFENDCTL, "sites", "import", plain, imported], capture_output=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(read_bytes(imported), read_bytes(self.sites_file))
+
+    def test_a_title_that_is_not_utf8_is_refused_until_it_is_typed_again(self):
+        url = self.site.url("/a")
+        self.make_folder([])
+        # An older list whose title is Latin-1: "Café" with é as the single byte E9.
+        plain = "Kids\tCaf\xe9\t{}\r\n".format(url).encode("latin-1")
+        scrambled = subprocess.run([WAYFENDCTL, "scramble"], input=plain, check=True, capture_output=True).stdout
+        with open(self.sites_file, "wb") as out:
+            out.write(scrambled)
+        self.start()
+        self.enter_administrator_mode()
+        before = read_bytes(self.sites_file)
+        self.tree_command(2, CHANGE_WEBSITE)
+        change = self.dialog("Change Website Information")
+        self.keys(change, "Tab", "Tab", "Return")  # OK from the title entry, the title as the file has it
+        self.dismiss("The title is not valid UTF-8 text (its unreadable characters are shown as \ufffd). Type the "
+                     "title again before choosing OK.")
+        self.dialog("Change Website Information", timeout=2)
+        self.assertEqual(read_bytes(self.sites_file), before)
+        write_clipboard("Café", pastes=1)
+        # The title entry still has the focus.
+        self.keys(change, "ctrl+a", "ctrl+v", "Return")
+        self.assert_closed(change)
+        deadline = time.monotonic() + 10
+        while read_bytes(self.sites_file) == before and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assert_sites([("Kids", "Café", url)])
 
 
 class RefusedSaves(AdminEditsTestCase):

@@ -269,6 +269,48 @@ class ReadErrors(unittest.TestCase):
         self.assertEqual(ctl("settings", "get", settings, "Setup", "Name").stdout, "Kids\n")
 
 
+class ImportedTitles(unittest.TestCase):
+    """wayfendctl sites import keeps titles as UTF-8 text, control characters made spaces, and
+    refuses a list whose titles are in another encoding, naming their lines."""
+
+    def import_bytes(self, plain_bytes):
+        folder = Folder(self)
+        plain = folder.file("plain.tsv")
+        with open(plain, "wb") as out:
+            out.write(plain_bytes)
+        target = folder.file("wayfend.wfd")
+        write_scrambled(target, "Old\tKept\thttp://127.0.0.1:9/\r\n")
+        before = read_bytes(target)
+        result = subprocess.run([WAYFENDCTL, "sites", "import", plain, target], capture_output=True)
+        return result, target, before
+
+    def test_titles_keep_their_letters_and_lose_their_control_characters(self):
+        lines = ("Kids\t\u00dcber uns\thttp://127.0.0.1:9/de\r\n"
+                 "Kids\t\u041d\u043e\u0432\u043e\u0441\u0442\u0438\thttp://127.0.0.1:9/ru\r\n"
+                 "Kids\tBell\x07 and\u0085next\x7f\thttp://127.0.0.1:9/c\r\n"
+                 "Kids\t\x02\x03\thttp://127.0.0.1:9/blank\r\n")
+        result, target, _ = self.import_bytes(lines.encode())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"line 4 skipped: empty title once its control characters are spaces", result.stderr)
+        listed = subprocess.run([WAYFENDCTL, "sites", "list", target], capture_output=True, check=True).stdout
+        self.assertEqual(listed.decode().splitlines(), [
+            "1\tKids\t\u00dcber uns\thttp://127.0.0.1:9/de",
+            "2\tKids\t\u041d\u043e\u0432\u043e\u0441\u0442\u0438\thttp://127.0.0.1:9/ru",
+            "3\tKids\tBell  and next\thttp://127.0.0.1:9/c",
+        ])
+
+    def test_a_title_that_is_not_utf8_refuses_the_import(self):
+        result, target, before = self.import_bytes(b"Kids\tFine\thttp://127.0.0.1:9/a\r\n"
+                                                   b"Kids\tCaf\xe9\thttp://127.0.0.1:9/b\r\n"
+                                                   b"Kids\t\xd0\x9d\xd0\thttp://127.0.0.1:9/c\r\n")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        for expected in (b"line 2: the title is not UTF-8 text", b"line 3: the title is not UTF-8 text",
+                         b"holds 2 titles that are not UTF-8 text (save it as UTF-8); " + target.encode()
+                         + b" was not written"):
+            self.assertIn(expected, result.stderr)
+        self.assertEqual(read_bytes(target), before)
+
+
 class ListLimit(unittest.TestCase):
     """A list of more websites than the program keeps loses none of them."""
 

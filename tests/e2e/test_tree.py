@@ -1,14 +1,17 @@
 """The real program's sites tree under Xvfb, read from the screen: a website title wider than
 the tree ends in an ellipsis, and hovering it shows the whole title as the row's tooltip; a
-title that fits is drawn whole and has no tooltip."""
+title that fits is drawn whole and has no tooltip. Under a French locale the tree sorts as French
+does: "Éco" among the e's, not after "zebra"."""
 
 import os
 import subprocess
+import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (INK, ProgramFolder, RunningProgram, ScreenImage, find_windows, wait_until_handled,
-                         window_geometry, window_origin, write_sites_list, xdotool)
+from wayfend_e2e import (INK, TREE_X, LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at,
+                         find_windows, wait_until_handled, window_geometry, window_name, window_origin,
+                         write_sites_list, xdotool)
 from test_robustness import ROOT_ROW_Y, looks_selected
 
 # Rows of the tree (window co-ordinates): the group's two websites, in sorted order.
@@ -163,6 +166,64 @@ class LongTitles(unittest.TestCase):
         lines, text_width = text_extent(ScreenImage(*tooltip))
         self.assertGreater(lines, 0, "an empty tooltip")
         self.assertGreater(text_width, 3 * shown_width)
+
+# Rows of an expanded tree: "Sites by Group" first, every row this far below the last.
+ROW_PITCH = 23
+
+
+def built_locale(name):
+    """The folder to give as LOCPATH for the locale ("fr_FR.UTF-8"), built from the sources of the
+    Debian package locales the first time; None when it cannot be built."""
+    folder = os.path.join(tempfile.gettempdir(), f"wayfend-e2e-locales-{os.getuid()}")
+    target = os.path.join(folder, name)
+    if not os.path.isdir(target):
+        os.makedirs(folder, exist_ok=True)
+        building = tempfile.mkdtemp(dir=folder)
+        language, charmap = name.split(".")
+        subprocess.run(["localedef", "-i", language, "-f", charmap, os.path.join(building, name)],
+                       capture_output=True)
+        try:
+            os.rename(os.path.join(building, name), target)
+        except OSError:
+            pass  # built meanwhile by a test beside this one, or not at all
+        subprocess.run(["rm", "-rf", building])
+    return folder if os.path.isdir(target) else None
+
+
+class LanguageOrder(unittest.TestCase):
+    def test_groups_and_titles_sort_as_french_does(self):
+        locales = built_locale("fr_FR.UTF-8")
+        if not locales:
+            self.skipTest("the locale fr_FR.UTF-8 could not be built (Debian package locales)")
+        site = LoopbackSite("127.0.0.1")
+        self.addCleanup(site.close)
+        rows = [("zebra", "Zoo", "/z"), ("\u00c9co", "\u00c9cole", "/e"), ("apple", "Apfel", "/a")]
+        for _, title, path in rows:
+            site.page(path, f"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>{title} page</title>"
+                            "</head><body>page</body></html>")
+        folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
+        self.addCleanup(folder.remove)
+        write_sites_list(os.path.join(folder.resources, "wayfend.wfd"),
+                         [(group, title, site.url(path)) for group, title, path in rows])
+        env = dict(os.environ, HOME=folder.path, LOCPATH=locales, LC_ALL="fr_FR.UTF-8")
+        program = RunningProgram(folder, env=env)
+        self.addCleanup(program.stop)
+        windows = find_windows("^Wayfend$", pid=program.process.pid)
+        self.assertTrue(windows, "the main window did not appear")
+        window = windows[0]
+        deadline = time.monotonic() + 30
+        while not looks_selected(window, ROOT_ROW_Y) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        # Rows: Sites by Group, apple, Apfel, Éco, École, zebra, Zoo.
+        for row, title in ((2, "Apfel"), (4, "\u00c9cole"), (6, "Zoo")):
+            with self.subTest(row=row):
+                click_at(window, TREE_X, ROOT_ROW_Y + row * ROW_PITCH)
+                expected = f"Wayfend: {title} page"
+                deadline = time.monotonic() + 15
+                while window_name(window) != expected and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                self.assertEqual(window_name(window), expected)
+
 
 if __name__ == "__main__":
     unittest.main()

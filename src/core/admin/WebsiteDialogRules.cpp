@@ -5,6 +5,7 @@
 #include "core/settings/Scrambler.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/LetterCase.h"
+#include "core/sites/SiteTitle.h"
 
 #include <glib.h>
 
@@ -17,10 +18,6 @@ namespace {
 constexpr int kAddHelpContext = 136;
 constexpr int kChangeHelpContext = 1136;
 constexpr int kDeleteHelpContext = 2136;
-
-// The printable range of a title; every other byte becomes a space.
-constexpr int kFirstPrintable = 32;
-constexpr int kLastPrintable = 126;
 
 bool IsValidUtf8(std::string_view text)
 {
@@ -64,14 +61,7 @@ const char* WebsiteDialogCaption(WebsiteDialogMode mode)
 
 std::string SanitizeTitle(std::string_view title)
 {
-    std::string clean(title.substr(0, kMaxTitleEntry));
-    for (char& c : clean) {
-        // Taken as a signed byte: every byte from 128 up is negative, so below 32 as well.
-        const int code = static_cast<signed char>(c);
-        if (code < kFirstPrintable || code > kLastPrintable)
-            c = ' ';
-    }
-    return clean;
+    return ReplaceControlCharacters(CutToByteLimit(title, kMaxTitleEntry));
 }
 
 std::string CutToByteLimit(std::string_view text, std::size_t maxBytes)
@@ -109,6 +99,10 @@ WebsiteOkStep WebsiteDialogOk(WebsiteDialogMode mode, WebsiteDialogData& data, s
     data.url = EntryFieldText(urlEntry, kMaxUrlEntry);
     if (data.group.empty())
         data.group = std::string(selectedGroup);
+    if (!IsValidUtf8(data.title)) {
+        step.message = kTitleNotText;
+        return step;
+    }
     // A tab or a line end would split the website's line of the sites list file: the rest of
     // the text would be read as further fields or as a website of its own. The text is refused
     // as it stands, never changed behind the administrator's back.
@@ -162,9 +156,10 @@ std::string TrimWhiteSpace(std::string_view text)
 
 std::size_t SortedGroupPosition(const std::vector<std::string>& entries, std::string_view name)
 {
-    const std::string key = LetterCaseKey(name);
-    auto it = std::find_if(
-        entries.begin(), entries.end(), [&key](const std::string& entry) { return LetterCaseKey(entry) > key; });
+    // The entries are in this order already: a binary search makes few keys, each a collation.
+    const std::string key = CollationSortKey(name);
+    auto it = std::upper_bound(entries.begin(), entries.end(), key,
+        [](const std::string& nameKey, const std::string& entry) { return nameKey < CollationSortKey(entry); });
     return static_cast<std::size_t>(it - entries.begin());
 }
 

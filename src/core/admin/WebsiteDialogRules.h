@@ -27,6 +27,9 @@ inline constexpr const char* kGroupHoldsLineBreak =
     "The group name cannot contain a tab or a line break. Choose another group, or add one with a name on one line.";
 inline constexpr const char* kRenamedGroupHoldsLineBreak =
     "The group name cannot contain a tab or a line break. Type the new name on one line.";
+inline constexpr const char* kTitleNotText =
+    "The title is not valid UTF-8 text (its unreadable characters are shown as \xEF\xBF\xBD). Type the title again "
+    "before choosing OK.";
 inline constexpr const char* kUrlHoldsLineBreak =
     "The website address cannot contain a tab or a line break. Correct the address before choosing OK.";
 
@@ -44,8 +47,10 @@ int WebsiteDialogHelpContext(WebsiteDialogMode mode);
 // The dialog's caption, by mode.
 const char* WebsiteDialogCaption(WebsiteDialogMode mode);
 
-// A title fit for the tree and the file: cut to its first 98 bytes, then every byte that is
-// a control character or not ASCII (below 32 or above 126) becomes a space.
+// A title fit for the tree and the file: cut to at most 98 bytes without splitting a
+// character, then every control character becomes a space (sites/SiteTitle.h); every other
+// character, accented and non-Latin letters included, stays. Bytes that are not UTF-8 text are
+// kept for the dialog's OK to refuse.
 std::string SanitizeTitle(std::string_view title);
 
 // A group name or url as typed, cut to `maxBytes` bytes without splitting a character. Tabs and
@@ -61,8 +66,10 @@ std::string CutToByteLimit(std::string_view text, std::size_t maxBytes);
 bool IsWebsiteOkEnabled(bool groupSelected, std::string_view title, std::string_view url);
 
 // OK of the website dialog in add and change mode: fills the data from the entries (and the
-// group from the list's selection when it is empty). It stays open with kGroupHoldsLineBreak or
-// kUrlHoldsLineBreak when the group or the url holds a tab or a line end, and with
+// group from the list's selection when it is empty). It stays open with kTitleNotText for a
+// title that is not UTF-8 text (bytes of an older file the administrator did not retype), with
+// kGroupHoldsLineBreak or kUrlHoldsLineBreak when the group or the url holds a tab or a line
+// end, and with
 // kCompleteTheData when a field would be empty in the file (fields read back without trailing
 // blanks); otherwise the title is cleaned and the dialog closes with OK. In delete mode it
 // closes at once.
@@ -85,7 +92,8 @@ bool IsRenameGroupOkEnabled(std::string_view name);
 // The text without white space at either end.
 std::string TrimWhiteSpace(std::string_view text);
 
-// The group list: sorted ignoring letter case. Where a new entry goes among `entries`.
+// The group list: sorted as the tree sorts its groups (ignoring letter case, in the user's
+// language). Where a new entry goes among `entries`.
 std::size_t SortedGroupPosition(const std::vector<std::string>& entries, std::string_view name);
 // The index of the first entry that begins with the text, ignoring case; -1 when none does.
 int FindEntryStartingWith(const std::vector<std::string>& entries, std::string_view text);

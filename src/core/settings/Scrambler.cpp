@@ -1,5 +1,7 @@
 #include "core/settings/Scrambler.h"
 
+#include <glib.h>
+
 namespace wayfend {
 
 using namespace scrambler;
@@ -46,7 +48,13 @@ std::string CopyField(std::string_view source, std::size_t size)
     if (source.size() < size) {
         field.assign(source);
     } else {
-        field.assign(source.substr(0, size >= 4 ? size - 4 : 0));
+        std::size_t cut = size >= 4 ? size - 4 : 0;
+        // UTF-8 text is cut before a character that does not fit whole, never inside one.
+        if (g_utf8_validate_len(source.data(), source.size(), nullptr)) {
+            while (cut > 0 && (static_cast<unsigned char>(source[cut]) & 0xC0) == 0x80)
+                --cut;
+        }
+        field.assign(source.substr(0, cut));
         field += "...";
     }
     for (char& c : field) {

@@ -35,7 +35,8 @@ void ScrambleText(std::string& text);
 void UnscrambleText(std::string& text);
 
 // Bounded copy into a field of `size` bytes including its terminator: a source shorter than
-// `size` is copied whole, a longer one is cut to size - 4 characters followed by "...".
+// `size` is copied whole, a longer one is cut to size - 4 bytes followed by "..." (fewer when
+// the cut would split a character of UTF-8 text).
 // Every placeholder byte then becomes the digit "0".
 std::string CopyField(std::string_view source, std::size_t size);
 

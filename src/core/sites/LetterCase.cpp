@@ -5,6 +5,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
 
 namespace wayfend {
 
@@ -50,6 +52,27 @@ std::string LetterCaseKey(std::string_view text)
     if (IsAscii(text) || !IsUtf8(text))
         return ToLowerAscii(text);
     return Utf8LetterCaseKey(text);
+}
+
+namespace {
+
+// The C locale sorts by code point, which the letter-case key's bytes already give; GLib would
+// convert each text to ASCII first and put every other text after all of them.
+bool CollatesByCodePoint()
+{
+    const char* collate = std::setlocale(LC_COLLATE, nullptr);
+    return !collate || std::strcmp(collate, "C") == 0 || std::strcmp(collate, "POSIX") == 0;
+}
+
+}  // namespace
+
+std::string CollationSortKey(std::string_view text)
+{
+    std::string key = LetterCaseKey(text);
+    if (!IsUtf8(key) || CollatesByCodePoint())
+        return key;
+    g_autofree gchar* collated = g_utf8_collate_key(key.data(), static_cast<gssize>(key.size()));
+    return collated ? std::string(collated) : key;
 }
 
 bool EqualIgnoringLetterCase(std::string_view a, std::string_view b)

@@ -19,6 +19,14 @@ std::string LetterCaseKey(std::string_view text);
 
 bool EqualIgnoringLetterCase(std::string_view a, std::string_view b);
 
+// The key by which the sites tree and the group list sort a label: its letter-case key as the
+// user's language sorts it (GLib's collation key for the locale's LC_COLLATE), so that "Éco"
+// stands before "zebra" in French and "Äpfel" beside "Apfel" in German. Texts that differ only
+// in letter case get the same key and keep the order they were inserted in. In the C locale, and
+// for bytes that are not UTF-8 text, the letter-case key itself is the sort key (code point
+// order). Keys are compared as byte strings.
+std::string CollationSortKey(std::string_view text);
+
 // True when the text begins with the prefix, letter case ignored on both sides (an empty
 // prefix begins every text).
 bool BeginsWithIgnoringLetterCase(std::string_view text, std::string_view prefix);

@@ -12,60 +12,18 @@ namespace wayfend {
 
 namespace {
 
-bool IsAsciiText(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-unsigned char AsciiLower(char c)
-{
-    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
-// What an item is sorted by: its label's letter-case key. The key of an ASCII label is the
-// label in lower case, so such a label is lowered while it is compared instead of being copied;
-// only other labels have their key made.
-struct SortKey {
-    std::string_view text;
-    bool lowerWhileComparing = false;
-};
-
-unsigned char KeyByte(const SortKey& key, std::size_t i)
-{
-    return key.lowerWhileComparing ? AsciiLower(key.text[i]) : static_cast<unsigned char>(key.text[i]);
-}
-
-bool KeyLess(const SortKey& a, const SortKey& b)
-{
-    const std::size_t common = std::min(a.text.size(), b.text.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = KeyByte(a, i), y = KeyByte(b, i);
-        if (x != y)
-            return x < y;
-    }
-    return a.text.size() < b.text.size();
-}
-
 // Sorted insertion of the items one after another puts each after those equal to it, which is
 // what a stable sort of the insertion order gives. The order is sorted, not the items, so each
-// item is moved once.
+// item is moved once; each label's collation key is made once.
 std::vector<SiteTreeItem> SortedAsInserted(std::vector<SiteTreeItem>&& items)
 {
     const std::size_t count = items.size();
-    // Sized once: the keys below point into these strings.
-    std::vector<std::string> madeKeys(count);
-    std::vector<SortKey> keys(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (IsAsciiText(items[i].label)) {
-            keys[i] = {items[i].label, /*lowerWhileComparing=*/true};
-        } else {
-            madeKeys[i] = LetterCaseKey(items[i].label);
-            keys[i] = {madeKeys[i], /*lowerWhileComparing=*/false};
-        }
-    }
+    std::vector<std::string> keys(count);
+    for (std::size_t i = 0; i < count; ++i)
+        keys[i] = CollationSortKey(items[i].label);
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return KeyLess(keys[a], keys[b]); });
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     std::vector<SiteTreeItem> sorted;
     sorted.reserve(count);
     for (std::size_t index : order)
@@ -140,7 +98,7 @@ bool IsAdminGroup(std::string_view group)
 
 bool TreeLabelLess(std::string_view a, std::string_view b)
 {
-    return LetterCaseKey(a) < LetterCaseKey(b);
+    return CollationSortKey(a) < CollationSortKey(b);
 }
 
 bool LabelBeginsWith(std::string_view label, std::string_view name)

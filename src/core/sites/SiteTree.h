@@ -54,8 +54,9 @@ std::string FormatAllWebsitesLabel(std::string_view title, std::string_view grou
 
 bool IsAdminGroup(std::string_view group);
 
-// Sorted insertion ignores letter case: true when `a` goes before `b`. Labels equal but for
-// case keep the order in which they were inserted.
+// Sorted insertion ignores letter case and sorts as the user's language does (the locale's
+// collation, sites/LetterCase.h): true when `a` goes before `b`. Labels equal but for case keep
+// the order in which they were inserted.
 bool TreeLabelLess(std::string_view a, std::string_view b);
 
 // True when the label begins with the name, letter case ignored on both sides (an empty name
@@ -82,7 +83,7 @@ struct SiteTree {
 
 // Fills the tree from the websites with ids 1 .. the list's last loaded id. A group item is
 // labelled with the group text of the lowest id in it; websites whose group differs only in
-// letter case join it. Children are in the order of sorted insertion.
+// letter case join it. Children are in the order of sorted insertion (TreeLabelLess).
 SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options);
 
 // A place under "Sites by Group": a group, or a website of that group.

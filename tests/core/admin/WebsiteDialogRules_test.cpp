@@ -1,6 +1,7 @@
 // The website and group dialogs' rules: title cleaning, byte limits of the entries, when OK
 // is enabled, what OK hands back, and the sorted group list.
 #include "core/admin/WebsiteDialogRules.h"
+#include "tests/core/support/TestLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@
 namespace wayfend {
 namespace {
 
-// Titles: cut to 98 bytes, then every byte below 32 or above 126 becomes a space.
+// Titles: cut to at most 98 bytes at a character boundary; every control character (C0, DEL,
+// C1) becomes a space; letters of every language stay.
 TEST(WebsiteDialogRules, SanitizeTitle)
 {
     struct Case {
@@ -21,16 +23,34 @@ TEST(WebsiteDialogRules, SanitizeTitle)
         {"Kids News", "Kids News"},
         {"Tab\there", "Tab here"},
         {"Line\r\nend", "Line  end"},
-        {"Caf\xc3\xa9", "Caf  "},           // UTF-8: both bytes of the letter
-        {"Caf\xe9", "Caf "},                 // a single byte from 128 up
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+        {"\xc3\x9c" "ber uns", "\xc3\x9c" "ber uns"},                    // Über uns
+        {"\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8", "\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8"},  // Новости
         {std::string("del\x7f", 4), "del "},
+        {std::string("nul\0in", 6), "nul in"},
+        {"next\xc2\x85line", "next line"},                               // C1: NEXT LINE
+        {"no\xc2\xa0" "break", "no\xc2\xa0" "break"},                           // NO-BREAK SPACE is no control
+        {"Caf\xe9 \x01", "Caf\xe9  "},                                     // not UTF-8: kept for OK to refuse
         {"~ and space", "~ and space"},
         {std::string(120, 'x'), std::string(98, 'x')},
         {std::string(98, 'y'), std::string(98, 'y')},
+        {std::string(97, 'y') + "\xc3\xa9", std::string(97, 'y')},        // "é" does not fit whole
         {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SanitizeTitle(c.title), c.expected) << c.title;
+}
+
+// A title that is not UTF-8 text (bytes of an older file, not retyped) is refused with its
+// message; the dialog stays open.
+TEST(WebsiteDialogRules, WebsiteOkRefusesATitleThatIsNotText)
+{
+    for (const std::string title : {"Caf\xe9", "\xc3", "ok \xff\xfe"}) {
+        WebsiteDialogData data{"News", "", ""};
+        const WebsiteOkStep step = WebsiteDialogOk(WebsiteDialogMode::Change, data, title, "http://news.example/", "News");
+        EXPECT_EQ(step.end, DialogEnd::StayOpen) << title;
+        EXPECT_EQ(step.message, kTitleNotText) << title;
+    }
 }
 
 // Entries are cut by bytes without splitting a UTF-8 character; tabs and line ends stay for OK
@@ -89,8 +109,10 @@ TEST(WebsiteDialogRules, WebsiteOk)
             {"", "Daily", "http://news.example/"}},
         {"title of blanks", WebsiteDialogMode::Add, "News", "   ", "http://news.example/", "News",
             DialogEnd::StayOpen, {"News", "   ", "http://news.example/"}},
-        {"title that cleans to blanks", WebsiteDialogMode::Add, "News", "\xc3\xa9\t", "http://news.example/", "News",
-            DialogEnd::StayOpen, {"News", "\xc3\xa9\t", "http://news.example/"}},
+        {"title that cleans to blanks", WebsiteDialogMode::Add, "News", "\x7f\t\xc2\x9f", "http://news.example/",
+            "News", DialogEnd::StayOpen, {"News", "\x7f\t\xc2\x9f", "http://news.example/"}},
+        {"letters of every language stay", WebsiteDialogMode::Add, "News", "\xc3\x89" "cole\tnum\xc3\xa9rique",
+            "http://news.example/", "News", DialogEnd::Ok, {"News", "\xc3\x89" "cole num\xc3\xa9rique", "http://news.example/"}},
         {"group of blanks", WebsiteDialogMode::Add, "  ", "Daily", "http://news.example/", "News",
             DialogEnd::StayOpen, {"  ", "Daily", "http://news.example/"}},
         {"delete reads nothing", WebsiteDialogMode::Delete, "News", "", "", "", DialogEnd::Ok,
@@ -180,6 +202,21 @@ TEST(WebsiteDialogRules, GroupListOrderAndSearch)
     const Case cases[] = {{"news", 2}, {"NEWSL", 3}, {"kid", 1}, {"Sport", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(FindEntryStartingWith(entries, c.text), c.index) << c.text;
+}
+
+// The group list sorts as the tree does, in the user's language: in French "Éco" goes among the
+// e's, in the C locale after every ASCII letter.
+TEST(WebsiteDialogRules, GroupListOrderFollowsTheLocale)
+{
+    const std::vector<std::string> entries = {"apple", "Eco", "zebra"};
+    const std::string eco = "\xc3\x89" "co";
+    EXPECT_EQ(SortedGroupPosition(entries, eco), 3u);
+    if (!test::UseLocale("fr_FR.UTF-8"))
+        GTEST_SKIP() << "the locale fr_FR.UTF-8 could not be built (Debian package locales)";
+    const std::vector<std::string> french = {"apple", "Eco", "\xc3\xa9" "cole", "zebra"};
+    EXPECT_EQ(SortedGroupPosition(french, eco), 2u);
+    EXPECT_EQ(SortedGroupPosition(french, "\xc3\x89" "tude"), 3u);
+    test::UseCLocale();
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ TEST(Scrambler, CopyFieldCutsWithDotsAndRestoresTheZeroDigit)
         {std::string(250, 'v'), 200, std::string(196, 'v') + "..."},
         {"a" + p + "b" + p, 33, "a0b0"},
         {"0", 33, "0"},
+        // UTF-8 text is cut before the character that would be split ("é" is two bytes); other
+        // bytes are cut where the width says.
+        {std::string(15, 'a') + "\xc3\xa9" + std::string(20, 'x'), 20, std::string(15, 'a') + "..."},
+        {std::string(15, 'a') + "\xc3\xa9" + std::string(20, 'x') + "\xff", 20, std::string(15, 'a') + "\xc3..."},
+        {std::string(14, 'a') + "\xd0\x96\xd0\x96" + std::string(20, 'x'), 20, std::string(14, 'a') + "\xd0\x96..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CopyField(c.source, c.size), c.expected) << c.source;

@@ -3,6 +3,7 @@
 // beginning of a label and the choice of context menu.
 #include "core/sites/SiteTree.h"
 #include "core/sites/SitesList.h"
+#include "tests/core/support/TestLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,49 @@ TEST(SiteTreeOrder, EqualLabelsKeepTheOrderOfTheirIds)
     const SiteTree tree = Build(loaded.list);
     EXPECT_EQ(LabelsOf(tree.root.children[0]), (std::vector<std::string>{"Apple", "apple", "APPLE", "zebra"}));
     EXPECT_EQ(SiteIdsOf(tree.root.children[0]), (std::vector<int>{2, 3, 4, 1}));
+}
+
+// The tree sorts as the user's language does; grouping still ignores letter case alone, so an
+// accent makes another group. The C locales sort by code point. A locale that cannot be built
+// skips the test once the others have run.
+TEST(SiteTreeOrder, LanguageOfTheLocale)
+{
+    LoadedList loaded("zebra\tZoo\thttps://z.example/\r\n"
+                      "\xc3\x89" "co\t\xc3\x89" "cole\thttps://e.example/\r\n"       // Éco, École
+                      "apple\tApfel\thttps://a.example/\r\n"
+                      "\xc3\x89" "CO\t\xc3\x84pfel\thttps://a2.example/\r\n"        // ÉCO joins Éco; Äpfel
+                      "Eco\t\xc3\x9c" "ber uns\thttps://u.example/\r\n"               // Eco is a group of its own; Über uns
+                      "apple\tUkraine\thttps://k.example/\r\n");
+    struct Case {
+        const char* locale;
+        std::vector<std::string> groups;
+        std::vector<std::string> all;
+    };
+    const std::vector<std::string> byCodePoint = {"Apfel (apple)", "Ukraine (apple)", "Zoo (zebra)",
+        "\xc3\x84pfel (\xc3\x89" "CO)", "\xc3\x89" "cole (\xc3\x89" "co)", "\xc3\x9c" "ber uns (Eco)"};
+    const Case cases[] = {
+        {"C", {"apple", "Eco", "zebra", "\xc3\x89" "co"}, byCodePoint},
+        {"C.UTF-8", {"apple", "Eco", "zebra", "\xc3\x89" "co"}, byCodePoint},
+        {"fr_FR.UTF-8", {"apple", "Eco", "\xc3\x89" "co", "zebra"},
+            {"Apfel (apple)", "\xc3\x84pfel (\xc3\x89" "CO)", "\xc3\x89" "cole (\xc3\x89" "co)",
+                "\xc3\x9c" "ber uns (Eco)", "Ukraine (apple)", "Zoo (zebra)"}},
+        {"de_DE.UTF-8", {"apple", "Eco", "\xc3\x89" "co", "zebra"},
+            {"Apfel (apple)", "\xc3\x84pfel (\xc3\x89" "CO)", "\xc3\x89" "cole (\xc3\x89" "co)",
+                "\xc3\x9c" "ber uns (Eco)", "Ukraine (apple)", "Zoo (zebra)"}},
+    };
+    std::string missing;
+    for (const Case& c : cases) {
+        if (!test::UseLocale(c.locale)) {
+            missing += std::string(" ") + c.locale;
+            continue;
+        }
+        const SiteTree tree = Build(loaded.list);
+        EXPECT_EQ(LabelsOf(tree.root), c.groups) << c.locale;
+        EXPECT_EQ(LabelsOf(tree.allWebsites), c.all) << c.locale;
+    }
+    test::UseCLocale();
+    if (!missing.empty())
+        GTEST_SKIP() << "locales that could not be built (Debian package locales):" << missing;
 }
 
 // --- Search by the beginning of a label ---
