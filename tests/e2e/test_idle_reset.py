@@ -15,8 +15,9 @@ from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, LoopbackSite, Progr
                          wait_until_drawn, write_sites_list, xdotool)
 
 PASSWORD = "idle-pw-7"
-# The idle time of the tests: the notice comes half-way.
-IDLE_SECONDS = 14
+# The idle time of the tests, long enough for every step of a visit on a loaded machine; the
+# notice comes half-way.
+IDLE_SECONDS = 20
 FILE_MENU, EDIT_MENU = (19, 12), (60, 12)
 FILE_PRINT_PREVIEW, EDIT_PREFERENCES = 1, 1
 NOTICE = r"^Still there\?$"
