@@ -16,7 +16,7 @@ With --clicks N the runs are a day at a kiosk instead: N clicks on the websites 
 websites on five loopback addresses taken in turn, and N clicks on a link of a listed website
 that leads to its next page, each click waiting for its page's caption. It prints the Pss of
 the process tree after 10 clicks and after N, and their ratio, of each build and each kind of
-click.
+click, and how many clicks showed no page within 20 s.
 """
 
 import argparse
@@ -91,17 +91,19 @@ PAGE_MIDDLE = (700, 500)
 
 
 def wait_for_caption(window, caption):
+    """True once the caption is the one given; False when it has not come in time (a web process
+    that the engine ended past its memory limit shows no more pages)."""
     deadline = time.monotonic() + CAPTION_TIMEOUT
     while time.monotonic() < deadline:
         if wayfend_e2e.xdotool("getwindowname", window, check=False).strip() == caption:
-            return
+            return True
         time.sleep(0.02)
-    raise RuntimeError(f"the caption never became {caption!r}")
+    return False
 
 
 def clicks_session(program_dir, websites, display, clicks, kind):
     """{clicks: Pss KiB} after FIRST_MEASURE and after `clicks` clicks of the kind ("tree" or
-    "links")."""
+    "links"), and under "missed" the clicks whose page never showed."""
     wayfend_e2e.PROGRAM_DIR = program_dir
     wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
     folder = wayfend_e2e.ProgramFolder()
@@ -114,7 +116,7 @@ def clicks_session(program_dir, websites, display, clicks, kind):
     env.pop("WAYLAND_DISPLAY", None)
     os.environ["DISPLAY"] = display  # xdotool's
     program = wayfend_e2e.RunningProgram(folder, env=env)
-    figures = {}
+    figures = {"missed": 0}
     try:
         windows = wayfend_e2e.find_windows("^Wayfend$", pid=program.process.pid)
         if not windows:
@@ -123,15 +125,19 @@ def clicks_session(program_dir, websites, display, clicks, kind):
         wayfend_e2e.wait_until_drawn(window)
         if kind == "links":
             wayfend_e2e.click_at(window, wayfend_e2e.TREE_X, wayfend_e2e.WEBSITE_ROW_Y)
-            wait_for_caption(window, "Wayfend: Link 0")
+            if not wait_for_caption(window, "Wayfend: Link 0"):
+                raise RuntimeError("the listed website did not show")
+        link = 0
         for click in range(1, clicks + 1):
             if kind == "tree":
                 row = click % TREE_WEBSITES
                 wayfend_e2e.click_at(window, wayfend_e2e.TREE_X, wayfend_e2e.WEBSITE_ROW_Y + row * WEBSITE_ROW_PITCH)
-                wait_for_caption(window, f"Wayfend: Website {row + 1}")
+                shown = wait_for_caption(window, f"Wayfend: Website {row + 1}")
             else:
                 wayfend_e2e.click_at(window, *PAGE_MIDDLE)
-                wait_for_caption(window, f"Wayfend: Link {click}")
+                shown = wait_for_caption(window, f"Wayfend: Link {link + 1}")
+                link += 1 if shown else 0
+            figures["missed"] += 0 if shown else 1
             if click in (FIRST_MEASURE, clicks):
                 time.sleep(SETTLE_SECONDS)
                 figures[click] = tree_figures(program.process.pid)[0]
@@ -165,10 +171,11 @@ def clicks_main(args, builds):
     for (name, kind), runs in results.items():
         first = statistics.median(run[FIRST_MEASURE] for run in runs)
         last = statistics.median(run[args.clicks] for run in runs)
-        rows.append([name, kind, mib(first), mib(last), bench.ratio(last, first)])
+        missed = sum(run["missed"] for run in runs)
+        rows.append([name, kind, mib(first), mib(last), bench.ratio(last, first), missed])
     bench.print_table(f"Pss of the process tree after {FIRST_MEASURE} and {args.clicks} clicks, medians of "
                       f"{args.runs} runs", ["build", "clicks on", f"{FIRST_MEASURE} MiB", f"{args.clicks} MiB",
-                                            f"{args.clicks} / {FIRST_MEASURE}"], rows)
+                                            f"{args.clicks} / {FIRST_MEASURE}", "pages not shown"], rows)
 
 
 def main():

@@ -29,9 +29,9 @@ inline constexpr const char* kIdleResetSecondsVariable = "WAYFEND_IDLE_RESET_SEC
 
 class CIdleWatch {
 public:
-    // `startAfresh` puts the windows back as at start (administrator mode off, the list
-    // reloaded, the browser view made anew); the watch closes the other windows and renews the
-    // browsing data itself.
+    // `startAfresh` puts the main window back as at start (the websites list shown,
+    // administrator mode off, the list reloaded, the browser view made anew); the watch closes
+    // the other windows and renews the browsing data itself.
     CIdleWatch(Gtk::Window& mainWindow, std::function<void()> startAfresh);
     ~CIdleWatch();
     CIdleWatch(const CIdleWatch&) = delete;

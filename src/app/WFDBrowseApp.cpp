@@ -235,7 +235,10 @@ bool CWFDBrowseApp::InitInstance()
     m_pMainWindow->show();
     PostCommand(*m_pMainWindow, cmd::kSelectTreeRoot);
     // From now on a kiosk starts afresh for the next visitor once nobody has used it for a while.
-    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, [] { StartAfresh(); });
+    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, [this] {
+        m_pMainWindow->ShowWebsitesList();
+        StartAfresh();
+    });
     if (IsKioskSession())
         TurnServerKeysOff();
 

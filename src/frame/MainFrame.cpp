@@ -440,6 +440,12 @@ void CMainFrame::ToggleWebsitesList()
     UpdateToolbar();
 }
 
+void CMainFrame::ShowWebsitesList()
+{
+    if (!m_websitesList.visible)
+        ToggleWebsitesList();
+}
+
 void CMainFrame::WinHelp(unsigned context, HelpCommand command)
 {
     ShowHelpPage(*this, MapHelpRequest(context + kResourceHelpBase, static_cast<int>(command), g_nCurrentHelpContext));

@@ -80,6 +80,8 @@ public:
     void WinHelp(unsigned context, HelpCommand command);
 
     void SetAdministrationDialogs(AdministrationDialogs dialogs);
+    // Shows the websites list again when a user hid it, as every start shows it (the idle reset).
+    void ShowWebsitesList();
 
     // A dialog with a help topic sets its topic while it is open.
     static void SetCurrentHelpContext(unsigned context);

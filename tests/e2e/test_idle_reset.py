@@ -2,7 +2,7 @@
 the mouse only. After the idle time (shortened through WAYFEND_IDLE_RESET_SECONDS) a notice
 shows, and then everything of the visit goes: the cookie and local storage a loopback page set,
 the browser view's history two pages deep, the page in the cache, an open dialog, print preview
-and help window, administrator mode; the start page shows. Input while the notice shows cancels the
+and help window, administrator mode, a hidden websites list; the start page shows. Input while the notice shows cancels the
 reset. In the kiosk session the reset is on without a setting."""
 
 import os
@@ -35,6 +35,7 @@ localStorage.setItem("visitor", "1");
 FIRST_VISIT = "Wayfend: cookie=[] storage=[] history=1"
 SECOND_PAGE = "Wayfend: cookie=[visitor=1] storage=[1] history=2"
 LINK_POINT = (PAGE_ORIGIN[0] + 100, PAGE_ORIGIN[1] + 100)
+LIST_BUTTON = (22, 46)  # the toolbar's first button, which hides and shows the websites list
 
 
 class IdleReset(unittest.TestCase):
@@ -94,6 +95,7 @@ class IdleReset(unittest.TestCase):
         xdotool("key", "Return")
         self.assertTrue(wait_until_closed(self.program, "^Wayfend Administrator$"))
         self.visit()
+        click_at(self.window, *LIST_BUTTON)  # the websites list hidden
         self.choose(FILE_MENU, FILE_PRINT_PREVIEW)
         # With no window manager the preview opens over the menu bar: it moves aside.
         xdotool("windowmove", "--sync", self.window_of("^Print Preview$"), "500", "300")
@@ -116,8 +118,9 @@ class IdleReset(unittest.TestCase):
         self.assertTrue(entries[EDIT_PREFERENCES].greyed, "still in administrator mode")
         close_menu()
 
-        # The website again, as a new visitor finds it: no cookie, no storage, a history of one
-        # page, and the page asked of the website again, not taken from a cache.
+        # The website again from the websites list, shown again, as a new visitor finds it: no
+        # cookie, no storage, a history of one page, and the page asked of the website again, not
+        # taken from a cache.
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
         self.wait_for_caption(FIRST_VISIT)
         self.assertEqual(self.site.requests.count("/visit"), requests + 1)
