@@ -29,11 +29,11 @@ int FailToRead(const std::string& what, const std::string& path, const std::stri
     return Fail("cannot read " + what + " " + path + ": " + reason);
 }
 
-int FailToWrite(const std::string& path)
+int FailToWrite(const std::string& path, const std::string& reason)
 {
-    const int error = errno;
     const char* special = DescribeSpecialFile(path);
-    return Fail("cannot write " + path + ": " + (special ? special : g_strerror(error)));
+    Fail("cannot write " + path + ": " + (special ? std::string(special) : reason));
+    return kExitNegative;
 }
 
 FileRead ReadPlainInput(const std::string& path)
@@ -111,21 +111,21 @@ bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
         SetProgramFolder(programFolder.value_or(GetProgramPath()));
         SetResourceFolder(GetProgramPath(kResourceFolderName));
         const std::string settingsPath = GetResourcePath(kSettingsFileName);
-        if (FileRead read = ReadRegularFile(settingsPath); !read.bytes) {
-            FailToRead("settings file", settingsPath, read.error);
+        store.Load(settingsPath);
+        if (!store.ReadProblem().empty()) {
+            FailToRead("settings file", settingsPath, store.ReadProblem());
             return false;
         }
-        store.Load(settingsPath);
         SetSettingsStore(&store);
         LoadAppSettings();
     }
     g_pSitesList = &list;
     // A readable file without a valid line gives an empty list, which refuses everything.
-    if (FileRead read = ReadRegularFile(AppSettings.sitesFilePath); !read.bytes) {
-        FailToRead("sites list", AppSettings.sitesFilePath, read.error);
+    list.Load(AppSettings.sitesFilePath);
+    if (!list.ReadProblem().empty()) {
+        FailToRead("sites list", AppSettings.sitesFilePath, list.ReadProblem());
         return false;
     }
-    list.Load(AppSettings.sitesFilePath);
     return true;
 }
 

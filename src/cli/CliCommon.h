@@ -16,7 +16,7 @@ namespace wayfend::cli {
 
 enum ExitCode : int {
     kExitSuccess = 0,
-    kExitNegative = 1,  // the answer is no: a refused URL, a write the store refused
+    kExitNegative = 1,  // the answer is no: a refused URL, a write that failed
     kExitUsage = 2,     // bad usage or a file that cannot be read
 };
 
@@ -28,9 +28,10 @@ int Fail(const std::string& text);
 // Prints "wayfendctl: cannot read <what> <path>: <reason>" and returns kExitUsage.
 int FailToRead(const std::string& what, const std::string& path, const std::string& reason);
 
-// Prints "wayfendctl: cannot write <path>: <reason>" for a save that just failed (the reason
-// from errno, or what the path is when it is no regular file) and returns kExitUsage.
-int FailToWrite(const std::string& path);
+// Prints "wayfendctl: cannot write <path>: <reason>" for a save that failed (what the path is
+// when it is no regular file, else the reason given) and returns kExitNegative: a failed write
+// is a negative answer.
+int FailToWrite(const std::string& path, const std::string& reason);
 
 // Reads a whole plain input as bytes: a file, or a pipe such as a shell's process substitution
 // (which is read to its end). A folder or an unreadable file gives nothing and the reason.

@@ -120,11 +120,13 @@ int RunPassword(Args args)
     if (args.size() != 1)
         return Fail("usage: password FILE");
     const std::string& path = args[0];
-    // The file is checked before the password is asked for, so nobody types it in vain.
-    if (FileRead read = ReadRegularFile(path); !read.bytes)
-        return FailToRead("settings file", path, read.error);
+    // The file is checked before the password is asked for, so nobody types it in vain. The
+    // file is not held meanwhile: the password goes into the file as it is once it has been
+    // typed, under its lock, so an edit made during the prompt stays.
     CSettingsStore store;
-    if (store.Load(path) != 1) {
+    if (store.Load(path) != 1 && !store.ReadProblem().empty())
+        return FailToRead("settings file", path, store.ReadProblem());
+    if (!store.IsLoaded()) {
         std::cerr << "wayfendctl: " << path << " holds no valid setting; nothing was written\n";
         return kExitNegative;
     }
@@ -142,11 +144,9 @@ int RunPassword(Args args)
         std::cerr << "wayfendctl: the password could not be hashed; nothing was written\n";
         return kExitNegative;
     }
-    // A write the store refused is a negative answer, as for settings set.
-    if (store.PutString("Setup", "Magic", *hash) != 1) {
-        FailToWrite(path);
-        return kExitNegative;
-    }
+    // A write that failed is a negative answer, as for settings set.
+    if (store.PutString("Setup", "Magic", *hash) != 1)
+        return FailToWrite(path, store.LastSaveProblem().detail);
     std::cerr << "wayfendctl: the administrator password of " << path << " is set\n";
     return kExitSuccess;
 }

@@ -14,15 +14,15 @@ namespace wayfend::cli {
 
 namespace {
 
-// Loads a settings file that can be read; says why when it cannot. A readable file without a
-// valid line loads as no setting at all.
+// Loads a settings file that can be read; says why when it cannot (a file cut inside a line is
+// unreadable too). A readable file without a valid line loads as no setting at all.
 bool LoadExisting(CSettingsStore& store, const std::string& path)
 {
-    if (FileRead read = ReadRegularFile(path); !read.bytes) {
-        FailToRead("settings file", path, read.error);
+    store.Load(path);
+    if (!store.ReadProblem().empty()) {
+        FailToRead("settings file", path, store.ReadProblem());
         return false;
     }
-    store.Load(path);
     return true;
 }
 
@@ -72,17 +72,23 @@ int Set(const Args& args)
         && !IsPasswordHash(value))
         return Fail("the administrator password is never stored in the clear; \"wayfendctl password " + args[0]
             + "\" asks for it and stores its hash");
+    if (HoldsTabOrLineBreak(args[1]) || HoldsTabOrLineBreak(args[2]) || HoldsTabOrLineBreak(value)) {
+        std::cerr << "wayfendctl: the settings store refused the write (a setting cannot contain a tab or a line "
+                     "break)\n";
+        return kExitNegative;
+    }
+    // The store writes the setting into the file as it is when the write holds its lock: an
+    // edit another program made since this load stays.
     CSettingsStore store;
     if (!LoadExisting(store, args[0]))
         return kExitUsage;
+    if (!store.IsLoaded()) {
+        std::cerr << "wayfendctl: the settings store refused the write (the file holds no valid setting)\n";
+        return kExitNegative;
+    }
     if (store.PutString(args[1], args[2], value) == 1)
         return kExitSuccess;
-    std::cerr << "wayfendctl: the settings store refused the write";
-    if (HoldsTabOrLineBreak(args[1]) || HoldsTabOrLineBreak(args[2]) || HoldsTabOrLineBreak(value))
-        std::cerr << " (a setting cannot contain a tab or a line break)\n";
-    else
-        std::cerr << (store.IsLoaded() ? " (the file could not be written)\n" : " (the file holds no valid setting)\n");
-    return kExitNegative;
+    return FailToWrite(args[0], store.LastSaveProblem().detail);
 }
 
 // An imported plain administrator password ("Magic" of section "Setup") is stored as its hash,
@@ -127,7 +133,7 @@ int Import(const Args& args)
     if (!HashPlainMagic(store))
         return kExitUsage;
     if (store.Save(args[1], /*reload=*/false) != 1)
-        return FailToWrite(args[1]);
+        return FailToWrite(args[1], store.LastSaveProblem().detail);
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
     return kExitSuccess;
 }

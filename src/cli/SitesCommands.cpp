@@ -66,10 +66,10 @@ int List(const Args& args)
 {
     if (args.size() != 1)
         return Fail("usage: sites list FILE");
-    if (FileRead read = ReadRegularFile(args[0]); !read.bytes)
-        return FailToRead(kSitesListFile, args[0], read.error);
     CSitesList list;
     list.Load(args[0]);
+    if (!list.ReadProblem().empty())
+        return FailToRead(kSitesListFile, args[0], list.ReadProblem());
     for (const auto& [id, site] : list.Sites())
         std::cout << id << '\t' << site.group << '\t' << site.title << '\t' << site.url << '\n';
     if (const int leftOut = list.LeftOutAtLoad(); leftOut > 0)
@@ -85,6 +85,9 @@ int Export(const Args& args)
     FileRead text = ReadDecoded(args[0]);
     if (!text.bytes)
         return FailToRead(kSitesListFile, args[0], text.error);
+    // The lines are shown all the same: export is how a damaged list is looked at.
+    if (!EndsWithLineEnd(*text.bytes))
+        std::cerr << "wayfendctl: " << args[0] << ": " << kFileEndsInsideALine << "\n";
     ForEachLine(*text.bytes, [](std::string_view line) { std::cout << line << '\n'; });
     return std::cout.flush() ? kExitSuccess : Fail("cannot write standard output");
 }
@@ -155,7 +158,7 @@ int Import(const Args& args)
     }
     list.RestoreSites(std::move(sites));
     if (list.Save(args[1], /*reload=*/false) != 1)
-        return FailToWrite(args[1]);
+        return FailToWrite(args[1], list.LastSaveProblem().detail);
     std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
     return kExitSuccess;
 }

@@ -219,11 +219,14 @@ class SpecialFiles(unittest.TestCase):
         ]
         with open(folder.file("plain.tsv"), "w") as out:
             out.write(plain_sites(1))
-        cases.append((("sites", "import", folder.file("plain.tsv"), pipe), f"cannot write {pipe}: a named pipe, not a file"))
-        for args, message in cases:
+        cases = [(args, 2, message) for args, message in cases]
+        # A write that fails is a negative answer.
+        cases.append((("sites", "import", folder.file("plain.tsv"), pipe), 1,
+                      f"cannot write {pipe}: a named pipe, not a file"))
+        for args, code, message in cases:
             with self.subTest(args=args[:2]):
                 result = ctl(*args, timeout=10)
-                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.returncode, code, result.stderr)
                 self.assertEqual(result.stdout, "")
                 self.assertIn("wayfendctl: " + message, result.stderr)
         self.assertTrue(stat.S_ISFIFO(os.stat(pipe).st_mode))

@@ -41,7 +41,8 @@ public:
     UnsavedEditUndo(const UnsavedEditUndo&) = delete;
     UnsavedEditUndo& operator=(const UnsavedEditUndo&) = delete;
 
-    void Saved(int saved) { m_saved = saved == 1; }
+    // `kept`: the edit was saved, or the list took in the file as another program left it.
+    void Saved(bool kept) { m_saved = kept; }
 
 private:
     CSitesList& m_list;
@@ -49,7 +50,78 @@ private:
     bool m_saved = false;
 };
 
+// The website of the list that is the one the administrator edited: the same id with the same
+// group, title and url, else the first website with them (another program's edit may have moved
+// it); 0 when the list holds it no more.
+int FindSameWebsite(const CSitesList& list, int id, const SiteRecord& before)
+{
+    auto same = [&before](const SiteRecord& site) {
+        return site.group == before.group && site.title == before.title && site.url == before.url;
+    };
+    SiteRecord site;
+    if (list.GetSite(id, site) == id && same(site))
+        return id;
+    for (const auto& [otherId, other] : list.Sites()) {
+        if (same(other))
+            return otherId;
+    }
+    return 0;
+}
+
+std::string WebsiteGone(const SiteRecord& before)
+{
+    return "the website " + Quoted(before.title) + " of the group " + Quoted(before.group) + " is no longer in it";
+}
+
+std::string GroupGone(std::string_view name)
+{
+    return "the group " + Quoted(name) + " is no longer in it";
+}
+
+constexpr const char* kListFullAgain = "the sites list is full";
+
 }  // namespace
+
+std::string SaveFailedMessage(const SaveProblem& problem, bool takenIn)
+{
+    const std::string notSaved = " Your change was not saved.";
+    switch (problem.failure) {
+    case SaveFailure::Permission:
+        return kNoPermissionToSave;
+    case SaveFailure::NoSpace:
+        return "Unfortunately, the Wayfend websites file could not be saved: there is no space left on the disk "
+               "that holds it."
+            + notSaved + "\r\n\r\nMake room on that disk, or ask the computer's administrator to, and then make "
+                         "the change again.";
+    case SaveFailure::ReadOnly:
+        return "Unfortunately, the Wayfend websites file could not be saved: it lies on a read-only file system."
+            + notSaved
+            + "\r\n\r\nTo change the file, the computer's administrator will need to make that file system "
+              "writable.";
+    case SaveFailure::Locked:
+        return "Unfortunately, the Wayfend websites file could not be saved: another program kept it locked."
+            + notSaved + "\r\n\r\nWhen the other program (wayfendctl, or Wayfend on another computer) has "
+                         "finished, make the change again.";
+    case SaveFailure::FileChanged:
+        return "The Wayfend websites file was changed by another program since Wayfend read it, and your change "
+               "no longer fits it: "
+            + problem.detail + "." + notSaved
+            + (takenIn ? "\r\n\r\nThe sites tree now shows the file as it is; make the change again there if it "
+                         "is still needed."
+                       : "");
+    case SaveFailure::None:
+    case SaveFailure::Other:
+        break;
+    }
+    return "Unfortunately, the Wayfend websites file could not be saved (" + problem.detail + ")." + notSaved;
+}
+
+std::string ListUnreadableMessage(const std::string& path, const std::string& reason)
+{
+    return "The sites list file " + path + " could not be read (" + reason
+        + "), so no change was made: saving would replace the websites it holds.\r\n\r\nOnce the file can be "
+          "read again, load the sites list again and make the change.";
+}
 
 std::string MergeGroupsQuestion(std::string_view newName, std::string_view oldName)
 {
@@ -80,6 +152,10 @@ CSitesEditor::CSitesEditor(CSitesList& list, ISitesEditHost& host)
 
 bool CSitesEditor::MayEdit()
 {
+    if (!m_list.ReadProblem().empty()) {
+        m_host.ShowMessage(ListUnreadableMessage(AppSettings.sitesFilePath, m_list.ReadProblem()));
+        return false;
+    }
     const int leftOut = m_list.LeftOutAtLoad();
     if (leftOut == 0)
         return true;
@@ -107,7 +183,12 @@ int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
         m_host.ShowMessage(kSitesListFull);
         return 1;
     }
-    undo.Saved(SaveAndRebuild(data.title));
+    const SiteRecord added{.id = 0, .group = data.group, .title = data.title, .url = data.url};
+    const int saved = SaveAndRebuild(data.title, [added](CSitesList& list) {
+        SiteRecord again = added;
+        return list.InsertSite(again) == 1 ? std::string() : std::string(kListFullAgain);
+    });
+    undo.Saved(saved == 1 || m_bTakenIn);
     return 1;
 }
 
@@ -121,12 +202,22 @@ int CSitesEditor::ChangeWebsite(int id)
     WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
     if (m_host.RunWebsiteDialog(WebsiteDialogMode::Change, data) != DialogEnd::Ok)
         return 1;
+    const SiteRecord before = site;
     site.group = data.group;
     site.title = data.title;
     site.url = data.url;
     UnsavedEditUndo undo(m_list);
-    if (m_list.ReplaceSite(id, site) == 1)
-        undo.Saved(SaveAndRebuild(data.title));
+    if (m_list.ReplaceSite(id, site) == 1) {
+        const int saved = SaveAndRebuild(data.title, [id, before, site](CSitesList& list) {
+            const int found = FindSameWebsite(list, id, before);
+            if (found == 0)
+                return WebsiteGone(before);
+            SiteRecord again = site;
+            again.id = found;
+            return list.ReplaceSite(found, again) == 1 ? std::string() : WebsiteGone(before);
+        });
+        undo.Saved(saved == 1 || m_bTakenIn);
+    }
     return 1;
 }
 
@@ -141,8 +232,13 @@ int CSitesEditor::DeleteWebsite(int id)
     if (m_host.RunWebsiteDialog(WebsiteDialogMode::Delete, data) != DialogEnd::Ok)
         return 1;
     UnsavedEditUndo undo(m_list);
-    if (m_list.RemoveSite(id) == 1)
-        undo.Saved(SaveAndRebuild(""));
+    if (m_list.RemoveSite(id) == 1) {
+        const int saved = SaveAndRebuild("", [id, before = site](CSitesList& list) {
+            const int found = FindSameWebsite(list, id, before);
+            return found != 0 && list.RemoveSite(found) == 1 ? std::string() : WebsiteGone(before);
+        });
+        undo.Saved(saved == 1 || m_bTakenIn);
+    }
     return 1;
 }
 
@@ -158,8 +254,14 @@ int CSitesEditor::RenameGroupCommand(const std::string& name)
         renamed = TrimWhiteSpace(typed);
         return RenameGroup(name, typed);
     });
-    if (end == DialogEnd::Ok)
-        undo.Saved(SaveAndRebuild(renamed));
+    if (end == DialogEnd::Ok) {
+        const int saved = SaveAndRebuild(renamed, [name, renamed](CSitesList& list) {
+            if (list.CountInGroup(name) == 0)
+                return GroupGone(name);
+            return list.MoveGroup(name, renamed) == 1 ? std::string() : std::string(kGroupNamesNotChanged);
+        });
+        undo.Saved(saved == 1 || m_bTakenIn);
+    }
     return 1;
 }
 
@@ -196,21 +298,41 @@ int CSitesEditor::DeleteGroupCommand(const std::string& name)
     if (m_host.AskYesNo(DeleteGroupQuestion(name, count)) == Reply::Yes) {
         UnsavedEditUndo undo(m_list);
         m_list.DeleteGroup(name);
-        undo.Saved(SaveAndRebuild(""));
+        // The administrator agreed to delete the websites the question counted: a group that
+        // another program gave more or fewer since is not deleted unseen.
+        const int saved = SaveAndRebuild("", [name, count](CSitesList& list) {
+            const int now = list.CountInGroup(name);
+            if (now == 0)
+                return GroupGone(name);
+            if (now != count)
+                return "the group " + Quoted(name) + " now holds " + std::to_string(now) + " websites, not the "
+                    + std::to_string(count) + " you agreed to delete";
+            list.DeleteGroup(name);
+            return std::string();
+        });
+        undo.Saved(saved == 1 || m_bTakenIn);
     }
     return 1;
 }
 
-int CSitesEditor::SaveAndRebuild(const std::string& name)
+int CSitesEditor::SaveAndRebuild(const std::string& name, const CSitesList::EditAgain& again)
 {
+    m_bTakenIn = false;
     if (!MayEdit())
         return 0;
     m_host.WaitCursor(WaitCursorStep::Begin);
-    const int saved = m_list.Save(AppSettings.sitesFilePath, /*reload=*/true);
-    if (saved)
+    const CSitesList::EditAgain editAgain = again ? again : [](CSitesList&) {
+        return std::string("it was saved by another program meanwhile");
+    };
+    const int saved = m_list.SaveEdit(AppSettings.sitesFilePath, editAgain, m_bTakenIn);
+    if (saved) {
         m_host.RebuildTree(name);
-    else
-        m_host.ShowMessage(kNoPermissionToSave);
+    } else {
+        // The list took in the file as it is now: the tree shows it too.
+        if (m_bTakenIn)
+            m_host.RebuildTree("");
+        m_host.ShowMessage(SaveFailedMessage(m_list.LastSaveProblem(), m_bTakenIn));
+    }
     m_host.WaitCursor(WaitCursorStep::End);
     return saved;
 }

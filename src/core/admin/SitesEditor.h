@@ -6,9 +6,16 @@
 // than the program keeps. An edit that is not saved is undone in memory as well, so the list,
 // its host index, the tree and the file agree again. The dialogs, questions and the tree are
 // reached through ISitesEditHost.
+//
+// A save holds the file's lock from its read to its write. When another program (wayfendctl, or
+// the program on another computer) changed the file since the list was read, the edit is made
+// again on the file as it is now and saved with that program's changes; an edit that no longer
+// fits the file (its website was changed or deleted meanwhile) saves nothing, says so, and the
+// tree shows the file as it is.
 #pragma once
 
 #include "core/admin/WebsiteDialogRules.h"
+#include "core/sites/SitesList.h"
 #include "core/support/WaitCursorStep.h"
 
 #include <functional>
@@ -16,8 +23,6 @@
 #include <string_view>
 
 namespace wayfend {
-
-class CSitesList;
 
 // The permission message. Sharing the folder does not help here: the share is read-only for
 // everyone but the folder's owner, so that no computer of the network can change the lists.
@@ -30,6 +35,14 @@ inline constexpr const char* kGroupNamesNotChanged = "The group names could not 
 inline constexpr const char* kSitesListFull =
     "The website was not added: the sites list is full. It holds 32767 websites, the most Wayfend can "
     "keep.\r\n\r\nDelete a website before you add another.";
+
+// The message of a save that failed, by its cause: the permission message, or one that names
+// the full disk, the read-only file system, the lock another program kept, the change of the
+// file that the edit no longer fits (`takenIn`: the tree now shows the file as it is) or the
+// system's reason.
+std::string SaveFailedMessage(const SaveProblem& problem, bool takenIn);
+// "The sites list file %s could not be read (%s) ..." for a list whose file could not be read.
+std::string ListUnreadableMessage(const std::string& path, const std::string& reason);
 
 // "The sites list file holds %d websites, more than ..." for a list that was cut at load.
 std::string ListTooLongToEditMessage(int websitesInFile);
@@ -86,7 +99,9 @@ public:
     DialogEnd RenameGroup(const std::string& oldName, const std::string& newName);
 
     // Saves the whole list with reload and rebuilds the tree; 1 when the save succeeded.
-    int SaveAndRebuild(const std::string& name);
+    // `again` makes the edit once more on the file as another program left it (SaveEdit);
+    // without it, a file changed since it was read is not saved over.
+    int SaveAndRebuild(const std::string& name, const CSitesList::EditAgain& again = {});
 
 private:
     // Every edit is refused, before any dialog, on a list that a load cut at the limit: the
@@ -95,6 +110,9 @@ private:
 
     CSitesList& m_list;
     ISitesEditHost& m_host;
+    // Whether the last save took in the file as another program left it: the list then holds
+    // the file, and the edit's undo has nothing to put back.
+    bool m_bTakenIn = false;
 };
 
 }  // namespace wayfend

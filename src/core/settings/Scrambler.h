@@ -48,6 +48,16 @@ enum class FieldEnd { Tab, LineEnd };
 // Appends the field (when not empty) and then its separator: a tab, or CR LF at the line's end.
 void AppendField(std::string& buffer, std::string_view field, FieldEnd end);
 
+// Whether decoded text ends where the files' format says a text ends: empty, or with a line end
+// (the writer ends every line with CR LF). A text that stops inside a line was cut (a save or a
+// copy that did not finish) and is not read as a shorter list.
+inline bool EndsWithLineEnd(std::string_view text)
+{
+    return text.empty() || text.back() == '\r' || text.back() == '\n';
+}
+// The reason given for a file whose text does not end with a line end.
+inline constexpr const char* kFileEndsInsideALine = "the file ends inside a line (an unfinished save or copy)";
+
 // Splits decoded text into lines at CR and LF; a run of them is one line end, so no line is
 // empty. A NUL byte ends a line's text, as it ends any C string the line is read into.
 template <typename Callback>

@@ -30,21 +30,37 @@ void CSettingsStore::Clear()
 int CSettingsStore::Load(const std::string& path)
 {
     Clear();
+    m_strReadProblem.clear();
+    m_stamp = FileStamp();
     if (path.empty())
         return 0;
     m_strFilePath = path;
     // What an interrupted save left beside the file goes before the file is read.
     RemoveStaleSaveFiles(path);
-    std::uint64_t size = GetFileLength(path);
-    if (size == 0)
-        return 0;
-    m_bScrambled = true;
-    if (std::optional<std::string> text = ReadFileBytes(path, size)) {
-        UnscrambleText(*text);
-        ForEachLine(*text, [this](std::string_view line) { ParseLine(line); });
-    }
-    m_bLoaded = m_nLineCount > 0;
+    TakeIn(ReadRegularFile(path));
     return m_bLoaded ? 1 : 0;
+}
+
+void CSettingsStore::TakeIn(const FileRead& read)
+{
+    Clear();
+    if (!read.bytes) {
+        m_strReadProblem = read.error;
+        return;
+    }
+    m_stamp = read.stamp;
+    if (read.bytes->empty())
+        return;
+    m_bScrambled = true;
+    std::string text = *read.bytes;
+    UnscrambleText(text);
+    // A cut file is unreadable, never a shorter table: a write would drop what was cut off.
+    if (!EndsWithLineEnd(text)) {
+        m_strReadProblem = kFileEndsInsideALine;
+        return;
+    }
+    ForEachLine(text, [this](std::string_view line) { ParseLine(line); });
+    m_bLoaded = m_nLineCount > 0;
 }
 
 int CSettingsStore::ParseLine(std::string_view line)
@@ -117,14 +133,44 @@ int CSettingsStore::Put(SettingRecord record)
 {
     if (!m_bLoaded)
         return 0;
-    m_table.erase(MakeKey(record.section, record.key));
-    Insert(std::move(record));
-    return Save(m_strFilePath, /*reload=*/true);
+    m_saveProblem = SaveProblem();
+    {
+        CFileChange change(m_strFilePath);
+        if (!change.Ready()) {
+            m_saveProblem = SaveProblemOf(change.Errno());
+            return 0;
+        }
+        // The edit goes into the file as it is now. When another program changed it since it
+        // was read, its table is taken in first, so that program's edits stay.
+        CSettingsStore target;
+        const CSettingsStore* base = this;
+        if (change.Current().stamp != m_stamp) {
+            target.TakeIn(change.Current());
+            if (!target.m_bLoaded) {
+                m_saveProblem = {SaveFailure::FileChanged,
+                    !change.Current().bytes    ? std::string("the file is gone")
+                        : !target.m_strReadProblem.empty() ? target.m_strReadProblem
+                                                          : std::string("the file holds no valid setting any more")};
+                return 0;
+            }
+            base = &target;
+        }
+        CSettingsStore written;
+        written.m_table = base->m_table;
+        written.m_table.erase(MakeKey(record.section, record.key));
+        written.Insert(std::move(record));
+        if (!change.Replace(written.FileText())) {
+            m_saveProblem = SaveProblemOf(errno);
+            return 0;
+        }
+    }
+    // The lock is let go before the file is read back, as every read takes it.
+    Load(m_strFilePath);
+    return 1;
 }
 
-int CSettingsStore::Save(const std::string& path, bool reload)
+std::string CSettingsStore::FileText() const
 {
-    m_bScrambled = true;
     std::string text;
     text.reserve(m_table.size() * 276);
     for (const auto& [composite, record] : m_table) {
@@ -133,8 +179,17 @@ int CSettingsStore::Save(const std::string& path, bool reload)
         AppendField(text, record.value, FieldEnd::LineEnd);
     }
     ScrambleText(text);
-    if (!ReplaceFileContents(path, text))
+    return text;
+}
+
+int CSettingsStore::Save(const std::string& path, bool reload)
+{
+    m_bScrambled = true;
+    m_saveProblem = SaveProblem();
+    if (!ReplaceFileContents(path, FileText())) {
+        m_saveProblem = SaveProblemOf(errno);
         return 0;
+    }
     if (reload)
         Load(path);
     return 1;
@@ -173,21 +228,10 @@ int CSettingsStore::PutString(std::string_view section, std::string_view key, st
     record.key.assign(key);
     record.value = text.size() < kSettingValueSize ? std::string(text) : CopyField(text, kSettingValueSize);
 
-    // A write that did not reach the file leaves the table as it was, so a later write of
-    // another setting cannot carry a refused value (a password the user was told was not
+    // A write that did not reach the file leaves the table as it was (Put), so a later write
+    // of another setting cannot carry a refused value (a password the user was told was not
     // stored) into the file after all.
-    const std::string composite = MakeKey(section, key);
-    std::optional<SettingRecord> previous;
-    if (auto it = m_table.find(composite); it != m_table.end())
-        previous = it->second;
-    if (Put(std::move(record)) != 0)
-        return 1;
-    if (m_bLoaded) {
-        m_table.erase(composite);
-        if (previous)
-            m_table.emplace(composite, std::move(*previous));
-    }
-    return 0;
+    return Put(std::move(record)) != 0 ? 1 : 0;
 }
 
 bool HoldsTabOrLineBreak(std::string_view text)

@@ -153,18 +153,34 @@ int CSitesList::Load(const std::string& path)
     loaded = 0;
     lastLoadedId = 0;
     leftOutAtLoad = 0;
+    readProblem.clear();
+    stamp = FileStamp();
     if (path.empty())
         return 0;
     // What an interrupted save left beside the file goes before the file is read.
     RemoveStaleSaveFiles(path);
-    const std::uint64_t size = GetFileLength(path);
-    if (size == 0)
-        return 0;
-    std::optional<std::string> text = ReadFileBytes(path, size);
-    if (!text)
-        return 0;
-    UnscrambleText(*text);
-    return LoadDecodedText(*text);
+    TakeIn(ReadRegularFile(path));
+    return loaded;
+}
+
+void CSitesList::TakeIn(const FileRead& read)
+{
+    LoadDecodedText({});
+    readProblem.clear();
+    stamp = FileStamp();
+    if (!read.bytes) {
+        readProblem = read.error;
+        return;
+    }
+    stamp = read.stamp;
+    std::string text = *read.bytes;
+    UnscrambleText(text);
+    // A cut file is unreadable, never a shorter list: a save would drop what was cut off.
+    if (!EndsWithLineEnd(text)) {
+        readProblem = kFileEndsInsideALine;
+        return;
+    }
+    LoadDecodedText(text);
 }
 
 int CSitesList::LoadDecodedText(std::string_view text, const LineObserver& observer)
@@ -195,12 +211,8 @@ int CSitesList::LoadDecodedText(std::string_view text, const LineObserver& obser
     return loaded;
 }
 
-int CSitesList::Save(const std::string& path, bool reload)
+std::optional<std::string> CSitesList::FileText() const
 {
-    // The websites a load left out are in the file only; saving what memory holds would drop
-    // them for good.
-    if (leftOutAtLoad > 0)
-        return 0;
     std::string text;
     try {
         text.reserve(sites.size() * kLongestSavedLine);
@@ -210,14 +222,77 @@ int CSitesList::Save(const std::string& path, bool reload)
             AppendField(text, site.url, FieldEnd::LineEnd);
         }
     } catch (const std::bad_alloc&) {
-        return 0;
+        return std::nullopt;
     }
     ScrambleText(text);
-    // The file is replaced whole or not at all: a failed save leaves the old list readable.
-    if (!ReplaceFileContents(path, text))
+    return text;
+}
+
+int CSitesList::Save(const std::string& path, bool reload)
+{
+    saveProblem = SaveProblem();
+    // The websites a load left out are in the file only; saving what memory holds would drop
+    // them for good.
+    if (leftOutAtLoad > 0)
         return 0;
+    std::optional<std::string> text = FileText();
+    if (!text) {
+        saveProblem = SaveProblemOf(ENOMEM);
+        return 0;
+    }
+    // The file is replaced whole or not at all: a failed save leaves the old list readable.
+    if (!ReplaceFileContents(path, *text)) {
+        saveProblem = SaveProblemOf(errno);
+        return 0;
+    }
     if (reload)
         Load(path);
+    return 1;
+}
+
+int CSitesList::SaveEdit(const std::string& path, const EditAgain& again, bool& takenIn)
+{
+    saveProblem = SaveProblem();
+    takenIn = false;
+    if (leftOutAtLoad > 0)
+        return 0;
+    {
+        CFileChange change(path);
+        if (!change.Ready()) {
+            saveProblem = SaveProblemOf(change.Errno());
+            return 0;
+        }
+        const FileRead& now = change.Current();
+        if (now.stamp != stamp) {
+            // Another program changed the file since it was read: its list is the one edited,
+            // so its changes stay. A file that is gone, cut or too long to keep takes no edit.
+            CSitesList current;
+            current.TakeIn(now);
+            if (!now.bytes || !current.readProblem.empty() || current.leftOutAtLoad > 0) {
+                saveProblem = {SaveFailure::FileChanged,
+                    !now.bytes                         ? std::string("the file is gone")
+                        : !current.readProblem.empty() ? current.readProblem
+                                                       : std::string("it now holds more websites than Wayfend keeps")};
+                return 0;
+            }
+            TakeIn(now);
+            takenIn = true;
+            if (std::string why = again(*this); !why.empty()) {
+                saveProblem = {SaveFailure::FileChanged, std::move(why)};
+                TakeIn(now);
+                return 0;
+            }
+        }
+        std::optional<std::string> text = FileText();
+        if (!text || !change.Replace(*text)) {
+            saveProblem = SaveProblemOf(text ? errno : ENOMEM);
+            if (takenIn)
+                TakeIn(now);
+            return 0;
+        }
+    }
+    // The lock is let go before the file is read back, as every read takes it.
+    Load(path);
     return 1;
 }
 

@@ -3,8 +3,11 @@
 // from which admission answers whether a URL is allowed.
 #pragma once
 
+#include "core/support/FileSave.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -76,7 +79,20 @@ public:
     CSitesList& operator=(const CSitesList&) = delete;
 
     int Load(const std::string& path);
+    // Writes the list whole, as it is (an import); SaveEdit compares with the file first.
     int Save(const std::string& path, bool reload);
+
+    // An administrator's edit, made once more on the list as the file now holds it: an empty
+    // text when it was made, else why it no longer applies ("the website 'News' is no longer
+    // in it").
+    using EditAgain = std::function<std::string(CSitesList&)>;
+    // Saves an edit made on the list in memory, holding the file's lock from its read to the
+    // save, and reads the file back (1). When the file changed since it was loaded (another
+    // program's edit), the list takes in the file as it is now and `again` makes the edit on it
+    // before it is saved; `takenIn` is then set, and on any failure the list holds the file as
+    // it is now, without the edit. 0, with the reason in LastSaveProblem(), when nothing was
+    // saved.
+    int SaveEdit(const std::string& path, const EditAgain& again, bool& takenIn);
 
     // Told about every line of a load, in file order, with what became of it.
     using LineObserver = std::function<void(std::string_view line, SiteLine verdict)>;
@@ -117,10 +133,20 @@ public:
     // cut at load must not be saved: the save would drop them from the file.
     int LeftOutAtLoad() const { return leftOutAtLoad; }
     bool IsFull() const { return static_cast<int>(sites.size()) >= kMaxSiteId; }
+    // Why the last load read no list from its file (it cannot be read, or it was cut inside a
+    // line): empty when it read the file, which may hold no valid line. A list that could not
+    // be read is no empty list, and must not be saved as one.
+    const std::string& ReadProblem() const { return readProblem; }
+    // What the last load saw of the file.
+    const FileStamp& Stamp() const { return stamp; }
+    // Why the last save that failed did.
+    const SaveProblem& LastSaveProblem() const { return saveProblem; }
     const std::map<int, SiteRecord>& Sites() const { return sites; }
     const std::set<std::string, std::less<>>& HostIndex() const { return hostIndex; }
 
 private:
+    void TakeIn(const FileRead& read);
+    std::optional<std::string> FileText() const;
     int FreshId() const;
     bool CanAdd(const SiteRecord& site) const;
     void NoteIndexChange();
@@ -128,6 +154,9 @@ private:
     int loaded = 0;
     int lastLoadedId = 0;
     int leftOutAtLoad = 0;
+    std::string readProblem;
+    FileStamp stamp;
+    SaveProblem saveProblem;
     std::map<int, SiteRecord> sites;
     std::set<std::string, std::less<>> hostIndex;
     std::uint64_t indexRevision = 0;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -273,13 +276,13 @@ std::vector<std::string> SiteLines(const CSitesList& list)
 
 // A save that cannot be made shows the permission message and keeps the file and the tree; the
 // edit is undone in memory as well, so the next save that succeeds writes only its own edit.
+// The file is read-only, and root gives up its rights in a child that makes the edits.
 TEST_F(SitesEditorTest, FailedSaveShowsThePermissionMessageAndLosesNothing)
 {
     const std::string before = FileText();
     const std::vector<std::string> sitesBefore = SiteLines(m_list);
     const std::string readable = AppSettings.sitesFilePath;
-    // A path in a folder that does not exist cannot be written, even by root.
-    AppSettings.sitesFilePath = m_dir.File("gone/wayfend.wfd");
+    ASSERT_EQ(::chmod(readable.c_str(), 0444), 0);
     struct Case {
         const char* name;
         std::function<void(CSitesEditor&, FakeEditHost&)> edit;
@@ -311,20 +314,27 @@ TEST_F(SitesEditorTest, FailedSaveShowsThePermissionMessageAndLosesNothing)
                 editor.DeleteGroupCommand("News");
             }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeEditHost host;
-        CSitesEditor editor(m_list, host);
-        c.edit(editor, host);
-        EXPECT_EQ(host.messages, std::vector<std::string>{kNoPermissionToSave});
-        EXPECT_TRUE(host.rebuilt.empty());
-        EXPECT_EQ(host.waits, 0);
-        EXPECT_EQ(SiteLines(m_list), sitesBefore);
-        // The host index is the list's again: nothing admitted that the file does not hold.
-        EXPECT_TRUE(m_list.HasHostKey("daily.example"));
-        EXPECT_FALSE(m_list.HasHostKey("museum.example"));
-    }
-    AppSettings.sitesFilePath = readable;
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                FakeEditHost host;
+                CSitesEditor editor(m_list, host);
+                c.edit(editor, host);
+                EXPECT_EQ(host.messages, std::vector<std::string>{kNoPermissionToSave});
+                EXPECT_TRUE(host.rebuilt.empty());
+                EXPECT_EQ(host.waits, 0);
+                EXPECT_EQ(SiteLines(m_list), sitesBefore);
+                // The host index is the list's again: nothing admitted that the file does not hold.
+                EXPECT_TRUE(m_list.HasHostKey("daily.example"));
+                EXPECT_FALSE(m_list.HasHostKey("museum.example"));
+            }
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(::chmod(readable.c_str(), 0644), 0);
     EXPECT_EQ(FileText(), before);
 
     m_host.websiteAnswer = [](WebsiteDialogData&) { return DialogEnd::Ok; };

@@ -118,7 +118,8 @@ TEST(SettingsStore, LineRules)
         {"blank key ignored", "Setup\t   \tKids\r\n", "Setup", "   ", "dflt"},
         {"LF only", "Setup\tA\t1\nSetup\tName\tKids\n", "Setup", "Name", "Kids"},
         {"CR only", "Setup\tA\t1\rSetup\tName\tKids\r", "Setup", "Name", "Kids"},
-        {"no final line end", "Setup\tName\tKids", "Setup", "Name", "Kids"},
+        // A file whose text stops inside a line was cut: it is unreadable, not a shorter table.
+        {"no final line end", "Setup\tName\tKids", "Setup", "Name", "dflt"},
         {"first duplicate wins, any case", "Setup\tName\tA\r\nsetup\tNAME\tB\r\n", "Setup", "Name", "A"},
         {"long value cut", "Setup\tName\t" + std::string(200, 'v') + "\r\n", "Setup", "Name",
             std::string(196, 'v') + "..."},
@@ -278,14 +279,16 @@ TEST(SettingsStore, FailedWriteLeavesTheTableAsItWas)
 {
     LoadedStore loaded("Setup\tName\tA\r\n");
     const std::string path = loaded.path;
-    // Nothing can be written where the folder has gone, whoever runs the test.
-    std::filesystem::remove_all(loaded.dir.Path());
+    // Nothing can be written where a folder stands in the file's place, whoever runs the test.
+    std::filesystem::rename(path, path + ".away");
+    std::filesystem::create_directory(path);
     EXPECT_EQ(loaded.store.PutString("Setup", "Name", "Changed"), 0);
     EXPECT_EQ(loaded.store.PutString("Setup", "Magic", "refused"), 0);
     EXPECT_EQ(loaded.store.GetString("Setup", "Name"), "A");
     EXPECT_EQ(loaded.store.GetString("Setup", "Magic", "none"), "none");
 
-    std::filesystem::create_directories(loaded.dir.Path());
+    std::filesystem::remove(path);
+    std::filesystem::rename(path + ".away", path);
     ASSERT_EQ(loaded.store.PutString("Setup", "Other", "1"), 1);
     CSettingsStore fresh;
     fresh.Load(path);

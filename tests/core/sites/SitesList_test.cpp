@@ -83,7 +83,7 @@ TEST(SitesListFile, AnyMixOfLineEndsReadsLikeCrLf)
         "Reference\tWikipedia\thttps://www.wikipedia.org/\rScience\tNASA\thttps://www.nasa.gov/\r"
         "Learning\tKhan Academy\thttps://www.khanacademy.org/\r",
         "Reference\tWikipedia\thttps://www.wikipedia.org/\r\n\n\rScience\tNASA\thttps://www.nasa.gov/\n\r"
-        "Learning\tKhan Academy\thttps://www.khanacademy.org/",
+        "Learning\tKhan Academy\thttps://www.khanacademy.org/\n\r",
     };
     LoadedList reference(kThreeSites);
     ASSERT_EQ(reference.list.Sites().size(), 3u);
