@@ -9,6 +9,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <csignal>
+#include <ctime>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,6 +176,63 @@ enum class LockKind { Shared, Exclusive };
 // lock for one read and one write only, so a longer wait means a writer that hangs.
 constexpr gint64 kLockWaitUs = 20 * G_USEC_PER_SEC;
 
+extern "C" void OnLockWaitOver(int) {}
+
+// Ends a blocking wait for a lock of the calling thread after a while: a timer of the thread
+// sends it a signal whose handler does nothing, and the wait returns with EINTR. The kernel
+// wakes waiting lockers as soon as the holder lets go, so a change waits its turn instead of
+// losing out to a writer that locks again at once, as polling would.
+class CLockWaitTimer {
+public:
+    explicit CLockWaitTimer(gint64 waitUs)
+    {
+        static const int s_signal = [] {
+            const int number = SIGRTMAX - 2;
+            struct sigaction action = {};
+            action.sa_handler = OnLockWaitOver;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = 0;  // no restart: the lock call must return
+            ::sigaction(number, &action, nullptr);
+            return number;
+        }();
+        struct sigevent event = {};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = s_signal;
+        event._sigev_un._tid = static_cast<pid_t>(::gettid());  // sigev_notify_thread_id
+        if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0)
+            return;
+        m_created = true;
+        // Signalled once at the end of the wait, then every 50 ms in case one signal came
+        // between the check of the clock and the call that waits.
+        struct itimerspec when = {};
+        when.it_value.tv_sec = waitUs / G_USEC_PER_SEC;
+        when.it_value.tv_nsec = (waitUs % G_USEC_PER_SEC) * 1000;
+        when.it_interval.tv_nsec = 50 * 1000 * 1000;
+        ::timer_settime(m_timer, 0, &when, nullptr);
+    }
+    ~CLockWaitTimer()
+    {
+        if (m_created)
+            ::timer_delete(m_timer);
+    }
+    CLockWaitTimer(const CLockWaitTimer&) = delete;
+    CLockWaitTimer& operator=(const CLockWaitTimer&) = delete;
+
+private:
+    timer_t m_timer = {};
+    bool m_created = false;
+};
+
+bool TryLock(int fd, LockKind kind, bool useFlock, bool wait)
+{
+    if (useFlock)
+        return ::flock(fd, (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB)) == 0;
+    struct flock lock = {};
+    lock.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0;
+}
+
 // Takes the whole file's lock as a lock of the open file description (F_OFD_SETLK): it belongs
 // to this open of the file, not to the process, so two opens in one process exclude each other
 // as two programs do, and closing another descriptor of the file does not drop it. The NFS
@@ -186,31 +245,25 @@ constexpr gint64 kLockWaitUs = 20 * G_USEC_PER_SEC;
 // before a save is then the only guard.
 bool LockOpenFile(int fd, LockKind kind)
 {
-    struct flock lock = {};
-    lock.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const gint64 deadline = g_get_monotonic_time() + kLockWaitUs;
-    gulong pauseUs = 200;
     bool useFlock = false;
+    const gint64 deadline = g_get_monotonic_time() + kLockWaitUs;
+    std::optional<CLockWaitTimer> timer;
     for (;;) {
-        const int rc = useFlock ? ::flock(fd, (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB)
-                                : ::fcntl(fd, F_OFD_SETLK, &lock);
-        if (rc == 0)
+        const bool wait = timer.has_value();
+        if (TryLock(fd, kind, useFlock, wait))
             return true;
         const int error = errno;
-        if (error == EINTR)
-            continue;
         if (error == EINVAL && !useFlock) {
             useFlock = true;
             continue;
         }
-        if (error == EAGAIN || error == EACCES) {
+        if (error == EAGAIN || error == EACCES || error == EWOULDBLOCK || error == EINTR) {
             if (g_get_monotonic_time() >= deadline) {
                 errno = EWOULDBLOCK;
                 return false;
             }
-            g_usleep(pauseUs);
-            pauseUs = std::min<gulong>(pauseUs * 2, 20000);
+            if (!timer)
+                timer.emplace(deadline - g_get_monotonic_time());
             continue;
         }
         if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
@@ -230,8 +283,8 @@ bool PathNamesOpenFile(const std::string& target, int fd)
         && named.st_ino == open.st_ino;
 }
 
-// Opening and locking is tried again this often when saves keep replacing the file.
-constexpr int kMostReopens = 50;
+// A change opens and locks the file again this often when saves keep replacing it.
+constexpr int kMostReopens = 1000;
 
 // --- Temporary files of saves ---
 
@@ -462,45 +515,38 @@ bool WriteInPlaceWithCopy(int fd, const std::string& target, std::string_view ol
 
 FileRead ReadRegularFile(const std::string& path)
 {
-    const std::string target = FollowSymbolicLinks(path);
-    for (int attempt = 0; attempt < kMostReopens; ++attempt) {
-        FileRead result;
-        UniqueFd fd = OpenRegularFile(path, O_RDONLY, &result);
-        if (!fd)
-            return result;
-        if (!LockOpenFile(fd.get(), LockKind::Shared)) {
-            result.errnum = errno;
-            result.error = DescribeFileError(errno);
-            return result;
-        }
-        if (!PathNamesOpenFile(target, fd.get()))
-            continue;
-        struct stat info;
-        std::string bytes;
-        if (::fstat(fd.get(), &info) != 0 || !ReadOpenFile(fd.get(), bytes)) {
-            result.errnum = errno;
-            result.error = g_strerror(errno);
-            return result;
-        }
-        if (std::optional<FoundCopy> copy = FindRecoveryCopy(target, info)) {
-            // An interrupted write in place: the change puts the old content back where this
-            // user may write the file; elsewhere the copy's content is what the file holds.
-            fd.reset();
-            CFileChange repair(path);
-            if (repair.Ready() && repair.Current().bytes)
-                return repair.Current();
-            result.bytes = std::move(copy->bytes);
-            result.stamp = StampOf(info, *result.bytes);
-            return result;
-        }
-        result.stamp = StampOf(info, bytes);
-        result.bytes = std::move(bytes);
+    FileRead result;
+    UniqueFd fd = OpenRegularFile(path, O_RDONLY, &result);
+    if (!fd)
+        return result;
+    if (!LockOpenFile(fd.get(), LockKind::Shared)) {
+        result.errnum = errno;
+        result.error = DescribeFileError(errno);
         return result;
     }
-    FileRead busy;
-    busy.errnum = EWOULDBLOCK;
-    busy.error = DescribeFileError(EWOULDBLOCK);
-    return busy;
+    // A save that renamed a new file over this one while the lock was awaited left this one
+    // whole: it is read as it is, the list as it was a moment ago.
+    struct stat info;
+    std::string bytes;
+    if (::fstat(fd.get(), &info) != 0 || !ReadOpenFile(fd.get(), bytes)) {
+        result.errnum = errno;
+        result.error = g_strerror(errno);
+        return result;
+    }
+    if (std::optional<FoundCopy> copy = FindRecoveryCopy(FollowSymbolicLinks(path), info)) {
+        // An interrupted write in place: the change puts the old content back where this user
+        // may write the file; elsewhere the copy's content is what the file holds.
+        fd.reset();
+        CFileChange repair(path);
+        if (repair.Ready() && repair.Current().bytes)
+            return repair.Current();
+        result.bytes = std::move(copy->bytes);
+        result.stamp = StampOf(info, *result.bytes);
+        return result;
+    }
+    result.stamp = StampOf(info, bytes);
+    result.bytes = std::move(bytes);
+    return result;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::uint64_t size)

@@ -10,10 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,12 +61,19 @@ public:
         return reply;
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void WaitCursor(WaitCursorStep step) override { waits += static_cast<int>(step); }
+    void WaitCursor(WaitCursorStep step) override
+    {
+        waits += static_cast<int>(step);
+        // The save comes next: another program's edit made now falls between load and save.
+        if (step == WaitCursorStep::Begin && beforeSave)
+            beforeSave();
+    }
     void RebuildTree(const std::string& selectName) override { rebuilt.push_back(selectName); }
 
     std::function<DialogEnd(WebsiteDialogData&)> websiteAnswer;
     std::vector<std::string> typedNames;
     std::deque<Reply> replies;
+    std::function<void()> beforeSave;
 
     std::vector<WebsiteDialogMode> websiteDialogs;
     WebsiteDialogData shownData;
@@ -352,6 +364,165 @@ std::string NumberedSites(int count)
         lines += "G" + std::to_string(n % 7) + "\tSite " + std::to_string(n) + "\thttp://s" + std::to_string(n)
             + ".example/\r\n";
     return lines;
+}
+
+// Another program (wayfendctl, or Wayfend on another computer) saves the file between the
+// program's load and its save. The administrator's edit is made on the file as it is then, so
+// the other program's change stays; an edit whose website or group the other program changed
+// saves nothing, says why, and the tree shows the file as it is.
+TEST_F(SitesEditorTest, EditAfterAnotherProgramsSaveKeepsThatSave)
+{
+    const std::string start = "Kids\tZoo\thttp://zoo.example/\r\nNews\tDaily\thttp://daily.example/\r\n"
+                              "Kids\tGames\thttp://games.example/\r\nnews\tWeekly\thttp://weekly.example/\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(CSitesEditor&, FakeEditHost&)> edit;
+        std::string other;     // the file the other program leaves
+        std::string expected;  // the file afterwards
+        std::string notApplied;  // why the edit no longer fits, or empty
+    };
+    const Case cases[] = {
+        {"capture after a website was added",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = AnswerOk({"Art", "Museum", "http://museum.example/"});
+                editor.AddWebsite("Museum", "http://museum.example/");
+            },
+            "Other\tNew\thttp://new.example/\r\n" + start,
+            "Other\tNew\thttp://new.example/\r\n" + start + "Art\tMuseum\thttp://museum.example/\r\n", ""},
+        {"change after another website was deleted",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = AnswerOk({"Kids", "Zoo Today", "http://zoo.example/today"});
+                editor.ChangeWebsite(3);
+            },
+            "Kids\tZoo\thttp://zoo.example/\r\nKids\tGames\thttp://games.example/\r\n",
+            "Kids\tZoo\thttp://zoo.example/\r\nKids\tZoo Today\thttp://zoo.example/today\r\n", ""},
+        {"change of a website the other program deleted",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = AnswerOk({"Kids", "Zoo Today", "http://zoo.example/today"});
+                editor.ChangeWebsite(1);
+            },
+            "News\tDaily\thttp://daily.example/\r\n", "News\tDaily\thttp://daily.example/\r\n",
+            "the website 'Zoo' of the group 'Kids' is no longer in it"},
+        {"delete after the ids moved",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.websiteAnswer = [](WebsiteDialogData&) { return DialogEnd::Ok; };
+                editor.DeleteWebsite(2);
+            },
+            "Other\tNew\thttp://new.example/\r\n" + start,
+            "Other\tNew\thttp://new.example/\r\nKids\tZoo\thttp://zoo.example/\r\n"
+            "Kids\tGames\thttp://games.example/\r\nnews\tWeekly\thttp://weekly.example/\r\n",
+            ""},
+        {"rename takes the group's new website along",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.typedNames = {"Pupils"};
+                editor.RenameGroupCommand("Kids");
+            },
+            start + "Kids\tMaths\thttp://maths.example/\r\n",
+            "Pupils\tZoo\thttp://zoo.example/\r\nNews\tDaily\thttp://daily.example/\r\n"
+            "Pupils\tGames\thttp://games.example/\r\nnews\tWeekly\thttp://weekly.example/\r\n"
+            "Pupils\tMaths\thttp://maths.example/\r\n",
+            ""},
+        {"delete of a group that grew",
+            [](CSitesEditor& editor, FakeEditHost& host) {
+                host.replies = {Reply::Yes};
+                editor.DeleteGroupCommand("News");
+            },
+            start + "News\tRadio\thttp://radio.example/\r\n", start + "News\tRadio\thttp://radio.example/\r\n",
+            "the group 'News' now holds 3 websites, not the 2 you agreed to delete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(start);
+        FakeEditHost host;
+        host.beforeSave = [&c] {
+            std::string other = c.other;
+            ScrambleText(other);
+            ASSERT_TRUE(ReplaceFileContents(AppSettings.sitesFilePath, other));
+        };
+        CSitesEditor editor(m_list, host);
+        c.edit(editor, host);
+        EXPECT_EQ(FileText(), c.expected);
+        std::vector<std::string> lines;
+        CSitesList file;
+        file.Load(AppSettings.sitesFilePath);
+        EXPECT_EQ(SiteLines(m_list), SiteLines(file)) << "the list in memory is the file's";
+        if (c.notApplied.empty()) {
+            EXPECT_TRUE(host.messages.empty());
+        } else {
+            EXPECT_EQ(host.messages,
+                std::vector<std::string>{SaveFailedMessage({SaveFailure::FileChanged, c.notApplied}, true)});
+            EXPECT_EQ(host.rebuilt, std::vector<std::string>{""});
+        }
+    }
+}
+
+// A list whose file could not be read is no empty list: no edit is made of it, so no save
+// replaces the websites the file holds.
+TEST_F(SitesEditorTest, ListWhoseFileWasCutIsNotEdited)
+{
+    Start("Kids\tZoo\thttp://zoo.example/\r\nNews\tDai");
+    const std::string before = ReadBytes(AppSettings.sitesFilePath);
+    m_host.websiteAnswer = AnswerOk({"Art", "Museum", "http://museum.example/"});
+    m_editor.AddWebsite("Museum", "http://museum.example/");
+    EXPECT_TRUE(m_host.websiteDialogs.empty());
+    EXPECT_EQ(m_host.messages,
+        std::vector<std::string>{ListUnreadableMessage(AppSettings.sitesFilePath, kFileEndsInsideALine)});
+    EXPECT_EQ(ReadBytes(AppSettings.sitesFilePath), before);
+}
+
+// A save on a full disk and on a read-only file system names its cause. A small file system of
+// its own is mounted for it, which needs root.
+TEST_F(SitesEditorTest, FullDiskAndReadOnlyFileSystemAreNamed)
+{
+    const std::string disk = m_dir.File("disk");
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs (needs root): " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    AppSettings.sitesFilePath = disk + "/wayfend.wfd";
+    {
+        std::string lines = NumberedSites(100);
+        ScrambleText(lines);
+        std::ofstream(AppSettings.sitesFilePath, std::ios::binary) << lines;
+    }
+    ASSERT_EQ(m_list.Load(AppSettings.sitesFilePath), 1);
+    const std::string before = ReadBytes(AppSettings.sitesFilePath);
+    {
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            ;
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        SaveProblem problem;
+    };
+    const Case cases[] = {
+        {"full disk", [] {}, SaveProblemOf(ENOSPC)},
+        {"read-only file system",
+            [&disk] {
+                std::filesystem::remove(disk + "/filler");
+                ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
+            },
+            SaveProblemOf(EROFS)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        FakeEditHost host;
+        CSitesEditor editor(m_list, host);
+        host.websiteAnswer = AnswerOk({"Art", "Museum", "http://museum.example/"});
+        editor.AddWebsite("Museum", "http://museum.example/");
+        EXPECT_EQ(host.messages, std::vector<std::string>{SaveFailedMessage(c.problem, false)});
+        EXPECT_EQ(ReadBytes(AppSettings.sitesFilePath), before);
+        EXPECT_EQ(m_list.Sites().size(), 100u);
+    }
+    EXPECT_NE(SaveFailedMessage(SaveProblemOf(ENOSPC), false).find("no space left"), std::string::npos);
+    EXPECT_NE(SaveFailedMessage(SaveProblemOf(EROFS), false).find("read-only file system"), std::string::npos);
 }
 
 // A file with more websites than the list keeps: every edit says so before any dialog, and the

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -301,6 +302,57 @@ TEST(SettingsStore, PutIntWritesDecimalText)
     LoadedStore loaded("Setup\tName\tA\r\n");
     ASSERT_EQ(loaded.store.PutInt("Setup", "AllowPrint", -3), 1);
     EXPECT_EQ(loaded.store.GetString("Setup", "AllowPrint"), "-3");
+}
+
+// The program's store was loaded at start-up; another program (wayfendctl) changes the file
+// afterwards. The program's next write goes into the file as it is then: the other program's
+// edit stays, and the table takes it in. A file that can no longer be read takes no write.
+TEST(SettingsStore, WriteAfterAnotherProgramsEditKeepsThatEdit)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> otherEdit;
+        int result;
+        std::string otherValue;  // of Setup Other in the file afterwards
+        std::string failure;     // the reason of a refused write
+    };
+    const Case cases[] = {
+        {"a setting of its own",
+            [](const std::string& path) {
+                CSettingsStore other;
+                other.Load(path);
+                other.PutString("Setup", "Other", "theirs");
+            },
+            1, "theirs", ""},
+        {"the same setting, rewritten whole",
+            [](const std::string& path) { ReplaceFileContents(path, Scrambled("Setup\tName\tB\r\nSetup\tOther\ty\r\n")); },
+            1, "y", ""},
+        {"the file cut inside a line",
+            [](const std::string& path) { ReplaceFileContents(path, Scrambled("Setup\tName\tB\r\nSetup\tOth")); }, 0,
+            "", kFileEndsInsideALine},
+        {"the file emptied",
+            [](const std::string& path) { ReplaceFileContents(path, ""); }, 0, "",
+            "the file holds no valid setting any more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedStore loaded("Setup\tName\tA\r\n");
+        c.otherEdit(loaded.path);
+        const std::string between = ReadBytes(loaded.path);
+        EXPECT_EQ(loaded.store.PutString("Setup", "Name", "Mine"), c.result);
+        CSettingsStore file;
+        file.Load(loaded.path);
+        if (c.result == 1) {
+            EXPECT_EQ(file.GetString("Setup", "Name"), "Mine");
+            EXPECT_EQ(file.GetString("Setup", "Other"), c.otherValue);
+            EXPECT_EQ(loaded.store.GetString("Setup", "Other"), c.otherValue);
+        } else {
+            EXPECT_EQ(ReadBytes(loaded.path), between);
+            EXPECT_EQ(loaded.store.LastSaveProblem().failure, SaveFailure::FileChanged);
+            EXPECT_EQ(loaded.store.LastSaveProblem().detail, c.failure);
+            EXPECT_EQ(loaded.store.GetString("Setup", "Name"), "A");
+        }
+    }
 }
 
 TEST(SettingsStore, FailedWriteLeavesTheOldFileByteForByte)
