@@ -35,8 +35,7 @@ int CSettingsStore::Load(const std::string& path)
     if (path.empty())
         return 0;
     m_strFilePath = path;
-    // What an interrupted save left beside the file goes before the file is read.
-    RemoveStaleSaveFiles(path);
+    // What an interrupted save left beside the file goes as the file is read.
     TakeIn(ReadRegularFile(path));
     return m_bLoaded ? 1 : 0;
 }

@@ -157,8 +157,7 @@ int CSitesList::Load(const std::string& path)
     stamp = FileStamp();
     if (path.empty())
         return 0;
-    // What an interrupted save left beside the file goes before the file is read.
-    RemoveStaleSaveFiles(path);
+    // What an interrupted save left beside the file goes as the file is read.
     TakeIn(ReadRegularFile(path));
     return loaded;
 }

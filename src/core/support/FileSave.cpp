@@ -524,8 +524,13 @@ FileRead ReadRegularFile(const std::string& path)
         result.error = DescribeFileError(errno);
         return result;
     }
-    // A save that renamed a new file over this one while the lock was awaited left this one
-    // whole: it is read as it is, the list as it was a moment ago.
+    // What an interrupted save left beside the file goes now: every save of this file holds
+    // its lock while its temporary file lives. A save that renamed a new file over this one
+    // while the lock was awaited left this one whole: it is read as it is, the list as it was a
+    // moment ago, and the new file's saves are none of this read's business.
+    const std::string target = FollowSymbolicLinks(path);
+    if (PathNamesOpenFile(target, fd.get()))
+        RemoveStaleSaveFiles(target);
     struct stat info;
     std::string bytes;
     if (::fstat(fd.get(), &info) != 0 || !ReadOpenFile(fd.get(), bytes)) {
@@ -533,7 +538,7 @@ FileRead ReadRegularFile(const std::string& path)
         result.error = g_strerror(errno);
         return result;
     }
-    if (std::optional<FoundCopy> copy = FindRecoveryCopy(FollowSymbolicLinks(path), info)) {
+    if (std::optional<FoundCopy> copy = FindRecoveryCopy(target, info)) {
         // An interrupted write in place: the change puts the old content back where this user
         // may write the file; elsewhere the copy's content is what the file holds.
         fd.reset();
@@ -572,8 +577,11 @@ CFileChange::CFileChange(const std::string& path)
     : m_path(path)
     , m_target(FollowSymbolicLinks(path))
 {
-    RemoveStaleSaveFiles(m_target);
     OpenLockAndRead();
+    // A temporary file of another save of this file cannot be alive now that the lock is held
+    // (each save holds it while its temporary file lives): what is left is stale.
+    if (m_fd >= 0)
+        RemoveStaleSaveFiles(m_target);
 }
 
 void CFileChange::OpenLockAndRead()
