@@ -13,15 +13,14 @@ namespace wayfend {
 
 namespace {
 
-// A load that found nothing is taken only when the file could be read: an empty file, or one
-// without a valid line, is what start-up would take too, while a file the user may not read
-// (or that went) leaves the program with what it has.
-bool ReadableWhenEmpty(const std::string& what, const std::string& path)
+// A load is taken only when it read the file: an empty file, or one without a valid line, is
+// what start-up would take too, while a file the user may not read, one that went, or one cut
+// inside a line (a save or copy that did not finish) leaves the program with what it has.
+bool ReadTheFile(const std::string& what, const std::string& path, const std::string& readProblem)
 {
-    FileRead read = ReadRegularFile(path);
-    if (read.bytes)
+    if (readProblem.empty())
         return true;
-    std::cerr << "wayfend: the " << what << ' ' << path << " changed but cannot be read (" << read.error
+    std::cerr << "wayfend: the " << what << ' ' << path << " changed but cannot be read (" << readProblem
               << "); the program goes on with what it read before." << std::endl;
     return false;
 }
@@ -53,7 +52,7 @@ void CListsTakeIn::TakeInSettings()
 {
     CSettingsStore fresh;
     fresh.Load(m_strSettingsPath);
-    if (!fresh.IsLoaded() && !ReadableWhenEmpty("settings file", m_strSettingsPath))
+    if (!ReadTheFile("settings file", m_strSettingsPath, fresh.ReadProblem()))
         return;
     // The store holds what the file holds, so that a later write of the program keeps the
     // other program's settings; the sound setting is read again at the next sound.
@@ -82,7 +81,7 @@ void CListsTakeIn::TakeInSitesList()
     // Not the program's own list: the process's list stays the one the program registered.
     CSitesList fresh;
     fresh.Load(path);
-    if (!fresh.IsLoaded() && !ReadableWhenEmpty("sites list", path))
+    if (!ReadTheFile("sites list", path, fresh.ReadProblem()))
         return;
     // The program's own saves come back here too; they changed nothing.
     if (fresh.Sites() == m_list.Sites() && fresh.LastLoadedId() == m_list.LastLoadedId()

@@ -136,9 +136,13 @@ void CSitesList::ReplaceWith(CSitesList&& other)
     loaded = other.loaded;
     lastLoadedId = other.lastLoadedId;
     leftOutAtLoad = other.leftOutAtLoad;
+    readProblem = std::move(other.readProblem);
+    stamp = std::move(other.stamp);
     NoteIndexChange();
     other.Clear();
     other.loaded = other.lastLoadedId = other.leftOutAtLoad = 0;
+    other.readProblem.clear();
+    other.stamp = FileStamp();
 }
 
 void CSitesList::RestoreSites(std::map<int, SiteRecord> saved)
