@@ -44,15 +44,8 @@ class AdministratorMode(unittest.TestCase):
         self.type_into(create, PASSWORD)
         xdotool("key", "Tab")
         self.type_into(create, PASSWORD)
-        # Enter does nothing in this dialog; the button is reached with the keyboard. Had Enter
-        # pressed a default button, the toolkit would show it pressed for a moment first, on a
-        # timer of its own, and nothing shows that Enter did nothing: once the key is handled, the
-        # wait outlasts that moment.
+        # Enter in the second entry presses Create Password, the dialog's default button.
         xdotool("key", "Return")
-        self.assertTrue(wait_until_handled(self.window), "the program did not answer")
-        time.sleep(0.5)
-        self.assertTrue(find_windows("^Create a New Password$", pid=self.program.process.pid, timeout=1))
-        xdotool("key", "Tab", "space")
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline and not self.magic().startswith("$argon2id$"):
             time.sleep(0.3)
