@@ -3,6 +3,7 @@
 #include "app/SessionEnd.h"
 #include "app/ShaderCache.h"
 #include "app/WFDBrowseApp.h"
+#include "core/support/Translation.h"
 
 #include <gtkmm/application.h>
 #include <gtkmm/window.h>
@@ -13,6 +14,8 @@ constexpr int kExitStartFailed = 1;
 
 int main(int argc, char** argv)
 {
+    // The user's language first: even the command line's messages are translated.
+    wayfend::SetUpTranslations(wayfend::LocaleScope::Everything);
     if (std::optional<int> exitCode = wayfend::HandleCommandLine(argc, argv))
         return *exitCode;
     std::optional<std::string> shaderCache = wayfend::PrepareShaderCache();

@@ -1,6 +1,7 @@
 // wayfendctl: the administrator's command-line tool for Wayfend's scrambled files.
 #include "cli/CliCommon.h"
 
+#include "core/support/Translation.h"
 #include "core/support/VersionInfo.h"
 
 #include <cstring>
@@ -52,6 +53,8 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    // Messages in the user's language; what scripts read (sorting, numbers) stays as in the C locale.
+    wayfend::SetUpTranslations(wayfend::LocaleScope::MessagesOnly);
     if (argc < 2) {
         PrintUsage(std::cerr);
         return kExitUsage;
