@@ -194,6 +194,11 @@ TEST_F(AdminModeTest, AfterPasswordWrite)
     const PasswordWriteStep notWritten = AfterPasswordWrite(PasswordWrite::NotWritten);
     EXPECT_EQ(notWritten.end, DialogEnd::Cancel);
     EXPECT_NE(notWritten.message.find(m_resources.File(kSettingsFileName)), std::string::npos) << notWritten.message;
+    // The command to run instead is named by its full path: the program folder is on no PATH.
+    EXPECT_NE(notWritten.message.find(GetProgramPath("wayfendctl") + " password " + m_resources.File(kSettingsFileName)),
+        std::string::npos)
+        << notWritten.message;
+    EXPECT_EQ(notWritten.message.find("Administrator (or similar)"), std::string::npos) << notWritten.message;
 }
 
 // A password given to wayfendctl must be one the password dialog can take.
