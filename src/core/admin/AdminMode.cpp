@@ -2,6 +2,7 @@
 
 #include "core/admin/AdminPassword.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingsAccess.h"
 #include "core/log/LogFile.h"
 #include "core/support/FileUtils.h"
 
@@ -64,10 +65,14 @@ std::string SignOnAdvice(const std::string& settingsFile)
 
 }  // namespace
 
-std::string PasswordNotWrittenMessage(const std::string& settingsFile)
+std::string PasswordNotWrittenMessage(const std::string& settingsFile, const SaveProblem& cause)
 {
-    return "Unfortunately, the new password could not be stored in the Wayfend settings file " + settingsFile
-        + ", so Administrator mode stays as it was. " + SignOnAdvice(settingsFile);
+    const std::string head = "Unfortunately, the new password could not be stored in the Wayfend settings file "
+        + settingsFile;
+    if (cause.failure == SaveFailure::None || cause.failure == SaveFailure::Permission)
+        return head + ", so Administrator mode stays as it was. " + SignOnAdvice(settingsFile);
+    return head + ": " + SaveCauseClause(cause) + ". Administrator mode stays as it was; set the password again "
+        + "once the file can be written.";
 }
 
 std::string PasswordCannotBeStoredMessage(const std::string& settingsFile)
@@ -228,7 +233,7 @@ PasswordWriteStep AfterPasswordWrite(PasswordWrite write)
         step.message = kPasswordNotStored;
         break;
     case PasswordWrite::NotWritten:
-        step.message = PasswordNotWrittenMessage(AdminSettingsFile());
+        step.message = PasswordNotWrittenMessage(AdminSettingsFile(), LastSettingsSaveProblem());
         step.end = DialogEnd::Cancel;
         break;
     }

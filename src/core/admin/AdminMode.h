@@ -5,6 +5,7 @@
 
 #include "core/admin/AdminPassword.h"
 #include "core/admin/PasswordGuesses.h"
+#include "core/support/FileSave.h"
 
 #include <chrono>
 
@@ -35,7 +36,10 @@ bool IsUnreadableFile(const std::string& path);
 // it holds is unknown, and a new one could not be stored over it.
 std::string SettingsUnreadableMessage(const std::string& settingsFile);
 // Shown when a new password could not be written to the settings file.
-std::string PasswordNotWrittenMessage(const std::string& settingsFile);
+// The cause names a full disk, a read-only file system, a lock another program kept or its
+// change of the file; a refused permission (or no cause) gives the advice to sign on as the
+// file's owner.
+std::string PasswordNotWrittenMessage(const std::string& settingsFile, const SaveProblem& cause = {});
 // Shown at once, in place of a dialog that sets a password, while this user may not write the
 // settings file: nothing typed there could be stored.
 std::string PasswordCannotBeStoredMessage(const std::string& settingsFile);

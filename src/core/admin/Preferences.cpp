@@ -3,7 +3,10 @@
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
+#include "core/support/FileUtils.h"
 #include "core/support/IdleReset.h"
+
+#include <optional>
 
 namespace wayfend {
 
@@ -52,17 +55,34 @@ std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileCh
     AppSettings.allowFileUrls = AsFlag(choices.allowFileUrls);
     AppSettings.allowMailTo = AsFlag(choices.allowMailTo);
     AppSettings.allowJavaGoogleUrls = AsFlag(choices.allowJavaGoogleUrls);
-    // Each write rewrites the settings file; a failed write leaves only the in-memory value.
-    PutSettingInt("Setup", "AllowFileUrls", AppSettings.allowFileUrls);
-    PutSettingInt("Setup", "PlayUrlRejectSound", AppSettings.playUrlRejectSound);
-    PutSettingInt("Setup", "AllowPrint", AppSettings.allowPrint);
-    PutSettingInt("Setup", "AllowMailTo", AppSettings.allowMailTo);
-    PutSettingInt("Setup", "AllowJavaGoogleUrls", AppSettings.allowJavaGoogleUrls);
+    // Each write rewrites the settings file; a failed write leaves only the in-memory value, and
+    // says why.
+    std::optional<SaveProblem> failed;
+    auto put = [&failed](std::string_view key, int value) {
+        if (PutSettingInt("Setup", key, value) != 1 && !failed)
+            failed = LastSettingsSaveProblem();
+    };
+    put("AllowFileUrls", AppSettings.allowFileUrls);
+    put("PlayUrlRejectSound", AppSettings.playUrlRejectSound);
+    put("AllowPrint", AppSettings.allowPrint);
+    put("AllowMailTo", AppSettings.allowMailTo);
+    put("AllowJavaGoogleUrls", AppSettings.allowJavaGoogleUrls);
     if (choices.idleResetMinutes != AppSettings.idleResetMinutes) {
         AppSettings.idleResetMinutes = choices.idleResetMinutes;
-        PutSettingInt("Setup", "IdleResetMinutes", AppSettings.idleResetMinutes);
+        put("IdleResetMinutes", AppSettings.idleResetMinutes);
     }
+    if (failed)
+        return PreferencesNotStoredMessage(GetResourcePath(kSettingsFileName), *failed);
     return {};
+}
+
+std::string PreferencesNotStoredMessage(const std::string& settingsFile, const SaveProblem& cause)
+{
+    const std::string why = cause.failure == SaveFailure::Permission || cause.failure == SaveFailure::None
+        ? std::string("you do not have permission to write it")
+        : SaveCauseClause(cause);
+    return "The preferences could not be stored in the Wayfend settings file " + settingsFile + ": " + why
+        + ". They apply until Wayfend ends.\r\n\r\nChoose OK to try again, or Cancel.";
 }
 
 }  // namespace wayfend

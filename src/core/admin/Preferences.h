@@ -20,6 +20,10 @@ inline constexpr int kPreferencesHelpContext = 182;
 inline constexpr const char* kSitesFilePathTooLong = "The sites file path and name is too long.";
 inline constexpr const char* kSitesFileNameEmpty = "The sites file name is empty.";
 // A tab or a line break in the path would split the settings file's "SitesFile" line.
+// "The preferences could not be stored in the Wayfend settings file FILE: CAUSE. ..." for a
+// write of them that failed.
+std::string PreferencesNotStoredMessage(const std::string& settingsFile, const SaveProblem& cause);
+
 inline constexpr const char* kSitesFilePathHoldsLineBreak =
     "The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, or choose "
     "another file.";
@@ -48,7 +52,8 @@ PreferencesChoices CurrentPreferences();
 // counting) is stored in AppSettings and written to "SitesFile", raising `sitesFileChanged`;
 // the flags are stored as 1 or 0 and written; the idle reset's minutes (0 to 1440, else refused
 // like a bad path) are written only when they changed, so that the kiosk session's default
-// stays a default. Returns the message, or empty when stored.
+// stays a default. Returns the message, or empty when stored; a write of the settings file that
+// failed gives PreferencesNotStoredMessage, the choices then holding in memory only.
 std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged);
 
 }  // namespace wayfend

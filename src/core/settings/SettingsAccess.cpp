@@ -36,4 +36,9 @@ int PutSettingString(std::string_view section, std::string_view key, std::string
     return g_pSettingsStore ? g_pSettingsStore->PutString(section, key, text) : 0;
 }
 
+SaveProblem LastSettingsSaveProblem()
+{
+    return g_pSettingsStore ? g_pSettingsStore->LastSaveProblem() : SaveProblem();
+}
+
 }  // namespace wayfend

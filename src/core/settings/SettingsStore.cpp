@@ -130,8 +130,10 @@ int CSettingsStore::Get(std::string_view section, std::string_view key,
 
 int CSettingsStore::Put(SettingRecord record)
 {
-    if (!m_bLoaded)
+    if (!m_bLoaded) {
+        m_saveProblem = {SaveFailure::Other, "the file held no valid setting when it was read"};
         return 0;
+    }
     m_saveProblem = SaveProblem();
     {
         CFileChange change(m_strFilePath);

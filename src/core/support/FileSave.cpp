@@ -736,6 +736,25 @@ SaveProblem SaveProblemOf(int errnum)
     return problem;
 }
 
+std::string SaveCauseClause(const SaveProblem& problem)
+{
+    switch (problem.failure) {
+    case SaveFailure::NoSpace:
+        return "there is no space left on the disk that holds it";
+    case SaveFailure::ReadOnly:
+        return "it lies on a read-only file system";
+    case SaveFailure::Locked:
+        return "another program kept it locked";
+    case SaveFailure::FileChanged:
+        return "another program changed it (" + problem.detail + ")";
+    case SaveFailure::None:
+    case SaveFailure::Permission:
+    case SaveFailure::Other:
+        break;
+    }
+    return "(" + problem.detail + ")";
+}
+
 std::string DescribeFileError(int errnum)
 {
     if (errnum == EWOULDBLOCK)

@@ -117,6 +117,11 @@ struct SaveProblem {
 };
 // The problem a failed save with this errno had.
 SaveProblem SaveProblemOf(int errnum);
+// The cause of a failed save as the end of a sentence about the file, for the causes other than
+// permission: "there is no space left on the disk that holds it", "it lies on a read-only file
+// system", "another program kept it locked", "another program changed it (DETAIL)", or the
+// system's reason in brackets.
+std::string SaveCauseClause(const SaveProblem& problem);
 
 // "a named pipe, not a file" and the like when the path names something other than a regular
 // file; nothing when it names a regular file or nothing at all.

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,6 +200,30 @@ TEST_F(AdminModeTest, AfterPasswordWrite)
         std::string::npos)
         << notWritten.message;
     EXPECT_EQ(notWritten.message.find("Administrator (or similar)"), std::string::npos) << notWritten.message;
+}
+
+// The message of a password that was not stored names what stopped the write; a refused
+// permission keeps the advice to sign on as the file's owner.
+TEST_F(AdminModeTest, PasswordNotWrittenNamesTheCause)
+{
+    const std::string file = m_resources.File(kSettingsFileName);
+    struct Case {
+        SaveProblem cause;
+        std::string names;
+    };
+    const Case cases[] = {
+        {SaveProblemOf(EACCES), "who owns the file"},
+        {SaveProblemOf(ENOSPC), ": there is no space left on the disk that holds it."},
+        {SaveProblemOf(EROFS), ": it lies on a read-only file system."},
+        {SaveProblemOf(EWOULDBLOCK), ": another program kept it locked."},
+        {{SaveFailure::FileChanged, "the file is gone"}, ": another program changed it (the file is gone)."},
+        {SaveProblemOf(EIO), ": (Input/output error)."},
+    };
+    for (const Case& c : cases) {
+        const std::string message = PasswordNotWrittenMessage(file, c.cause);
+        EXPECT_NE(message.find("could not be stored in the Wayfend settings file " + file), std::string::npos);
+        EXPECT_NE(message.find(c.names), std::string::npos) << message;
+    }
 }
 
 // A password given to wayfendctl must be one the password dialog can take.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 namespace wayfend {
 namespace {
 
@@ -108,6 +111,23 @@ TEST_F(PreferencesTest, FlagsAreStored)
     EXPECT_EQ(AppSettings.allowPrint, 0);
     EXPECT_EQ(AppSettings.allowMailTo, 1);
     EXPECT_EQ(AppSettings.allowJavaGoogleUrls, 1);
+}
+
+// A write of the preferences that failed says so and why; the choices hold in memory.
+TEST_F(PreferencesTest, FailedWriteSaysWhy)
+{
+    const std::string path = m_store.FilePath();
+    // Nothing can be written where a folder stands in the file's place, whoever runs the test.
+    std::filesystem::rename(path, path + ".away");
+    std::filesystem::create_directory(path);
+    PreferencesChoices choices = CurrentPreferences();
+    choices.allowPrint = 0;
+    int changed = 0;
+    EXPECT_EQ(StorePreferences(choices, changed), PreferencesNotStoredMessage(path, SaveProblemOf(EISDIR)));
+    EXPECT_EQ(AppSettings.allowPrint, 0);
+    std::filesystem::remove(path);
+    std::filesystem::rename(path + ".away", path);
+    EXPECT_NE(PreferencesNotStoredMessage(path, SaveProblemOf(ENOSPC)).find("no space left"), std::string::npos);
 }
 
 // The idle reset's minutes: 0 to 1440, refused with nothing stored outside that; written only
