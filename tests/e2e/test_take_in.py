@@ -110,6 +110,28 @@ class TakeIn(unittest.TestCase):
         wait_until(lambda: self.site.requests.count("/start") > starts, TAKE_IN_SECONDS, "the start page shown again")
         self.assertEqual(other.requests.count("/listed"), 1, other.requests)
 
+    def test_a_sites_list_cut_inside_a_line_is_not_taken_in(self):
+        """What a copy or save that did not finish leaves: the list on screen stays until the
+        whole file is there."""
+        websites = [("Test", "Alpha", self.site.url("/alpha")), ("Test", "Beta", self.site.url("/beta"))]
+        self.start(websites)
+        rows = self.tree_rows()
+        write_sites_list(self.sites_file, websites + [("Test", "Gamma", self.site.url("/gamma"))])
+        with open(self.sites_file, "rb") as whole:
+            text = whole.read()
+        wait_until(lambda: self.tree_rows() == rows + 1, TAKE_IN_SECONDS, "the whole list taken in")
+        # Its note is passed over: the next one is the cut file's.
+        self.program.wait_for_line("wayfend: the sites list", timeout=0)
+
+        with open(self.sites_file, "wb") as cut:
+            cut.write(text[:-12])
+        line = self.program.wait_for_line("wayfend: the sites list", timeout=TAKE_IN_SECONDS)
+        self.assertIsNotNone(line, "the change was not noticed")
+        self.assertIn("cannot be read", line)
+        self.assertEqual(self.tree_rows(), rows + 1)
+        write_sites_list(self.sites_file, websites)
+        wait_until(lambda: self.tree_rows() == rows, TAKE_IN_SECONDS, "the whole list taken in again")
+
     def test_printing_switched_off_is_taken_in(self):
         self.site.page("/print", rows_page("Print page", ["<button onclick='window.print()'>print</button>"]))
         self.start([("Test", "Printing", self.site.url("/print"))])
