@@ -13,7 +13,7 @@ namespace wayfend {
 inline constexpr int kDialogMargin = 10;
 inline constexpr int kDialogSpacing = 6;
 
-// Makes the dialog modal, captioned, centred on the main window when there is one, and not
+// Makes the dialog modal, captioned, transient for the main window when there is one, and not
 // resizable; its content area gets the common margin and spacing. F1 in it asks for help with
 // its resource id (the help context it sets while open wins).
 void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption, unsigned resourceId);

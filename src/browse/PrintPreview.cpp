@@ -8,6 +8,8 @@
 #include <glibmm/main.h>
 #include <unistd.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/buttonbox.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/scrolledwindow.h>
 #include <poppler.h>
@@ -20,13 +22,28 @@ namespace wayfend {
 
 namespace {
 
-// A window of the program's own that shows the pages of a PDF file, one under another.
+constexpr unsigned kButtonRowBorder = 6;
+
+void PrintView(WebKitWebView* view, GtkWindow* parent)
+{
+    g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view);
+    RunPrintDialog(operation, parent, PrintTargetsNow());
+}
+
+// A window of the program's own that shows the pages of a PDF file, one under another, above
+// its buttons: Print (while printing is allowed) and Close, which at a kiosk with no window
+// manager are the mouse's only way on.
 class PrintPreviewWindow : public Gtk::Window {
 public:
-    explicit PrintPreviewWindow(GObjectPtr<PopplerDocument> document)
+    PrintPreviewWindow(GObjectPtr<PopplerDocument> document, WebKitWebView* view)
         : m_pDocument(std::move(document))
     {
+        // The page it shows may go while the preview is open (the browser view is made anew
+        // when the administrator mode changes): Print then prints nothing.
+        g_weak_ref_init(&m_view, view);
         set_title(kPrintPreviewCaption);
+        // A dialog of the program: it closes with the main window.
+        set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
         set_default_size(700, 900);
         m_pages.set_spacing(12);
         m_pages.set_margin_top(12);
@@ -35,19 +52,47 @@ public:
         for (int index = 0; index < count; ++index)
             AddPage(index);
         m_scroller.add(m_pages);
-        add(m_scroller);
+        m_layout.pack_start(m_scroller, Gtk::PACK_EXPAND_WIDGET);
+        m_buttons.set_layout(Gtk::BUTTONBOX_END);
+        m_buttons.set_spacing(6);
+        m_buttons.set_border_width(kButtonRowBorder);
+        if (AppSettings.allowPrint != 0)
+            m_buttons.pack_start(m_print, Gtk::PACK_SHRINK);
+        m_buttons.pack_start(m_close, Gtk::PACK_SHRINK);
+        m_layout.pack_start(m_buttons, Gtk::PACK_SHRINK);
+        add(m_layout);
+        m_print.signal_clicked().connect(sigc::mem_fun(*this, &PrintPreviewWindow::on_print_clicked));
+        m_close.signal_clicked().connect([this] { Close(); });
         show_all();
+        m_close.grab_focus();
     }
 
-    // The window deletes itself when closed.
+    ~PrintPreviewWindow() override { g_weak_ref_clear(&m_view); }
+
+    // The window deletes itself when closed (its close box, Escape, Ctrl+W, the Close button).
     bool on_delete_event(GdkEventAny*) override
     {
-        hide();
-        Glib::signal_idle().connect_once([this] { delete this; });
+        Close();
         return true;
     }
 
 private:
+    void Close()
+    {
+        hide();
+        Glib::signal_idle().connect_once([this] { delete this; });
+    }
+
+    void on_print_clicked()
+    {
+        g_autoptr(WebKitWebView) view = WEBKIT_WEB_VIEW(g_weak_ref_get(&m_view));
+        if (!view || AppSettings.allowPrint == 0) {
+            m_print.set_sensitive(false);
+            return;
+        }
+        PrintView(view, gobj());
+    }
+
     void AddPage(int index)
     {
         // Each page's drawing holds the page for as long as its area lives.
@@ -68,13 +113,21 @@ private:
     }
 
     GObjectPtr<PopplerDocument> m_pDocument;
+    GWeakRef m_view;
+    Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
     Gtk::ScrolledWindow m_scroller;
     Gtk::Box m_pages{Gtk::ORIENTATION_VERTICAL};
     std::vector<std::unique_ptr<Gtk::DrawingArea>> m_areas;
+    Gtk::ButtonBox m_buttons{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Button m_print{"Print..."};
+    Gtk::Button m_close{"Close"};
 };
 
 struct PreviewJob {
+    PreviewJob(const std::string& file, WebKitWebView* view) : path(file) { g_weak_ref_init(&page, view); }
+    ~PreviewJob() { g_weak_ref_clear(&page); }
     std::string path;
+    GWeakRef page;  // the view printed, for the preview's Print button
 };
 
 void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
@@ -94,7 +147,8 @@ void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
         PlayRejectSound();
         return;
     }
-    new PrintPreviewWindow(std::move(document));  // owns itself until closed
+    g_autoptr(WebKitWebView) view = WEBKIT_WEB_VIEW(g_weak_ref_get(&job->page));
+    new PrintPreviewWindow(std::move(document), view);  // owns itself until closed
 }
 
 }  // namespace
@@ -106,8 +160,7 @@ PrintTargets PrintTargetsNow()
 
 void PrintPage(CWebBrowser2& browser, Gtk::Window* parent)
 {
-    g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(browser.View());
-    RunPrintDialog(operation, parent ? parent->gobj() : nullptr, PrintTargetsNow());
+    PrintView(browser.View(), parent ? parent->gobj() : nullptr);
 }
 
 void ShowPrintPreview(CWebBrowser2& browser)
@@ -117,8 +170,7 @@ void ShowPrintPreview(CWebBrowser2& browser)
     if (fd < 0)
         return;
     close(fd);
-    auto job = std::make_unique<PreviewJob>();
-    job->path = path;
+    auto job = std::make_unique<PreviewJob>(path, browser.View());
     g_autofree gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
 
     g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();

@@ -1,5 +1,6 @@
 #include "frame/AboutBox.h"
 
+#include "core/settings/AppSettings.h"
 #include "core/support/VersionInfo.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/Utf8.h"
@@ -22,6 +23,8 @@ std::string g_strAboutText;
 // The text band lies between these distances above the client area's bottom edge.
 constexpr int kTextBandTopFromBottom = 220;
 constexpr int kTextBandBottomFromBottom = 60;
+// The Close button sits in the artwork's bottom-right corner, below the text band.
+constexpr int kCloseButtonMargin = 14;
 
 // The artwork, drawn once from the SVG built into the program. Should it fail to load (no SVG
 // loader for the toolkit's pictures), the box shows the sky's light colour under its text.
@@ -47,18 +50,27 @@ Glib::RefPtr<Gdk::Pixbuf> LoadArtwork()
 CAboutDlg::CAboutDlg(Gtk::Window* parent)
 {
     set_decorated(false);
+    // Never shown as a caption (the box has none); it names the window for the desktop's tools.
+    set_title(ToDisplayText("About " + (displayName.empty() ? std::string(kDefaultDisplayName) : displayName)));
     set_resizable(false);
     set_modal(true);
     set_skip_taskbar_hint(true);
-    if (parent) {
+    if (parent)
         set_transient_for(*parent);
-        set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    }
     set_border_width(0);
     Gtk::Box* content = get_content_area();
     content->set_border_width(0);
     content->set_spacing(0);
-    content->pack_start(m_canvas, Gtk::PACK_EXPAND_WIDGET);
+    // The Close button lies on the artwork, so the client area stays exactly the artwork; at a
+    // kiosk with no window manager it tells a visitor how to go on (a click anywhere does too).
+    m_close.set_halign(Gtk::ALIGN_END);
+    m_close.set_valign(Gtk::ALIGN_END);
+    m_close.set_margin_end(kCloseButtonMargin);
+    m_close.set_margin_bottom(kCloseButtonMargin);
+    m_close.signal_clicked().connect([this] { response(Gtk::RESPONSE_CLOSE); });
+    m_artworkLayer.add(m_canvas);
+    m_artworkLayer.add_overlay(m_close);
+    content->pack_start(m_artworkLayer, Gtk::PACK_EXPAND_WIDGET);
     m_canvas.add_events(Gdk::BUTTON_PRESS_MASK);
     m_canvas.signal_draw().connect(sigc::mem_fun(*this, &CAboutDlg::on_canvas_draw));
     m_canvas.signal_button_press_event().connect(sigc::mem_fun(*this, &CAboutDlg::on_canvas_button_press));
@@ -77,7 +89,7 @@ void CAboutDlg::OnInitDialog()
 
 int CAboutDlg::DoModal()
 {
-    m_canvas.show();
+    m_artworkLayer.show_all();
     int result = run();
     hide();
     return result;

@@ -1,11 +1,13 @@
 // CAboutDlg: the About box. The program's artwork, with the description, product version and
-// legal notice from the program file's version table drawn over it; no caption and no visible
-// button. A click anywhere, Enter or Esc closes it.
+// legal notice from the program file's version table drawn over it, and a Close button in its
+// bottom-right corner; no caption. The button, a click anywhere, Enter, Esc or Ctrl+W closes it.
 #pragma once
 
 #include <gdkmm/pixbuf.h>
+#include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/overlay.h>
 
 namespace wayfend {
 
@@ -16,7 +18,7 @@ inline constexpr int kAboutArtworkHeight = 430;
 
 class CAboutDlg : public Gtk::Dialog {
 public:
-    // Centred over the parent (none: wherever the desktop puts it).
+    // Over the main frame's page area (the program's windows' rule); modal for the parent.
     explicit CAboutDlg(Gtk::Window* parent);
     ~CAboutDlg() override;
 
@@ -30,7 +32,9 @@ private:
     bool on_key_press_event(GdkEventKey* event) override;
 
     Glib::RefPtr<Gdk::Pixbuf> m_artwork;
+    Gtk::Overlay m_artworkLayer;
     Gtk::DrawingArea m_canvas;
+    Gtk::Button m_close{"Close"};
 };
 
 }  // namespace wayfend

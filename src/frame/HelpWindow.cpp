@@ -4,7 +4,12 @@
 #include "core/support/FileUtils.h"
 #include "core/support/PageTargets.h"
 
+#include "toolkit/OwnWindows.h"
+
 #include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/buttonbox.h>
 #include <gtkmm/windowgroup.h>
 
 #include <memory>
@@ -23,7 +28,15 @@ public:
         // A group of its own: a modal dialog's grab holds only the windows of its group, so the
         // help stays usable while the dialog it explains is open.
         m_group->add_window(*this);
-        add(m_browser.Widget());
+        // The page above a Close button: at a kiosk with no window manager the button is the
+        // mouse's only way to close the window.
+        m_layout.pack_start(m_browser.Widget(), Gtk::PACK_EXPAND_WIDGET);
+        m_buttons.set_layout(Gtk::BUTTONBOX_END);
+        m_buttons.set_border_width(kButtonRowBorder);
+        m_buttons.pack_start(m_close, Gtk::PACK_SHRINK);
+        m_layout.pack_start(m_buttons, Gtk::PACK_SHRINK);
+        add(m_layout);
+        m_close.signal_clicked().connect([this] { hide(); });
         m_browser.SetRegisterAsDropTarget(false);
         // Only the help folder's own pages: no web, no other file, no new window.
         m_browser.BeforeNavigate2.connect([](const std::string& url, bool& cancel) {
@@ -31,13 +44,6 @@ public:
         });
         m_browser.NewWindow2.connect([]() -> CWebBrowser2* { return nullptr; });
         m_browser.ContextMenu.connect([] { return true; });
-        // Escape closes it, wherever in it the focus is (the key reaches the window first).
-        signal_key_press_event().connect([this](GdkEventKey* event) {
-            if (event->keyval != GDK_KEY_Escape)
-                return false;
-            hide();
-            return true;
-        }, /*after=*/false);
         show_all_children();
     }
 
@@ -51,8 +57,18 @@ public:
 
     void Show(const std::string& page)
     {
+        // Each opening finds it over the page area again.
+        if (!get_visible())
+            PlaceOverPageArea(*this);
         m_browser.Navigate(page);
         present();
+    }
+
+    // Closed (its close box, Escape, Ctrl+W), it is only hidden, to be shown again.
+    bool on_delete_event(GdkEventAny*) override
+    {
+        hide();
+        return true;
     }
 
     static std::string HelpFolderUrl()
@@ -62,8 +78,13 @@ public:
     }
 
 private:
+    static constexpr unsigned kButtonRowBorder = 6;
+
     Glib::RefPtr<Gtk::WindowGroup> m_group = Gtk::WindowGroup::create();
+    Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
     CWebBrowser2 m_browser;
+    Gtk::ButtonBox m_buttons{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::Button m_close{"Close"};
 };
 
 std::unique_ptr<HelpWindow> g_helpWindow;

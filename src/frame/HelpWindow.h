@@ -10,8 +10,8 @@ namespace wayfend {
 
 // Shows the topic in the program's help window, opening it when needed; the table of contents
 // when the topic has no page of its own. The window is kept above the modal dialog open now, or
-// else above the window that asked; it stays usable while a modal dialog is open, and Escape
-// closes it.
+// else above the window that asked; it stays usable while a modal dialog is open, and its Close
+// button, Escape and Ctrl+W close it.
 void ShowHelpPage(Gtk::Window& requester, const HelpTopic& topic);
 
 // Closes the help window and lets it go with its page view, so that the next help shown is a

@@ -10,6 +10,7 @@
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/HelpKey.h"
 #include "toolkit/KeyboardFocus.h"
+#include "toolkit/OwnWindows.h"
 #include "toolkit/ProgramIcon.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
@@ -140,6 +141,8 @@ void CMainFrame::BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree
     SetHelpRequestHandler([this](unsigned context, HelpCommand command, Gtk::Window& from) {
         ShowHelpPage(from, MapHelpRequest(context, static_cast<int>(command), g_nCurrentHelpContext));
     });
+    // Every other window of the program opens over the right pane, clear of the bars and the tree.
+    SetOwnWindowsFrame(this, &m_rightPane);
     m_minimumClickInterval = static_cast<gint64>(Gtk::Settings::get_default()->property_gtk_double_click_time() * 1.5) * 1000;
     if (m_indicator.showOrCreate)
         m_indicator.showOrCreate();
@@ -169,6 +172,7 @@ CMainFrame::~CMainFrame()
     m_refusalShown.disconnect();
     SetRefusalListener(nullptr);
     SetHelpRequestHandler(nullptr);
+    SetOwnWindowsFrame(nullptr, nullptr);
     SetCommandRoute(nullptr);
     CProjectHtmlView::SetFrameHooks(nullptr);
     RemoveRightWidget(m_pHtmlView.get());

@@ -38,7 +38,6 @@ int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType butt
     LogMessageLine(text);
     Gtk::MessageDialog dialog(ToDisplayText(text), /*use_markup=*/false, type, buttons, /*modal=*/true);
     dialog.set_title(ToDisplayText(displayName.empty() ? std::string(kDefaultDisplayName) : displayName));
-    dialog.set_position(Gtk::WIN_POS_CENTER);
     sigc::connection timeout;
     if (closesAfter) {
         timeout = Glib::signal_timeout().connect_seconds(

@@ -1074,6 +1074,50 @@ class ScreenImage:
         return bands
 
 
+# The theme's push buttons are outlined in this colour, with a darker bottom edge; text entries
+# are outlined in the first colour all round.
+BUTTON_TOP_EDGE = (205, 199, 194)
+BUTTON_BOTTOM_EDGE = (191, 184, 177)
+BUTTON_CORNER = 2  # the rounded corners' pixels that neither edge's run covers
+
+
+def find_buttons(rect):
+    """The push buttons drawn in a rectangle of the screen (x, y, width, height), as a user sees
+    them: each a rectangle (x, y, width, height) of the screen whose bottom edge is a run of the
+    theme's darker outline with a run of its lighter outline above it, over the same columns."""
+    image = ScreenImage(*rect)
+    origin_x, origin_y = max(rect[0], 0), max(rect[1], 0)  # the image is cut to the screen
+
+    def runs(colour, minimum=16):
+        """Per row, the (start, end) of each run of the colour at least `minimum` long."""
+        pattern = bytes((colour[2], colour[1], colour[0]))
+        found = []
+        for y in range(image.height):
+            row = image._bytes[y * image._stride:y * image._stride + 4 * image.width]
+            row_runs, start = [], None
+            for x in range(image.width + 1):
+                on = x < image.width and row[4 * x:4 * x + 3] == pattern
+                if on and start is None:
+                    start = x
+                elif not on and start is not None:
+                    if x - start >= minimum:
+                        row_runs.append((start, x))
+                    start = None
+            found.append(row_runs)
+        return found
+
+    tops, bottoms = runs(BUTTON_TOP_EDGE), runs(BUTTON_BOTTOM_EDGE)
+    buttons = []
+    for bottom, bottom_runs in enumerate(bottoms):
+        for left, right in bottom_runs:
+            for top in range(bottom - 6, max(-1, bottom - 60), -1):
+                if any(abs(l - left) <= BUTTON_CORNER and abs(r - right) <= BUTTON_CORNER for l, r in tops[top]):
+                    buttons.append((origin_x + left - BUTTON_CORNER, origin_y + top,
+                                    right - left + 2 * BUTTON_CORNER, bottom - top + 1))
+                    break
+    return buttons
+
+
 def wait_for_steady_image(rect, timeout=10, margin=0, unlike=None):
     """The ScreenImage of a rectangle of the screen (x, y, width, height) once it holds ink (inside
     the margin), differs from unlike (an earlier ScreenImage of the rectangle) when that is given,
