@@ -83,6 +83,11 @@ void CGuardedBrowser::SetupCallbacks()
         return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, failure.url),
             UnreachableReason(failure));
     });
+    // So does one whose page the engine ended (its memory limit, a crash): Refresh opens it again.
+    b.EndedPage.connect([this](const std::string& url, PageEnd end) {
+        const GuardContext context = GetGuardContext();
+        return EndedPageHtml(UnreachableSiteName(context.sites, context.fileUrls, url), end);
+    });
     b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
         EventDecision decision = m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No);
         if (decision.cancelled)

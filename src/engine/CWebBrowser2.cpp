@@ -3,6 +3,7 @@
 #include "engine/ScriptLinkGate.h"
 #include "engine/ScrollBarReport.h"
 #include "engine/WebContext.h"
+#include "engine/WebProcessWatch.h"
 #include "core/support/AsciiCase.h"
 #include "core/support/PageTargets.h"
 #include "toolkit/MessageBox.h"
@@ -32,10 +33,9 @@ constexpr const char* kLinkPreconnectFeature = "LinkPreconnect";
 // HTTP statuses from here on are client and server errors.
 constexpr guint kFirstHttpErrorStatus = 400;
 
-constexpr const char* kMessageMemoryExceeded =
-    "This page took too much of the computer's memory and was closed.\n\nChoose another website from the list.";
-constexpr const char* kMessageCrashed =
-    "This page stopped working and was closed.\n\nChoose another website from the list.";
+// What the engine gives no reason of its own for: it refuses some ports (X11's 6000, SMTP's 25
+// and the like) by showing the blank page.
+constexpr const char* kRefusedPortReason = "Connections to this port are not allowed.";
 constexpr const char* kEndedMessageStyle =
     "label.wayfend-page-ended { background-color: #ffffff; color: #000000; font-size: 15px; padding: 32px; }";
 
@@ -426,6 +426,8 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         browser->m_endedMessage.hide();
         // A new load goes on: a server's error page it replaced is no longer waiting for ours.
         browser->m_errorPageShowing.disconnect();
+        // A load may start the view's web process: the memory watch looks for it.
+        LookForNewWebProcesses();
     }
     if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)
         browser->m_strRequestedURL = UriOf(view);
@@ -438,9 +440,17 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         // their place, with no error: for the program that address failed.
         if (browser->m_strCommittedURL == kAboutBlank && !browser->m_strRequestedURL.empty() &&
             browser->m_strRequestedURL != kAboutBlank) {
+            const std::string refused = browser->m_strRequestedURL;
             bool cancel = false;
-            browser->NavigateError.emit(
-                NavigationFailure{.url = browser->m_strRequestedURL, .cause = FailureCause::Refused, .reason = {}}, cancel);
+            NavigationFailure failure{
+                .url = browser->m_strRequestedURL, .cause = FailureCause::Refused, .reason = kRefusedPortReason};
+            browser->NavigateError.emit(failure, cancel);
+            // The page of ours takes the blank page's place once the engine is done with it.
+            browser->m_errorPageShowing.disconnect();
+            browser->m_errorPageShowing = Glib::signal_idle().connect([browser, failure] {
+                browser->ShowErrorPage(failure);
+                return false;
+            });
         }
     }
     if (event == WEBKIT_LOAD_FINISHED) {
@@ -532,15 +542,34 @@ gboolean CWebBrowser2::OnPrint(WebKitWebView* view, WebKitPrintOperation* operat
 
 void CWebBrowser2::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self)
 {
-    // The program never ends a web process itself; the engine ends one past its memory limit.
+    // The program ends no web process through the engine's interface; the engine ends one past
+    // its memory limit, and the program's own watch ends one faster (for the engine, a crash).
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
         return;
     CWebBrowser2* browser = Self(self);
-    const char* text = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? kMessageMemoryExceeded : kMessageCrashed;
+    const PageEnd end = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT || WebProcessEndedForMemoryLately()
+        ? PageEnd::MemoryLimit
+        : PageEnd::Crash;
+    const std::string text =
+        std::string(end == PageEnd::MemoryLimit ? kEndedByMemorySentence : kEndedByCrashSentence) + "\n\n" +
+        std::string(kEndedWayOnSentence);
+    // As a message box's text, what the view says goes to standard error too, for logs and tests.
+    std::cerr << "view message: " << MessageAsOneLine(text) << std::endl;
+    const std::string url =
+        browser->m_strCommittedURL.empty() ? browser->m_strRequestedURL : browser->m_strCommittedURL;
+    std::string page = url.empty() ? std::string() : browser->EndedPage.emit(url, end);
+    if (!page.empty()) {
+        // The page stands in the ended page's place once the engine is done telling of its end:
+        // the history keeps the address, and a reload opens it again.
+        browser->m_errorPageShowing.disconnect();
+        browser->m_errorPageShowing = Glib::signal_idle().connect([browser, url, page] {
+            webkit_web_view_load_alternate_html(browser->m_pView, page.c_str(), url.c_str(), nullptr);
+            return false;
+        });
+        return;
+    }
     browser->m_endedMessage.set_text(text);
     browser->m_endedMessage.show();
-    // As a message box's text, the message goes to standard error too, for logs and tests.
-    std::cerr << "view message: " << MessageAsOneLine(text) << std::endl;
 }
 
 gboolean CWebBrowser2::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self)

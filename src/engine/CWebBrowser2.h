@@ -15,14 +15,17 @@
 //   - a load that failed: load-failed -> NavigateError, then ErrorPage for the page shown in
 //     the engine's own text's place; a main page answered with an HTTP error status: the
 //     response decision -> NavigateError, and ErrorPage in the server's page's place when the
-//     handler cancels
-// A web process that the engine ends (past its memory limit) or that crashes leaves a message
-// in the view until the next navigation starts.
+//     handler cancels; an address the engine refuses without failing the load (a restricted
+//     port: it shows the blank page instead) goes as a failed load
+//   - a web process ended past its memory limit (by the engine or the program's own watch) or
+//     crashed: web-process-terminated -> EndedPage for the page shown in the ended page's
+//     place; with no page, a message stays in the view until the next navigation starts
 #pragma once
 
 #include "engine/PrintDialog.h"
 #include "core/guard/InputRules.h"
 #include "core/guard/NavigationFailure.h"
+#include "core/guard/UnreachablePage.h"
 #include "toolkit/GObjectPtr.h"
 
 #include <gtkmm/label.h>
@@ -105,6 +108,9 @@ public:
     // page to show in its place, for the failed address; the engine's own text (or the
     // server's page) where it returns none.
     sigc::signal<std::string(const NavigationFailure& failure)> ErrorPage;
+    // After the web process of the page on screen (or being loaded) was ended: the HTML of the
+    // page to show in its place, for its address; none leaves a message in the view.
+    sigc::signal<std::string(const std::string& url, PageEnd end)> EndedPage;
     sigc::signal<void(bool activeDocument, bool& cancel)> FileDownload;
     sigc::signal<void(bool& cancel)> WindowClosing;
     sigc::signal<void()> DownloadComplete;

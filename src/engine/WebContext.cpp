@@ -1,6 +1,8 @@
 #include "engine/WebContext.h"
 
 #include "core/support/MemoryLimit.h"
+#include "engine/WebProcessWatch.h"
+#include "engine/WebProcessWatch.h"
 
 #include <unistd.h>
 
@@ -13,13 +15,15 @@ namespace {
 // Lowers the web process's memory limit, for a test that fills it quickly; it cannot raise it.
 constexpr const char* kMemoryLimitVariable = "WAYFEND_WEB_PROCESS_MEMORY_LIMIT_MIB";
 // The engine frees its caches from a third of the limit and urgently from half of it; a web
-// process that grows past the whole limit all the same is ended.
+// process that grows past the whole limit all the same is ended, by the program's own watch
+// within milliseconds, or else by the engine, which looks about once a second.
 constexpr double kConservativeThreshold = 0.33;
 constexpr double kStrictThreshold = 0.5;
 constexpr double kKillThreshold = 1.0;
 // Seconds between two looks at the process's memory: a page allocating in a loop grows by
 // hundreds of MiB a second.
 constexpr double kMemoryPollSeconds = 0.5;
+constexpr std::uint64_t kBytesPerMiB = 1024 * 1024;
 
 // Every download is refused here, whatever asked for it: the one chokepoint of downloads.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
@@ -34,11 +38,14 @@ std::uint64_t PhysicalMemoryBytes()
     return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
 }
 
-WebKitMemoryPressureSettings* NewMemoryPressureSettings()
+std::uint64_t MemoryLimitMiB()
 {
     const char* asked = g_getenv(kMemoryLimitVariable);
-    std::uint64_t limit = WebProcessMemoryLimitMiB(PhysicalMemoryBytes(),
-        asked ? std::optional<std::string_view>(asked) : std::nullopt);
+    return WebProcessMemoryLimitMiB(PhysicalMemoryBytes(), asked ? std::optional<std::string_view>(asked) : std::nullopt);
+}
+
+WebKitMemoryPressureSettings* NewMemoryPressureSettings(std::uint64_t limit)
+{
     WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(settings, static_cast<guint>(limit));
     webkit_memory_pressure_settings_set_conservative_threshold(settings, kConservativeThreshold);
@@ -58,7 +65,8 @@ WebKitWebContext* NewWebContext()
     // Nothing of one user's browsing is kept for the next: cookies, storage, the cache and
     // the HSTS store live in memory only and go with the context.
     g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
-    g_autoptr(WebKitMemoryPressureSettings) memory = NewMemoryPressureSettings();
+    const std::uint64_t limit = MemoryLimitMiB();
+    g_autoptr(WebKitMemoryPressureSettings) memory = NewMemoryPressureSettings(limit);
     auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
         "memory-pressure-settings", memory, nullptr));
     // Pages draw classic scroll bars, always there while a page scrolls and never over its
@@ -73,6 +81,8 @@ WebKitWebContext* NewWebContext()
     // A certificate error fails the load; no exception is ever offered.
     webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
     g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+    // Every context's web processes are the program's own: one watch holds them all to the limit.
+    StartWebProcessWatch(limit * kBytesPerMiB);
     return context;
 }
 

@@ -4,7 +4,8 @@ certificate no one trusts) ends the program with its message; an HTTP error of a
 navigation error of the log; nothing of one run's browsing reaches the next; a user's print
 dialog offers the printers of a loopback print server and no file (and a message says so where
 there is no printer); a press on a page's real scroll bar is no click in the page; a page that
-fills the memory is ended while the program goes on; the browser view starts its web process only
+fills the memory is ended while the program goes on, and a page of ours names the website and
+opens it again on Refresh; the browser view starts its web process only
 when a website is first chosen."""
 
 import os
@@ -25,7 +26,8 @@ from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningPro
 
 NO_PRINTER = "No printer is set up on this computer.\\n\\nAsk your administrator to set one up."
 MEMORY_EXCEEDED = ("This page took too much of the computer's memory and was closed.\\n\\n"
-                   "Choose another website from the list.")
+                   "Choose Refresh to open it again, or choose another website from the list.")
+REFRESH_BUTTON = (285, 46)
 DEBUG_MODE = ("Setup", "DebugView", "5813")
 # A port the engine refuses to contact (SMTP): it never connects.
 RESTRICTED_PORT = 25
@@ -397,6 +399,13 @@ class MemoryHungryPage(ProgramTestCase):
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
         self.assertEqual(self.program.wait_for_line("view message: ", timeout=60), "view message: " + MEMORY_EXCEEDED)
         self.assertIsNone(self.program.process.poll(), "the program ended")
+        # A page of ours in the ended page's place, titled with the website's name from the list.
+        self.assert_caption("Wayfend: A hungry page")
+        self.assertEqual(self.listed.requests.count("/hungry"), 1)
+        # Refresh opens the address again: the site now serves a page that eats nothing.
+        self.listed.page("/hungry", page("fed"))
+        click_at(self.window, *REFRESH_BUTTON)
+        self.assert_caption("Wayfend: fed")
         click_at(self.window, TREE_X, SECOND_WEBSITE_ROW_Y)
         self.assert_caption("Wayfend: start")
         self.close_program()

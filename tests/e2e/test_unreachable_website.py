@@ -2,7 +2,8 @@
 shows a page of ours in place of the engine's text (the website's name from the list, the
 sentence, the engine's reason in small type, no link), which the history, Back, Forward and
 Refresh treat as the failed address (a certificate no one trusts fails the same way); refused navigations stay refused and get no such page,
-even to an address nobody answers. The listed site serves on 127.0.0.1; a site off the list on
+even to an address nobody answers; a listed address on a port the engine refuses (it shows the
+blank page there, with no error) gets the page of ours and keeps its address in the box. The listed site serves on 127.0.0.1; a site off the list on
 127.0.0.2 must never be contacted; the unreachable addresses are loopback ports nobody listens
 on."""
 
@@ -10,7 +11,7 @@ import socket
 import time
 import unittest
 
-from wayfend_e2e import (DOUBLE_CLICK_TIME, PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, GuardedProgram, LoopbackSite,
+from wayfend_e2e import (ADDRESS_BOX, DOUBLE_CLICK_TIME, PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, GuardedProgram, LoopbackSite,
                          ScreenImage, TlsLoopbackSite, click_at, read_clipboard, rows_page, wait_for_steady_image,
                          wait_until, window_geometry, write_clipboard, xdotool)
 
@@ -26,6 +27,8 @@ DEBUG_MODE = ("Setup", "DebugView", "5813")
 PAGE_AREA = (PAGE_ORIGIN[0] + 10, PAGE_ORIGIN[1] + 10, 700, 250)
 # What the clipboard holds until a copy from the page replaces it.
 NOTHING_COPIED = "nothing copied yet"
+# Ports the engine never contacts (X11's, SMTP's), by the listed websites' titles.
+REFUSED_PORTS = (("Mail Relay", 25), ("X Display", 6000))
 
 
 def closed_port(address):
@@ -69,10 +72,11 @@ class UnreachableWebsite(unittest.TestCase):
         self.assertIsNotNone(wait_for_steady_image(self.page_area(), unlike=shown),
                              f"{caption}: the page was not drawn")
 
-    def page_text(self):
-        """The page's text as a user copies it: everything selected, then Copy."""
+    def page_text(self, point=(PAGE_AREA[0] + 300, PAGE_AREA[1] + 400)):
+        """The page's text as a user copies it: everything selected, then Copy (or the address
+        box's, with the point in it)."""
         write_clipboard(NOTHING_COPIED)
-        click_at(self.browser.window, PAGE_AREA[0] + 300, PAGE_AREA[1] + 400)
+        click_at(self.browser.window, *point)
         xdotool("key", "ctrl+a")
         xdotool("key", "ctrl+c")
 
@@ -178,6 +182,21 @@ class UnreachableWebsite(unittest.TestCase):
         self.assert_navigate_errors(2)
         self.assertEqual(self.unlisted.requests, [])
         self.assertEqual(self.unlisted.connections, 0)
+        self.assertTrue(self.browser.alive())
+
+    def test_a_port_the_engine_refuses_gets_the_page_too(self):
+        self.browser = GuardedProgram([(name, f"http://127.0.0.1:{port}/") for name, port in REFUSED_PORTS],
+                                      settings=[DEBUG_MODE])
+        self.addCleanup(self.browser.close)
+        for row, (name, port) in enumerate(REFUSED_PORTS):
+            with self.subTest(port=port):
+                self.open_website(row, name)
+                lines = [line for line in (self.page_text() or "").split("\n") if line]
+                self.assertEqual(lines, [name, SENTENCE, "Connections to this port are not allowed."])
+                self.assertEqual(self.page_text(ADDRESS_BOX), f"http://127.0.0.1:{port}/")
+                wait_until(lambda: self.browser.log_text().count("Navigate error") >= row + 1, 10,
+                           "the navigation error in the log")
+        self.assert_navigate_errors(len(REFUSED_PORTS))
         self.assertTrue(self.browser.alive())
 
 

@@ -5,6 +5,8 @@
 
 #include <glib.h>
 
+#include <initializer_list>
+#include <optional>
 
 namespace wayfend {
 
@@ -60,19 +62,40 @@ std::string UnreachableSiteName(const CSitesList* list, FileUrls fileUrls, std::
     return host.empty() ? std::string(url) : host;
 }
 
-std::string UnreachablePageHtml(std::string_view siteName, std::string_view reason)
+// The website's name as the page's title and heading, then the paragraphs (text of the
+// program's own), then the small type (text from outside) where the page has it.
+std::string SitePageHtml(std::string_view siteName, std::initializer_list<std::string_view> paragraphs,
+    std::optional<std::string_view> smallText)
 {
     std::string name = EscapedText(siteName);
     std::string html = kPageHead;
     html += name;
     html += "</title></head><body><h1>";
     html += name;
-    html += "</h1><p>";
-    html += kUnreachableSentence;
-    html += "</p><small>";
-    html += EscapedText(reason);
-    html += "</small></body></html>";
+    html += "</h1>";
+    for (std::string_view paragraph : paragraphs) {
+        html += "<p>";
+        html += EscapedText(paragraph);
+        html += "</p>";
+    }
+    if (smallText) {
+        html += "<small>";
+        html += EscapedText(*smallText);
+        html += "</small>";
+    }
+    html += "</body></html>";
     return html;
+}
+
+std::string UnreachablePageHtml(std::string_view siteName, std::string_view reason)
+{
+    return SitePageHtml(siteName, {kUnreachableSentence}, reason);
+}
+
+std::string EndedPageHtml(std::string_view siteName, PageEnd end)
+{
+    const std::string_view happened = end == PageEnd::MemoryLimit ? kEndedByMemorySentence : kEndedByCrashSentence;
+    return SitePageHtml(siteName, {happened, kEndedWayOnSentence}, std::nullopt);
 }
 
 }  // namespace wayfend

@@ -98,5 +98,28 @@ TEST(UnreachablePageHtml, NameAndReasonStayTextAndThePageReachesNothing)
     EXPECT_NE(UnreachablePageHtml("x", "y").find("default-src 'none'; style-src 'unsafe-inline'"), std::string::npos);
 }
 
+TEST(EndedPageHtml, NamesTheWebsiteWhatHappenedAndTheWayOn)
+{
+    struct Case {
+        PageEnd end;
+        const char* happened;
+    } cases[] = {
+        {PageEnd::MemoryLimit, "<p>This page took too much of the computer&apos;s memory and was closed.</p>"},
+        {PageEnd::Crash, "<p>This page stopped working and was closed.</p>"},
+    };
+    for (const Case& c : cases) {
+        std::string html = EndedPageHtml("Tom & <b>Jerry</b>", c.end);
+        EXPECT_NE(html.find("<title>Tom &amp; &lt;b&gt;Jerry&lt;/b&gt;</title>"), std::string::npos) << html;
+        EXPECT_NE(html.find("<h1>Tom &amp; &lt;b&gt;Jerry&lt;/b&gt;</h1>"), std::string::npos) << html;
+        EXPECT_NE(html.find(std::string(c.happened) +
+                      "<p>Choose Refresh to open it again, or choose another website from the list.</p>"),
+            std::string::npos)
+            << html;
+        EXPECT_EQ(ElementsOf(html),
+            (std::set<std::string>{"!DOCTYPE", "html", "head", "meta", "style", "title", "body", "h1", "p"}))
+            << html;
+    }
+}
+
 }  // namespace
 }  // namespace wayfend

@@ -1,0 +1,169 @@
+#include "engine/WebProcessWatch.h"
+
+#include "core/support/ProcessTable.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace wayfend {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A page allocating in a loop takes a few MB a millisecond: looked at this often, a web process
+// is ended within a few MB of its limit.
+constexpr auto kMemoryLookInterval = std::chrono::milliseconds(4);
+// After a view starts a load, the table is read again at these delays and then doubled five
+// times (50 ms ... 1.6 s), when a new web process is most likely to come; otherwise every few
+// seconds.
+constexpr auto kFirstLookForNew = std::chrono::milliseconds(50);
+constexpr int kLooksForNew = 6;
+constexpr auto kTableReadInterval = std::chrono::seconds(3);
+// A process ended by the watch, and seen gone by the views within this time, was ended for its
+// memory; every view that shared it hears so.
+constexpr auto kEndedLately = std::chrono::seconds(5);
+// The kernel's short name of the engine's web process, "WebKitWebProcess" cut to 15 characters.
+constexpr const char* kWebProcessName = "WebKitWebProces";
+
+std::string ReadSmallFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[1024];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+class Watch {
+public:
+    explicit Watch(std::uint64_t limitBytes)
+        : m_limitBytes(limitBytes)
+    {
+        // It runs for as long as the program does, and ends with it.
+        std::thread([this] { Run(); }).detach();
+    }
+
+    void LookForNew() { m_lookForNew.store(true); }
+
+    bool EndedLately() const
+    {
+        const auto ended = m_lastEnded.load();
+        return ended != 0 && Clock::now().time_since_epoch().count() - ended <
+            std::chrono::duration_cast<Clock::duration>(kEndedLately).count();
+    }
+
+private:
+    void Run()
+    {
+        auto nextRead = Clock::now();
+        int looksLeft = 0;
+        auto delay = kFirstLookForNew;
+        for (;;) {
+            const auto now = Clock::now();
+            if (m_lookForNew.exchange(false)) {
+                looksLeft = kLooksForNew;
+                delay = kFirstLookForNew;
+                nextRead = now;
+            }
+            if (now >= nextRead) {
+                ReadProcessTable();
+                if (looksLeft > 0) {
+                    --looksLeft;
+                    nextRead = now + delay;
+                    delay *= 2;
+                } else {
+                    nextRead = now + kTableReadInterval;
+                }
+            }
+            LookAtMemory();
+            std::this_thread::sleep_for(kMemoryLookInterval);
+        }
+    }
+
+    // The program's web processes, each with its status file kept open: one read a look.
+    void ReadProcessTable()
+    {
+        std::map<int, ProcessEntry> table;
+        if (DIR* proc = opendir("/proc")) {
+            while (dirent* entry = readdir(proc)) {
+                char* end = nullptr;
+                const long pid = std::strtol(entry->d_name, &end, 10);
+                if (pid <= 0 || *end != '\0')
+                    continue;
+                if (auto parsed = ParseProcessStat(ReadSmallFile("/proc/" + std::string(entry->d_name) + "/stat")))
+                    table.emplace(static_cast<int>(pid), *parsed);
+            }
+            closedir(proc);
+        }
+        for (int pid : DescendantsNamed(table, getpid(), kWebProcessName)) {
+            if (m_watched.count(pid))
+                continue;
+            const int fd = open(("/proc/" + std::to_string(pid) + "/status").c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                m_watched.emplace(pid, fd);
+        }
+    }
+
+    void LookAtMemory()
+    {
+        for (auto it = m_watched.begin(); it != m_watched.end();) {
+            char buffer[4096];
+            // The open file stays the process's own: once it has ended, reads fail, whatever
+            // process takes its number afterwards.
+            const ssize_t n = pread(it->second, buffer, sizeof buffer, 0);
+            const std::optional<std::uint64_t> bytes =
+                n > 0 ? OwnMemoryBytes(std::string_view(buffer, static_cast<std::size_t>(n))) : std::nullopt;
+            if (bytes && *bytes < m_limitBytes) {
+                ++it;
+                continue;
+            }
+            if (bytes) {
+                kill(it->first, SIGKILL);
+                m_lastEnded.store(Clock::now().time_since_epoch().count());
+            }
+            close(it->second);
+            it = m_watched.erase(it);
+        }
+    }
+
+    const std::uint64_t m_limitBytes;
+    std::atomic<bool> m_lookForNew{true};
+    std::atomic<Clock::rep> m_lastEnded{0};
+    // The watch thread's own: each web process and its open status file.
+    std::map<int, int> m_watched;
+};
+
+Watch* g_watch = nullptr;
+
+}  // namespace
+
+void StartWebProcessWatch(std::uint64_t limitBytes)
+{
+    if (!g_watch)
+        g_watch = new Watch(limitBytes);  // lives as long as the program
+}
+
+void LookForNewWebProcesses()
+{
+    if (g_watch)
+        g_watch->LookForNew();
+}
+
+bool WebProcessEndedForMemoryLately()
+{
+    return g_watch && g_watch->EndedLately();
+}
+
+}  // namespace wayfend
