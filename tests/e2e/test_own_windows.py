@@ -7,9 +7,12 @@ frame), transient for the window they belong to, and close with a click on a but
 the screen. Escape and Ctrl+W close the windows that a visitor meets. A failing test leaves a
 screenshot of the moment."""
 
+import contextlib
 import os
+import signal
 import subprocess
 import time
+import types
 import unittest
 
 import sessions
@@ -56,6 +59,14 @@ def transient_for(window):
     return int(text.split("#")[-1], 16) if "#" in text else None
 
 
+class ProgramById:
+    """The program the kiosk session started, by its id, as the helpers that look up a program's
+    windows take it."""
+
+    def __init__(self, pid):
+        self.process = types.SimpleNamespace(pid=pid, poll=lambda: None if sessions.running(pid) else 0)
+
+
 class OwnWindows(WindowManagerPerClass, ScreenshotOnFailure):
     @classmethod
     def setUpClass(cls):
@@ -78,16 +89,43 @@ class OwnWindows(WindowManagerPerClass, ScreenshotOnFailure):
         env = dict(os.environ, HOME=folder.path, GSETTINGS_BACKEND="memory")
         if self.window_manager:
             self.program = RunningProgram(folder, env=env)
+            self.addCleanup(self.program.stop)
         else:
             # As the kiosk session starts it: its launcher, on a display with no window manager.
-            self.program = RunningProcess([sessions.launcher("wayfend-session.in", folder.program(), folder.path)],
-                                          env)
-        self.addCleanup(self.program.stop)
+            session = RunningProcess([sessions.launcher("wayfend-session.in", folder.program(), folder.path)], env)
+            self.addCleanup(session.stop)
+            self.addCleanup(self.end_session, session)
+            self.program = ProgramById(self.session_program(session, folder))
         windows = find_windows("^Wayfend$", pid=self.program.process.pid)
         self.assertTrue(windows, "the main window did not appear")
         self.window = windows[0]
         self.assertTrue(wait_until_drawn(self.window, timeout=30), "the start page and the tree were not drawn")
         self.open_website()
+
+    @staticmethod
+    def session_program(session, folder):
+        """The id of the program the session runs."""
+        program = os.path.realpath(folder.program())
+
+        def running():
+            for pid in sessions.descendants(session.process.pid):
+                with contextlib.suppress(OSError):
+                    if os.readlink(f"/proc/{pid}/exe") == program:
+                        return pid
+            return None
+
+        return wait_until(running, 30, "the program the session runs")
+
+    def end_session(self, session):
+        """Ends the session as a display manager does (it ends its program), and the program
+        with it."""
+        if session.process.poll() is None:
+            session.process.send_signal(signal.SIGTERM)
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                session.process.wait(15)
+        with contextlib.suppress(ProcessLookupError):
+            if sessions.running(self.program.process.pid):
+                os.kill(self.program.process.pid, signal.SIGKILL)
 
     def open_website(self):
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
