@@ -1,6 +1,7 @@
 #include "frame/FrameCommands.h"
 
 #include "core/support/CommandIds.h"
+#include "core/support/Translation.h"
 
 #include <map>
 #include <utility>
@@ -12,20 +13,20 @@ using namespace cmd;
 const std::vector<Menu>& FrameMenus()
 {
     static const std::vector<Menu> menus = {
-        {"&File", {{kFilePrint, "&Print...\tCtrl+P"}, {kFilePrintPreview, "Print Pre&view"},
-                      {kFilePrintSetup, "P&rint Setup..."}, {}, {kNetworkSettings, "&Network Settings..."}, {},
-                      {kAppExit, "E&xit"}}},
-        {"&Edit", {{kEditCopy, "&Copy\tCtrl+C"}, {}, {kPreferences, "Pr&eferences..."}}},
-        {"&Websites", {{kToggleWebsitesList, "&Show/hide Websites"}, {}, {kExpandAll, "&Expand All Branches"},
-                          {kCollapseAll, "C&ollapse All Branches"}, {},
-                          {kExpandBranch, "Expand &Highlighted Branch"},
-                          {kCollapseBranch, "Collapse Highlighted &Branch"}, {}, {kLoadSitesList, "&Load Sites List"}}},
-        {"&Browse", {{kHome, "&Home\tAlt+Home"}, {kBack, "&Back\tAlt+Left"}, {kForward, "&Forward\tAlt+Right"},
-                        {kRefresh, "&Refresh\tF5"}, {kStop, "&Stop\tEsc"}}},
-        {"&Help", {{kHelpContents, "&Contents"}, {}, {kAppAbout, "&About..."}}},
-        {"&Debug", {{kTest1, "Test &1"}, {kTest2, "Test &2"}, {kLogProblem, "&Log Problem"},
-                       {kToggleWebsitesButton, "Show/&hide Websites"}, {}, {kReadIni, "&Read ini"},
-                       {kWriteIni, "&Write ini"}, {kReadSites, "Read &sites"}, {kWriteSites, "Write si&tes"}},
+        {N_("&File"), {{kFilePrint, N_("&Print...\tCtrl+P")}, {kFilePrintPreview, N_("Print Pre&view")},
+                      {kFilePrintSetup, N_("P&rint Setup...")}, {}, {kNetworkSettings, N_("&Network Settings...")}, {},
+                      {kAppExit, N_("E&xit")}}},
+        {N_("&Edit"), {{kEditCopy, N_("&Copy\tCtrl+C")}, {}, {kPreferences, N_("Pr&eferences...")}}},
+        {N_("&Websites"), {{kToggleWebsitesList, N_("&Show/hide Websites")}, {}, {kExpandAll, N_("&Expand All Branches")},
+                          {kCollapseAll, N_("C&ollapse All Branches")}, {},
+                          {kExpandBranch, N_("Expand &Highlighted Branch")},
+                          {kCollapseBranch, N_("Collapse Highlighted &Branch")}, {}, {kLoadSitesList, N_("&Load Sites List")}}},
+        {N_("&Browse"), {{kHome, N_("&Home\tAlt+Home")}, {kBack, N_("&Back\tAlt+Left")}, {kForward, N_("&Forward\tAlt+Right")},
+                        {kRefresh, N_("&Refresh\tF5")}, {kStop, N_("&Stop\tEsc")}}},
+        {N_("&Help"), {{kHelpContents, N_("&Contents")}, {}, {kAppAbout, N_("&About...")}}},
+        {N_("&Debug"), {{kTest1, N_("Test &1")}, {kTest2, N_("Test &2")}, {kLogProblem, N_("&Log Problem")},
+                       {kToggleWebsitesButton, N_("Show/&hide Websites")}, {}, {kReadIni, N_("&Read ini")},
+                       {kWriteIni, N_("&Write ini")}, {kReadSites, N_("Read &sites")}, {kWriteSites, N_("Write si&tes")}},
             /*debugOnly=*/true},
     };
     return menus;
@@ -67,19 +68,19 @@ const std::vector<Accelerator>& FrameAccelerators()
 const std::vector<MenuEntry>& ToolbarButtons()
 {
     static const std::vector<MenuEntry> buttons = {
-        {kToggleWebsitesButton, "Websites", "view-list"},
+        {kToggleWebsitesButton, N_("Websites"), "view-list"},
         {},
-        {kFilePrintPreview, "Print Preview", "document-print-preview"},
-        {kFilePrint, "Print", "document-print"},
+        {kFilePrintPreview, N_("Print Preview"), "document-print-preview"},
+        {kFilePrint, N_("Print"), "document-print"},
         {},
-        {kHome, "Home", "go-home"},
-        {kBack, "Back", "go-previous"},
-        {kForward, "Forward", "go-next"},
+        {kHome, N_("Home"), "go-home"},
+        {kBack, N_("Back"), "go-previous"},
+        {kForward, N_("Forward"), "go-next"},
         {},
-        {kRefresh, "Refresh", "view-refresh"},
-        {kStop, "Stop", "process-stop"},
+        {kRefresh, N_("Refresh"), "view-refresh"},
+        {kStop, N_("Stop"), "process-stop"},
         {},
-        {kEditCopy, "Copy", "edit-copy"},
+        {kEditCopy, N_("Copy"), "edit-copy"},
     };
     return buttons;
 }
@@ -90,22 +91,22 @@ namespace {
 const std::map<int, std::string>& CommandStrings()
 {
     static const std::map<int, std::string> strings = {
-        {kHelpContents, "Display the program help\nHelp"},
-        {kLoadSitesList, "Reload the sites list\nLoad sites list"},
-        {kPreferences, "View/change program preferences\nPreferences"},
-        {kToggleWebsitesList, "Show/hide websites\nShow/hide websites"},
-        {kToggleWebsitesButton, "Show/hide websites\nShow/hide websites"},
-        {kNetworkSettings, "Access settings for network sharing\nNetwork settings"},
-        {kFilePrint, "Print the page\nPrint"},
-        {kFilePrintPreview, "Show the page as it will be printed\nPrint Preview"},
-        {kEditCopy, "Copy the selection to the clipboard\nCopy"},
-        {kHome, "Go to the start page\nHome"},
-        {kBack, "Go back one page\nBack"},
-        {kForward, "Go forward one page\nForward"},
-        {kRefresh, "Reload the page\nRefresh"},
-        {kStop, "Stop the download\nStop download"},
-        {kAppAbout, "Display program information, version number and copyright\nAbout"},
-        {kAppExit, "Quit the application\nExit"},
+        {kHelpContents, N_("Display the program help\nHelp")},
+        {kLoadSitesList, N_("Reload the sites list\nLoad sites list")},
+        {kPreferences, N_("View/change program preferences\nPreferences")},
+        {kToggleWebsitesList, N_("Show/hide websites\nShow/hide websites")},
+        {kToggleWebsitesButton, N_("Show/hide websites\nShow/hide websites")},
+        {kNetworkSettings, N_("Access settings for network sharing\nNetwork settings")},
+        {kFilePrint, N_("Print the page\nPrint")},
+        {kFilePrintPreview, N_("Show the page as it will be printed\nPrint Preview")},
+        {kEditCopy, N_("Copy the selection to the clipboard\nCopy")},
+        {kHome, N_("Go to the start page\nHome")},
+        {kBack, N_("Go back one page\nBack")},
+        {kForward, N_("Go forward one page\nForward")},
+        {kRefresh, N_("Reload the page\nRefresh")},
+        {kStop, N_("Stop the download\nStop download")},
+        {kAppAbout, N_("Display program information, version number and copyright\nAbout")},
+        {kAppExit, N_("Quit the application\nExit")},
     };
     return strings;
 }
@@ -115,10 +116,11 @@ std::pair<std::string, std::string> SplitString(int command)
     auto it = CommandStrings().find(command);
     if (it == CommandStrings().end())
         return {};
-    std::size_t lineBreak = it->second.find('\n');
+    const std::string text = _(it->second.c_str());
+    std::size_t lineBreak = text.find('\n');
     if (lineBreak == std::string::npos)
-        return {it->second, ""};
-    return {it->second.substr(0, lineBreak), it->second.substr(lineBreak + 1)};
+        return {text, ""};
+    return {text.substr(0, lineBreak), text.substr(lineBreak + 1)};
 }
 
 }  // namespace

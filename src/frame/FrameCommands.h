@@ -2,6 +2,8 @@
 // frame builds its bars from, so each entry is written once.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include <gdk/gdk.h>
 
 #include <string>
@@ -9,6 +11,8 @@
 
 namespace wayfend {
 
+// The texts are the English ones, marked for translation (N_); the frame translates them where
+// it shows them.
 struct MenuEntry {
     int command = 0;  // 0: a separator
     const char* label = nullptr;

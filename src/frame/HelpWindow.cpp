@@ -1,4 +1,5 @@
 #include "frame/HelpWindow.h"
+#include "core/support/Translation.h"
 
 #include "engine/CWebBrowser2.h"
 #include "core/support/FileUtils.h"
@@ -22,7 +23,7 @@ class HelpWindow : public Gtk::Window {
 public:
     HelpWindow()
     {
-        set_title("Help");
+        set_title(_("Help"));
         set_default_size(640, 560);
         set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
         // A group of its own: a modal dialog's grab holds only the windows of its group, so the

@@ -1,4 +1,5 @@
 #include "frame/IdleNotice.h"
+#include "core/support/Translation.h"
 
 #include <glibmm/markup.h>
 
@@ -13,10 +14,16 @@ constexpr int kTextWidthChars = 48;
 
 std::string NoticeText(int seconds)
 {
-    return "Nobody has used this computer for a while. In " + std::to_string(seconds)
-        + (seconds == 1 ? " second" : " seconds")
-        + " Wayfend starts afresh for the next visitor: the pages of this visit and everything the websites "
-          "stored are cleared.\n\nMove the mouse or press a key to carry on.";
+    g_autofree gchar* text = g_strdup_printf(
+        ngettext("Nobody has used this computer for a while. In %d second Wayfend starts afresh for the next "
+                 "visitor: the pages of this visit and everything the websites stored are cleared.\n\n"
+                 "Move the mouse or press a key to carry on.",
+            "Nobody has used this computer for a while. In %d seconds Wayfend starts afresh for the next "
+            "visitor: the pages of this visit and everything the websites stored are cleared.\n\n"
+            "Move the mouse or press a key to carry on.",
+            static_cast<unsigned long>(seconds)),
+        seconds);
+    return text;
 }
 
 }  // namespace
@@ -27,10 +34,10 @@ CIdleNotice::CIdleNotice(Gtk::Window& owner)
 {
     // A pop-up window: above the program's other windows with or without a window manager,
     // and never given the focus, so a visitor's keys still go where they went.
-    set_title(kIdleNoticeCaption);
+    set_title(_(kIdleNoticeCaption));
     set_transient_for(owner);
     set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    m_heading.set_markup("<big><b>" + Glib::Markup::escape_text(kIdleNoticeCaption) + "</b></big>");
+    m_heading.set_markup("<big><b>" + Glib::Markup::escape_text(_(kIdleNoticeCaption)) + "</b></big>");
     m_text.set_line_wrap(true);
     m_text.set_max_width_chars(kTextWidthChars);
     m_text.set_width_chars(kTextWidthChars);

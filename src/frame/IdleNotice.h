@@ -3,6 +3,8 @@
 // it hides it again at the first input.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include <gtkmm/box.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
@@ -10,7 +12,7 @@
 
 namespace wayfend {
 
-inline constexpr const char* kIdleNoticeCaption = "Still there?";
+inline constexpr const char* kIdleNoticeCaption = N_("Still there?");
 
 class CIdleNotice : public Gtk::Window {
 public:

@@ -1,4 +1,5 @@
 #include "frame/MainFrame.h"
+#include "core/support/Translation.h"
 
 #include "browse/BrowseGlobals.h"
 #include "browse/EngineGuardHost.h"
@@ -197,7 +198,7 @@ void CMainFrame::BuildMenus()
     for (const Menu& menu : FrameMenus()) {
         if (menu.debugOnly && debugLevel <= 0)
             continue;
-        auto top = std::make_unique<Gtk::MenuItem>(MenuLabel(menu.label), /*mnemonic=*/true);
+        auto top = std::make_unique<Gtk::MenuItem>(MenuLabel(_(menu.label)), /*mnemonic=*/true);
         auto* submenu = Gtk::manage(new Gtk::Menu());
         submenu->set_accel_group(m_accelerators);
         for (const MenuEntry& entry : menu.entries) {
@@ -207,8 +208,8 @@ void CMainFrame::BuildMenus()
             }
             // The list button's entry shows its check mark while the list is visible.
             Gtk::MenuItem* item = entry.command == cmd::kToggleWebsitesButton
-                ? Gtk::manage(new Gtk::CheckMenuItem(MenuLabel(entry.label), /*mnemonic=*/true))
-                : Gtk::manage(new Gtk::MenuItem(MenuLabel(entry.label), /*mnemonic=*/true));
+                ? Gtk::manage(new Gtk::CheckMenuItem(MenuLabel(_(entry.label)), /*mnemonic=*/true))
+                : Gtk::manage(new Gtk::MenuItem(MenuLabel(_(entry.label)), /*mnemonic=*/true));
             ShowAcceleratorText(*item, entry);
             int command = entry.command;
             item->signal_activate().connect([this, command] {
@@ -249,7 +250,7 @@ void CMainFrame::UpdateMenu(Gtk::Menu&)
         item->set_sensitive(ui.enabled);
         // A text the command gives in place of the entry's own keeps a mnemonic: its first letter.
         if (ui.text)
-            item->set_label("_" + MenuLabel(ui.text->c_str()));
+            item->set_label("_" + MenuLabel(_(ui.text->c_str())));
         if (auto* check = dynamic_cast<Gtk::CheckMenuItem*>(item))
             check->set_active(ui.checked);
     }
@@ -274,7 +275,7 @@ void CMainFrame::BuildToolbar()
         else
             button = std::make_unique<Gtk::ToolButton>();
         button->set_icon_name(entry.iconName);
-        button->set_label(entry.label);
+        button->set_label(_(entry.label));
         button->set_tooltip_text(CommandTooltip(entry.command));
         int command = entry.command;
         button->signal_clicked().connect([this, command] { OnToolbarClicked(command); });
@@ -331,8 +332,9 @@ void CMainFrame::UpdateToolbar()
     // (A tool item keeps its tooltip on the button inside it.)
     if (auto it = m_toolButtons.find(cmd::kToggleWebsitesButton); it != m_toolButtons.end()) {
         Gtk::Widget* button = it->second->get_child();
-        if (!button || button->get_tooltip_text() != m_websitesList.tooltip)
-            it->second->set_tooltip_text(m_websitesList.tooltip);
+        const Glib::ustring tooltip = _(m_websitesList.tooltip.c_str());
+        if (!button || button->get_tooltip_text() != tooltip)
+            it->second->set_tooltip_text(tooltip);
     }
     m_bUpdatingToolbar = false;
 }
@@ -397,9 +399,9 @@ void CMainFrame::ShowRefusal(const std::string& hostKey)
 void CMainFrame::UpdateKeyIndicators()
 {
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
-    m_capsIndicator.set_text(gdk_keymap_get_caps_lock_state(keymap) ? "CAP" : "");
-    m_numIndicator.set_text(gdk_keymap_get_num_lock_state(keymap) ? "NUM" : "");
-    m_scrollIndicator.set_text(gdk_keymap_get_scroll_lock_state(keymap) ? "SCRL" : "");
+    m_capsIndicator.set_text(gdk_keymap_get_caps_lock_state(keymap) ? _("CAP") : "");
+    m_numIndicator.set_text(gdk_keymap_get_num_lock_state(keymap) ? _("NUM") : "");
+    m_scrollIndicator.set_text(gdk_keymap_get_scroll_lock_state(keymap) ? _("SCRL") : "");
 }
 
 // --- Commands ---

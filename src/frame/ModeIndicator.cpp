@@ -1,4 +1,5 @@
 #include "frame/ModeIndicator.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "toolkit/Accessibility.h"
@@ -129,9 +130,9 @@ void CModeIndicatorDlg::DescribeMode()
 {
     // Its title, by which another instance finds it, says nothing to a listener: the name and
     // the description say what it shows. A change of the description is announced.
-    NameControl(*this, "Administrator mode indicator",
-        g_bAdminMode == 1 ? "Administrator mode is on: every website can be visited, and the list can be changed."
-                          : "Administrator mode is off: only the websites on the list can be visited.");
+    NameControl(*this, _("Administrator mode indicator"),
+        g_bAdminMode == 1 ? _("Administrator mode is on: every website can be visited, and the list can be changed.")
+                          : _("Administrator mode is off: only the websites on the list can be visited."));
 }
 
 void CModeIndicatorDlg::RedrawNow()

@@ -1,4 +1,5 @@
 #include "core/frame/FrameLogic.h"
+#include "core/support/Translation.h"
 
 #include <algorithm>
 
@@ -10,14 +11,14 @@ ColumnWidth ToggleWebsitesList(WebsitesListState& state, int currentWidth)
         state.rememberedWidth = currentWidth;
     if (state.visible) {
         state.visible = false;
-        state.menuCaption = "Show Websites List";
-        state.tooltip = "Show websites list";
+        state.menuCaption = N_("Show Websites List");
+        state.tooltip = N_("Show websites list");
         return {0, 0};
     }
     state.visible = true;
     state.rememberedWidth = std::max(state.rememberedWidth, kListSmallestRestoredWidth);
-    state.menuCaption = "Hide Websites List";
-    state.tooltip = "Hide websites list";
+    state.menuCaption = N_("Hide Websites List");
+    state.tooltip = N_("Hide websites list");
     return {state.rememberedWidth, kListMinimumWidth};
 }
 
@@ -45,14 +46,14 @@ std::string CStatusLine::Text() const
         return *m_prompt;
     if (m_refusal)
         return *m_refusal;
-    return m_pageText.empty() ? kIdleStatusText : m_pageText;
+    return m_pageText.empty() ? std::string(_(kIdleStatusText)) : m_pageText;
 }
 
 std::string RefusalStatusText(const std::string& hostKey)
 {
     if (hostKey.empty())
-        return "This address is not on the list.";
-    return "This website is not on the list: " + hostKey;
+        return _("This address is not on the list.");
+    return _("This website is not on the list: ") + hostKey;
 }
 
 }  // namespace wayfend

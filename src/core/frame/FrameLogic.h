@@ -2,6 +2,8 @@
 // turning a help request into the help page to show, and what the status bar says.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include <optional>
 #include <string>
 
@@ -11,8 +13,9 @@ namespace wayfend {
 struct WebsitesListState {
     bool visible = true;
     int rememberedWidth = -1;  // unset until the list is first hidden
-    std::string menuCaption = "Hide Websites List";
-    std::string tooltip = "Hide websites list";
+    // English texts marked for translation: the frame translates them where it shows them.
+    std::string menuCaption = N_("Hide Websites List");
+    std::string tooltip = N_("Hide websites list");
 };
 
 struct ColumnWidth {
@@ -66,7 +69,7 @@ private:
     std::string m_pageText;
 };
 
-inline constexpr const char* kIdleStatusText = "Ready";
+inline constexpr const char* kIdleStatusText = N_("Ready");
 
 // What the status bar says about a refused address, by the host key it was judged by (empty
 // when the address has none).

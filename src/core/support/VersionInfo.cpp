@@ -1,4 +1,5 @@
 #include "core/support/VersionInfo.h"
+#include "core/support/Translation.h"
 
 #include "core/support/FileUtils.h"
 
@@ -241,7 +242,7 @@ std::optional<std::string> CVersionInfo::GetStringValue(std::string_view name) c
 std::string FormatAboutText(std::string_view description, const ProductVersion& version, std::string_view legal)
 {
     std::string text(description);
-    text += ", Version " + std::to_string(version.major) + "." + std::to_string(version.minor) + "."
+    text += _(", Version ") + std::to_string(version.major) + "." + std::to_string(version.minor) + "."
         + std::to_string(version.build) + "." + std::to_string(version.revision);
     text += "\r\n\r\n";
     text += legal;
@@ -258,6 +259,15 @@ std::string OwnProductVersionText()
         std::to_string(version->build);
 }
 
+namespace {
+
+// The version table's description, marked here for translation; the build fails when it is not
+// the project's description (CMakeLists.txt), which the table holds.
+constexpr const char* kOwnDescription = N_("Wayfend: a browser that shows only the websites on an allowed list");
+static_assert(std::string_view(kOwnDescription) == WAYFEND_DESCRIPTION);
+
+}  // namespace
+
 std::string ReadAboutText(const std::string& programFile)
 {
     constexpr ProductVersion kDefaultVersion{1, 0, 0, 0};
@@ -268,6 +278,9 @@ std::string ReadAboutText(const std::string& programFile)
     if (info.Load(programFile)) {
         version = info.GetProductVersion().value_or(kDefaultVersion);
         description = info.FileDescription().value_or("");
+        // The About box shows the description in the user's language where it is the program's own.
+        if (description == kOwnDescription)
+            description = _(kOwnDescription);
         legal = info.LegalCopyright().value_or("");
     }
     return FormatAboutText(description, version, legal);
