@@ -15,7 +15,7 @@ import unittest
 
 from wayfend_e2e import (NOBODY, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, WindowManager,
                          choose_context_entry, click_at, find_windows, open_menu, request_close, start_unprivileged,
-                         visible_windows, wait_until_drawn, wait_until_handled, window_name, write_clipboard,
+                         visible_windows, wait_until, wait_until_drawn, wait_until_handled, window_name, write_clipboard,
                          write_sites_list, xdotool)
 
 ADMIN_PASSWORD = "edits4"  # an older installation's plain password, accepted as it is
@@ -378,6 +378,36 @@ class TreeEdits(AdminEditsTestCase):
 
         self.assertEqual(sorted(os.listdir(self.folder.resources)), ["Wayfend.ini", "html", "wayfend.wfd"])
         self.close_program()
+
+
+class EditsWhileTheListChanges(AdminEditsTestCase):
+    def test_an_edit_while_another_program_changes_the_list_keeps_both(self):
+        """The list changes on disk while the administrator's dialog is open: the program takes
+        nothing in under the dialog, and the edit is made on the list as the file then holds it,
+        which the tree shows."""
+        site = self.site
+        site.page("/aa", "<title>Aardvark page</title>aardvark")
+        alpha, beta, delta = site.url("/a"), site.url("/b"), site.url("/d")
+        self.make_folder([("Kids", "Alpha", alpha), ("Kids", "Beta", beta)])
+        self.start()
+        self.enter_administrator_mode()
+        # Rows: Sites by Group, Kids, Alpha, Beta.
+        self.tree_command(2, CHANGE_WEBSITE)
+        change = self.dialog("Change Website Information")
+        write_sites_list(self.sites_file, [("Kids", "Alpha", alpha), ("Kids", "Beta", beta), ("Kids", "Delta", delta)])
+        # Without a dialog the change is taken in within a second.
+        self.assertIsNone(self.program.wait_for_line("wayfend: the sites list", timeout=3))
+        self.keys(change, "Tab", "Tab")
+        xdotool("type", "--delay", "20", "Aardvark")
+        xdotool("key", "Tab")
+        xdotool("type", "--delay", "10", site.url("/aa"))
+        xdotool("key", "Return")
+        self.assert_gone("Change Website Information")
+        self.assert_sites([("Kids", "Aardvark", site.url("/aa")), ("Kids", "Beta", beta), ("Kids", "Delta", delta)])
+        # Rows: Sites by Group, Kids, Aardvark, Beta, Delta.
+        self.assert_caption("Wayfend: Aardvark page")
+        click_at(self.window, TREE_X, row_y(4))
+        wait_until(lambda: "/d" in site.requests, 10, "Delta opened from the tree")
 
 
 class TitlesOfEveryLanguage(AdminEditsTestCase):
