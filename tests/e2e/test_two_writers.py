@@ -16,7 +16,7 @@ import time
 import unittest
 
 from test_admin_edits import ADMIN_PASSWORD, DELETE_WEBSITE, AdminEditsTestCase, listed_sites
-from wayfend_e2e import WAYFENDCTL, find_windows, wait_until_drawn, write_sites_list
+from wayfend_e2e import WAYFENDCTL, wait_until_drawn, xdotool
 
 
 def rounds(short_run):
@@ -158,7 +158,8 @@ class WayfendctlWriters(unittest.TestCase):
 class ProgramAndWayfendctl(AdminEditsTestCase):
     """The program loads both files at start-up and saves them later: the settings when the
     plain password is replaced by its hash at the first entry into administrator mode, the sites
-    list at an edit. wayfendctl changes each file in between."""
+    list at an edit. wayfendctl changes each file in between, while the program's dialog is open
+    (the program takes in a changed file by itself only while no dialog is open)."""
 
     def test_edits_of_wayfendctl_between_the_programs_load_and_save_stay(self):
         made = rounds(1)
@@ -167,16 +168,25 @@ class ProgramAndWayfendctl(AdminEditsTestCase):
             self.make_folder([("Kids", "Alpha", "http://127.0.0.1:9/a"), ("Kids", "Beta", "http://127.0.0.1:9/b")])
             settings = self.folder.settings_file()
             self.start()
+            self.keys(self.window, "ctrl+shift+t")
+            login = self.dialog("Wayfend Administrator")
             # After the program's load, before its save of the settings.
             result = ctl("settings", "set", settings, "Setup", "Name2", "from wayfendctl")
             self.assertEqual(result.returncode, 0, result.stderr)
-            self.enter_administrator_mode()
+            self.type_text(login, ADMIN_PASSWORD)
+            xdotool("key", "Return")
+            self.assert_gone("Wayfend Administrator")
+            self.assert_handled()
+            self.assertTrue(wait_until_drawn(self.window), "the tree and the start page were not drawn again")
             deadline = time.monotonic() + 10
             while not settings_of(settings)[("Setup", "Magic")].startswith("$argon2id$"):
                 self.assertLess(time.monotonic(), deadline, "the password was not stored as its hash")
                 time.sleep(0.2)
             lost += settings_of(settings).get(("Setup", "Name2")) != "from wayfendctl"
 
+            # Rows: Sites by Group, Kids, Alpha, Beta.
+            self.tree_command(2, DELETE_WEBSITE)
+            delete = self.dialog("Delete Website")
             # After the program's load of the list, before its save: a website more.
             plain = os.path.join(self.folder.path, "import.tsv")
             with open(plain, "w") as out:
@@ -184,14 +194,11 @@ class ProgramAndWayfendctl(AdminEditsTestCase):
                           "News\tGamma\thttp://127.0.0.1:9/c\r\n")
             result = ctl("sites", "import", plain, self.sites_file)
             self.assertEqual(result.returncode, 0, result.stderr)
-            # Rows: Sites by Group, Kids, Alpha, Beta (the tree as the program read the list).
-            before = listed_sites(self.sites_file)
-            self.tree_command(2, DELETE_WEBSITE)
-            delete = self.dialog("Delete Website")
+            imported = listed_sites(self.sites_file)
             self.keys(delete, "Return")
             self.assert_closed(delete)
             expected = [("Kids", "Beta", "http://127.0.0.1:9/b"), ("News", "Gamma", "http://127.0.0.1:9/c")]
-            self.assert_sites(expected, before)
+            self.assert_sites(expected, imported)
             lost += listed_sites(self.sites_file) != expected
             self.close_program()
         report("the program and wayfendctl (settings and sites list)", lost, 2 * made)
