@@ -1,6 +1,7 @@
 #include "admin/AddGroupDlg.h"
 
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "core/admin/WebsiteDialogRules.h"
 
 namespace wayfend {
@@ -9,6 +10,7 @@ CAddGroupDlg::CAddGroupDlg()
 {
     SetUpAdminDialog(*this, "Add New Website Group", /*resourceId=*/156);
     SetUpLabel(m_prompt);
+    LabelControl(m_prompt, m_name);
     m_name.set_name("1009");
     m_name.set_max_length(static_cast<int>(kMaxGroupEntry));
     m_name.set_activates_default(true);

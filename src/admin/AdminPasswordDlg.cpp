@@ -3,6 +3,7 @@
 #include "core/admin/AdminMode.h"
 #include "admin/ChangePasswordDlg.h"
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "core/settings/AppSettings.h"
 #include "toolkit/MessageBox.h"
 
@@ -18,6 +19,7 @@ CAdminPasswordDlg::CAdminPasswordDlg()
 {
     SetUpAdminDialog(*this, "Wayfend Administrator", /*resourceId=*/137);
     SetUpLabel(m_prompt);
+    LabelControl(m_prompt, m_password);
     SetUpPasswordEntry(m_password, kMaxPasswordEntry);
     m_password.set_width_chars(kPasswordWidthChars);
     m_password.set_name("1011");

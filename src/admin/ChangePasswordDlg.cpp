@@ -3,6 +3,7 @@
 #include "core/admin/AdminMode.h"
 #include "core/admin/AdminPassword.h"
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "admin/PasswordEntries.h"
 
 #include <gtkmm/box.h>
@@ -18,7 +19,7 @@ constexpr int kChangeResponse = 1023;
 CChangePasswordDlg::CChangePasswordDlg()
 {
     SetUpAdminDialog(*this, "Change Password", /*resourceId=*/183);
-    auto* grid = Gtk::manage(new Gtk::Grid);
+    auto* grid = Gtk::manage(new CReadingOrderGrid);
     grid->set_row_spacing(kDialogSpacing);
     grid->set_column_spacing(kDialogSpacing);
     struct Row {
@@ -36,6 +37,7 @@ CChangePasswordDlg::CChangePasswordDlg()
     int top = 1;
     for (const Row& row : rows) {
         SetUpLabel(row.label);
+        LabelControl(row.label, row.entry);
         SetUpPasswordEntry(row.entry, kMaxPasswordEntry);
         row.entry.set_name(row.id);
         row.entry.signal_changed().connect(sigc::mem_fun(*this, &CChangePasswordDlg::on_entry_changed));

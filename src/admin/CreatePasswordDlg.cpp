@@ -1,6 +1,7 @@
 #include "admin/CreatePasswordDlg.h"
 
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "admin/PasswordEntries.h"
 
 #include <gtkmm/box.h>
@@ -37,7 +38,7 @@ CCreatePasswordDlg::CCreatePasswordDlg()
     SetUpLabel(m_explanation);
     SetUpLabel(m_note);
 
-    auto* grid = Gtk::manage(new Gtk::Grid);
+    auto* grid = Gtk::manage(new CReadingOrderGrid);
     grid->set_row_spacing(kDialogSpacing);
     grid->set_column_spacing(kDialogSpacing);
     grid->attach(m_explanation, 0, 0, 2, 1);
@@ -51,6 +52,7 @@ CCreatePasswordDlg::CCreatePasswordDlg()
     int top = 2;
     for (const Row& row : rows) {
         SetUpLabel(row.label);
+        LabelControl(row.label, row.entry);
         SetUpPasswordEntry(row.entry, kMaxPasswordEntry);
         row.entry.set_name(row.id);
         row.entry.signal_changed().connect(sigc::mem_fun(*this, &CCreatePasswordDlg::on_entry_changed));

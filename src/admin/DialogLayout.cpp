@@ -1,6 +1,7 @@
 #include "admin/DialogLayout.h"
 
 #include "admin/AdminHooks.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/HelpKey.h"
 #include "toolkit/Utf8.h"
 
@@ -23,6 +24,8 @@ void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption, unsigned 
     content->set_margin_end(kDialogMargin);
     content->set_margin_top(kDialogMargin);
     content->set_margin_bottom(kDialogMargin);
+    // Once the dialog is built and shown, every control has a mnemonic.
+    dialog.signal_show().connect([&dialog] { AssignMnemonics(dialog); });
 }
 
 void SetUpLabel(Gtk::Label& label)

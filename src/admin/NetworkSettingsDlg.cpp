@@ -1,6 +1,7 @@
 #include "admin/NetworkSettingsDlg.h"
 
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "frame/HelpWindow.h"
 #include "frame/MainFrame.h"
 #include "core/settings/AppSettings.h"
@@ -95,6 +96,7 @@ CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner)
     m_status.set_name("1044");
     m_buttonInternetOptions.set_name("1042");
     SetUpLabel(m_folderLabel);
+    LabelControl(m_folderLabel, m_editFolder);
     SetUpLabel(m_status);
     SetUpLabel(m_explanation);
     m_explanation.set_text(ToDisplayText(kExplanation));

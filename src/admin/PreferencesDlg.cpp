@@ -2,6 +2,7 @@
 
 #include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "core/admin/Preferences.h"
 #include "core/settings/AppSettings.h"
 #include "core/support/CommandIds.h"
@@ -73,10 +74,11 @@ CPreferencesDlg::CPreferencesDlg()
     m_path.set_width_chars(kPathWidthChars);
     m_path.set_hexpand(true);
 
-    auto* grid = Gtk::manage(new Gtk::Grid);
+    auto* grid = Gtk::manage(new CReadingOrderGrid);
     grid->set_row_spacing(kDialogSpacing);
     grid->set_column_spacing(kDialogSpacing);
     SetUpLabel(m_fileHeading);
+    LabelControl(m_fileHeading, m_path);
     SetUpLabel(m_optionsHeading);
     grid->attach(m_fileHeading, 0, 0, 2, 1);
     grid->attach(m_path, 0, 1, 1, 1);
@@ -92,6 +94,7 @@ CPreferencesDlg::CPreferencesDlg()
     auto* idleRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kDialogSpacing));
     idleRow->set_margin_start(kOptionsIndent);
     SetUpLabel(m_idleResetLabel);
+    LabelControl(m_idleResetLabel, m_idleResetMinutes);
     idleRow->pack_start(m_idleResetLabel, Gtk::PACK_SHRINK);
     idleRow->pack_start(m_idleResetMinutes, Gtk::PACK_SHRINK);
     grid->attach(*idleRow, 0, top++, 2, 1);

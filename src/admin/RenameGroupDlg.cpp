@@ -1,6 +1,7 @@
 #include "admin/RenameGroupDlg.h"
 
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "core/admin/WebsiteDialogRules.h"
 
 namespace wayfend {
@@ -10,6 +11,7 @@ CRenameGroupDlg::CRenameGroupDlg(const std::string& oldName, RenameOk onOk)
 {
     SetUpAdminDialog(*this, "Rename a Website Group", /*resourceId=*/157);
     SetUpLabel(m_prompt);
+    LabelControl(m_prompt, m_name);
     m_name.set_name("1009");
     m_name.set_max_length(static_cast<int>(kMaxGroupEntry));
     m_name.set_activates_default(true);

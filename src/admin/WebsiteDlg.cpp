@@ -3,6 +3,7 @@
 #include "admin/AddGroupDlg.h"
 #include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
+#include "toolkit/Accessibility.h"
 #include "core/sites/SitesList.h"
 #include "toolkit/MessageBox.h"
 
@@ -35,11 +36,14 @@ CWebsiteDlg::CWebsiteDlg(WebsiteDialogMode mode, const CSitesList& list, Website
     m_urlBytes.Show(m_url, m_data.url);
     list.FillGroupCombo(m_groups);
 
-    auto* grid = Gtk::manage(new Gtk::Grid);
+    auto* grid = Gtk::manage(new CReadingOrderGrid);
     grid->set_row_spacing(kDialogSpacing);
     grid->set_column_spacing(kDialogSpacing);
     for (Gtk::Label* label : {&m_groupLabel, &m_titleLabel, &m_urlLabel})
         SetUpLabel(*label);
+    LabelControl(m_groupLabel, m_groups);
+    LabelControl(m_titleLabel, m_title);
+    LabelControl(m_urlLabel, m_url);
     grid->attach(m_groupLabel, 0, 0, 1, 1);
     grid->attach(m_groups, 1, 0, 1, 1);
     grid->attach(m_addGroup, 2, 0, 1, 1);

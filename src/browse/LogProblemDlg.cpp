@@ -3,6 +3,7 @@
 #include "browse/WFDBrowseView.h"
 #include "core/log/LogFile.h"
 #include "core/settings/AppSettings.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/Utf8.h"
 
 #include <gtkmm/box.h>
@@ -93,6 +94,7 @@ CLogProblemDlg::CLogProblemDlg(std::string url, Gtk::Window* owner)
     m_noteScroller.set_size_request(kNoteWidth, kNoteHeight);
     m_noteScroller.add(m_editNote);
     content->pack_start(m_noteScroller, Gtk::PACK_EXPAND_WIDGET);
+    LabelControl(m_prompt, m_editNote);
 
     Gtk::Button* ok = add_button("OK", Gtk::RESPONSE_OK);
     ok->set_name("1");
@@ -105,6 +107,7 @@ CLogProblemDlg::CLogProblemDlg(std::string url, Gtk::Window* owner)
         actions->set_layout(Gtk::BUTTONBOX_CENTER);
 
     show_all_children();
+    signal_show().connect([this] { AssignMnemonics(*this); });
     m_editNote.grab_focus();
 }
 

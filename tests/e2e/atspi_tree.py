@@ -1,6 +1,6 @@
 """Prints, as JSON, the accessibility tree of the running program whose process id is the first
 argument, as a screen reader reads it through AT-SPI: each object's role, name, description,
-whether it is showing and can take the focus, the names of the labels it is labelled by, and
+whether it is showing, can take the focus and is checked, the names of the labels it is labelled by, and
 its children. Run by the system's Python, which has the AT-SPI bindings (python3-gi,
 gir1.2-atspi-2.0); the end-to-end tests call it through accessibility.py."""
 
@@ -30,6 +30,7 @@ def describe(node, depth):
              "description": node.get_description() or "",
              "showing": states.contains(Atspi.StateType.SHOWING),
              "focusable": states.contains(Atspi.StateType.FOCUSABLE),
+             "checked": states.contains(Atspi.StateType.CHECKED),
              "labelled_by": labelled_by(node), "children": []}
     if depth < MAX_DEPTH:
         for index in range(node.get_child_count()):
