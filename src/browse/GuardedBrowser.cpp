@@ -75,10 +75,12 @@ void CGuardedBrowser::SetupCallbacks()
         m_leaving.OnDocumentComplete(GetLocationURL());
         CarryOut(m_guard.OnDocumentComplete());
     });
-    // A page the server answered with an error status shows the server's own page here.
-    b.NavigateError.connect([this](const NavigationFailure& failure, bool&) { m_guard.OnNavigateError(failure.url); });
-    // A website that cannot be reached gets a page of ours, which links nowhere.
-    b.ErrorPage.connect([this](const NavigationFailure& failure) {
+    b.NavigateError.connect([this](const NavigationFailure& failure) { m_guard.OnNavigateError(failure.url); });
+    // A website that cannot be reached gets a page of ours, which links nowhere; a page the
+    // server answered with an error status shows the server's own page here.
+    b.ErrorPage.connect([this](const NavigationFailure& failure) -> std::string {
+        if (failure.cause == FailureCause::ServerError)
+            return {};
         const GuardContext context = GetGuardContext();
         return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, failure.url),
             UnreachableReason(failure));
@@ -87,16 +89,6 @@ void CGuardedBrowser::SetupCallbacks()
     b.EndedPage.connect([this](const std::string& url, PageEnd end) {
         const GuardContext context = GetGuardContext();
         return EndedPageHtml(UnreachableSiteName(context.sites, context.fileUrls, url), end);
-    });
-    b.FileDownload.connect([this](bool activeDocument, bool& cancel) {
-        EventDecision decision = m_guard.OnFileDownload(activeDocument ? ActiveDocument::Yes : ActiveDocument::No);
-        if (decision.cancelled)
-            cancel = true;
-        CarryOut(decision);
-    });
-    b.WindowClosing.connect([](bool& cancel) {
-        if (CNavigationGuard::OnWindowClosing().cancelled)
-            cancel = true;
     });
     // The address of the finished page first, then the pending catcher goes.
     b.DownloadComplete.connect([this] {

@@ -78,8 +78,8 @@ void CProjectHtmlView::SetupCallbacks()
         AnnounceRefusal(decision);
     });
     m_browser.NavigateError.connect(sigc::mem_fun(*this, &CProjectHtmlView::on_navigate_error));
-    // A page that cannot be reached gets a page of ours, which links nowhere; Home goes back to
-    // the start page.
+    // A page that cannot be reached, or that the server answered with an error status, gets a
+    // page of ours, which links nowhere; Home goes back to the start page.
     m_browser.ErrorPage.connect([this](const NavigationFailure& failure) {
         const GuardContext context = GetGuardContext();
         return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, failure.url),
@@ -99,10 +99,6 @@ void CProjectHtmlView::SetupCallbacks()
         [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::ContextMenu, PageShown::Yes)); });
     m_browser.FileChooser.connect(
         [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::FileChooser, PageShown::Yes)); });
-    m_browser.WindowClosing.connect([](bool& cancel) {
-        if (CHtmlViewGuard::OnWindowClosing().cancelled)
-            cancel = true;
-    });
     m_browser.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CProjectHtmlView::on_button_press),
         /*after=*/false);
 }
@@ -165,10 +161,8 @@ bool CProjectHtmlView::on_button_press(GdkEventButton* event)
     return m_guard.OnMouseInput(input) == InputVerdict::Swallow;
 }
 
-void CProjectHtmlView::on_navigate_error(const NavigationFailure& failure, bool& cancel)
+void CProjectHtmlView::on_navigate_error(const NavigationFailure& failure)
 {
-    // The server's own error page never shows: the unreachable-site page takes its place.
-    cancel = true;
     Restart restart = IsKioskSession() ? Restart::BySession : Restart::ByUser;
     NavigateErrorDecision decision = m_guard.OnNavigateError(failure, restart);
     if (!decision.endProgramMessage || m_bClosing)

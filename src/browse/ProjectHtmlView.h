@@ -52,7 +52,7 @@ private:
     // The view shows a page, not a group's empty page.
     bool IsPageShown() const;
     bool PrintAllowed() const;
-    void on_navigate_error(const NavigationFailure& failure, bool& cancel);
+    void on_navigate_error(const NavigationFailure& failure);
     bool on_button_press(GdkEventButton* event);
 
     // A web process of its own, not the browser view's: a process shared with the browser view

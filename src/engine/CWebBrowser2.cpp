@@ -161,7 +161,8 @@ void CWebBrowser2::ConnectSignals()
     g_signal_connect(m_pView, "create", G_CALLBACK(OnCreate), this);
     g_signal_connect(m_pView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(m_pView, "load-failed", G_CALLBACK(OnLoadFailed), this);
-    g_signal_connect(m_pView, "close", G_CALLBACK(OnClose), this);
+    // No handler of "close": WebKit closes no view of its own accord, so a page's window.close()
+    // leaves the view as it is.
     g_signal_connect(m_pView, "notify::title", G_CALLBACK(OnNotify), this);
     g_signal_connect(m_pView, "notify::is-loading", G_CALLBACK(OnNotify), this);
     g_signal_connect(m_pView, "notify::estimated-load-progress", G_CALLBACK(OnNotify), this);
@@ -379,15 +380,14 @@ bool CWebBrowser2::DecideResponse(WebKitResponsePolicyDecision* decision)
         const char* phrase = soup_status_get_phrase(status);
         NavigationFailure failure{.url = uri ? uri : "", .cause = FailureCause::ServerError,
             .httpStatus = static_cast<int>(status), .reason = phrase ? phrase : ""};
-        bool cancel = false;
-        NavigateError.emit(failure, cancel);
-        // The server's page is not shown: ours takes its place, loaded once the engine has
-        // dealt with the refused response.
-        if (cancel) {
+        NavigateError.emit(failure);
+        // Where the view has a page of its own for it, the server's page is not shown: ours
+        // takes its place, loaded once the engine has dealt with the refused response.
+        if (std::string page = ErrorPage.emit(failure); !page.empty()) {
             webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
             m_errorPageShowing.disconnect();
-            m_errorPageShowing = Glib::signal_idle().connect([this, failure] {
-                ShowErrorPage(failure);
+            m_errorPageShowing = Glib::signal_idle().connect([this, failure, page] {
+                ShowErrorPage(failure, page);
                 return false;
             });
             return true;
@@ -398,9 +398,9 @@ bool CWebBrowser2::DecideResponse(WebKitResponsePolicyDecision* decision)
         webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
         return true;
     }
-    // A file the view cannot show: announced, and refused whatever the answer.
-    bool cancel = false;
-    FileDownload.emit(/*activeDocument=*/false, cancel);
+    // The one chokepoint of downloads, with download-started: a file the view cannot show is
+    // announced and refused, in administrator mode too.
+    FileDownload.emit();
     webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     return true;
 }
@@ -441,14 +441,13 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         if (browser->m_strCommittedURL == kAboutBlank && !browser->m_strRequestedURL.empty() &&
             browser->m_strRequestedURL != kAboutBlank) {
             const std::string refused = browser->m_strRequestedURL;
-            bool cancel = false;
             NavigationFailure failure{
                 .url = browser->m_strRequestedURL, .cause = FailureCause::Refused, .reason = kRefusedPortReason};
-            browser->NavigateError.emit(failure, cancel);
+            browser->NavigateError.emit(failure);
             // The page of ours takes the blank page's place once the engine is done with it.
             browser->m_errorPageShowing.disconnect();
             browser->m_errorPageShowing = Glib::signal_idle().connect([browser, failure] {
-                browser->ShowErrorPage(failure);
+                browser->ShowErrorPage(failure, browser->ErrorPage.emit(failure));
                 return false;
             });
         }
@@ -468,27 +467,18 @@ gboolean CWebBrowser2::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
         return FALSE;
     CWebBrowser2* browser = Self(self);
     NavigationFailure failure = FailureOf(uri ? uri : "", error);
-    bool cancel = false;
-    browser->NavigateError.emit(failure, cancel);
-    return browser->ShowErrorPage(failure) ? TRUE : FALSE;
+    browser->NavigateError.emit(failure);
+    return browser->ShowErrorPage(failure, browser->ErrorPage.emit(failure)) ? TRUE : FALSE;
 }
 
-bool CWebBrowser2::ShowErrorPage(const NavigationFailure& failure)
+bool CWebBrowser2::ShowErrorPage(const NavigationFailure& failure, const std::string& page)
 {
-    std::string page = ErrorPage.emit(failure);
     if (page.empty())
         return false;
     // The page stands in the failed address's place, as the engine's own text would: the
     // history keeps the address, and a reload tries it again.
     webkit_web_view_load_alternate_html(m_pView, page.c_str(), failure.url.c_str(), nullptr);
     return true;
-}
-
-void CWebBrowser2::OnClose(WebKitWebView*, gpointer self)
-{
-    // A page may ask to close its window; the control is never closed by a page.
-    bool cancel = false;
-    Self(self)->WindowClosing.emit(cancel);
 }
 
 void CWebBrowser2::OnNotify(GObject*, GParamSpec* property, gpointer self)

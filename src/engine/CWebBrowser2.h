@@ -8,15 +8,17 @@
 //     -> BeforeNavigate2 with the javascript: URL, the script runs only when not cancelled
 //   - new windows: create -> NewWindow3 with the window's first address, then NewWindow2 (the
 //     handler returns the hidden view to open in)
-//   - downloads: decide-policy RESPONSE -> FileDownload, and every download-started is refused
-//   - a page closing its window: close -> WindowClosing (the view is never closed by a page)
+//   - downloads: decide-policy RESPONSE -> FileDownload, an announcement only: the response is
+//     refused here whatever a handler does, and every download-started is refused
+//   - a page closing its window: "close" is not connected. WebKit closes no view by itself; only
+//     the view's owner could, on that signal, so a page's window.close() leaves the view as it is
 //   - a page's file chooser: run-file-chooser -> FileChooser (refused unless a handler allows it)
 //   - printing: the print dialog comes only from RunPrintDialog (a page's window.print() too)
 //   - a load that failed: load-failed -> NavigateError, then ErrorPage for the page shown in
 //     the engine's own text's place; a main page answered with an HTTP error status: the
-//     response decision -> NavigateError, and ErrorPage in the server's page's place when the
-//     handler cancels; an address the engine refuses without failing the load (a restricted
-//     port: it shows the blank page instead) goes as a failed load
+//     response decision -> NavigateError, then ErrorPage for the page shown in the server's
+//     page's place (none: the server's page shows); an address the engine refuses without
+//     failing the load (a restricted port: it shows the blank page instead) goes as a failed load
 //   - a web process ended past its memory limit (by the engine or the program's own watch) or
 //     crashed: web-process-terminated -> EndedPage for the page shown in the ended page's
 //     place; with no page, a message stays in the view until the next navigation starts
@@ -100,19 +102,17 @@ public:
     // Returns the control to open the new window in, or nullptr to open nothing.
     sigc::signal<CWebBrowser2*()> NewWindow2;
     sigc::signal<void(const std::string& url)> DocumentComplete;
-    // What failed, and how. For a page the server answered with an HTTP error status, cancel
-    // shows the ErrorPage in place of the server's own page; for a load that failed the
-    // ErrorPage comes anyway.
-    sigc::signal<void(const NavigationFailure& failure, bool& cancel)> NavigateError;
-    // After a NavigateError of a load that failed (or one cancelled, above): the HTML of the
-    // page to show in its place, for the failed address; the engine's own text (or the
-    // server's page) where it returns none.
+    // What failed, and how.
+    sigc::signal<void(const NavigationFailure& failure)> NavigateError;
+    // After every NavigateError: the HTML of the page to show in the failed address's place;
+    // where it returns none, the engine's own text shows, or for an HTTP error status the
+    // server's own page.
     sigc::signal<std::string(const NavigationFailure& failure)> ErrorPage;
     // After the web process of the page on screen (or being loaded) was ended: the HTML of the
     // page to show in its place, for its address; none leaves a message in the view.
     sigc::signal<std::string(const std::string& url, PageEnd end)> EndedPage;
-    sigc::signal<void(bool activeDocument, bool& cancel)> FileDownload;
-    sigc::signal<void(bool& cancel)> WindowClosing;
+    // A response the view cannot show, or one the server sends as an attachment: refused.
+    sigc::signal<void()> FileDownload;
     sigc::signal<void()> DownloadComplete;
     sigc::signal<void(const std::string& title)> TitleChange;
     sigc::signal<void(const std::string& text)> StatusTextChange;
@@ -135,7 +135,6 @@ private:
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer self);
-    static void OnClose(WebKitWebView*, gpointer self);
     static void OnNotify(GObject*, GParamSpec*, gpointer self);
     static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult*, guint, gpointer self);
     static void OnBackForwardChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer self);
@@ -148,8 +147,8 @@ private:
 
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision);
     bool DecideResponse(WebKitResponsePolicyDecision* decision);
-    // Shows the ErrorPage for the failure in the failed address's place; false when there is none.
-    bool ShowErrorPage(const NavigationFailure& failure);
+    // Shows the page in the failed address's place; false when there is none.
+    bool ShowErrorPage(const NavigationFailure& failure, const std::string& page);
     void QueryCanCopy();
 
     GObjectPtr<WebKitWebView> m_pView;  // our own reference; the packing container holds another

@@ -123,7 +123,7 @@ int main(int argc, char** argv)
             if (!options.admitUntilShown.empty() && url.rfind(options.admitUntilShown.back(), 0) == 0)
                 sites.RebuildHostIndex();
         });
-        control.FileDownload.connect([](bool, bool&) { Note("file-download"); });
+        control.FileDownload.connect([] { Note("file-download"); });
         control.TitleChange.connect([](const std::string& title) {
             if (!title.empty())
                 Note("title: " + title);

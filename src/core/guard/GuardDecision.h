@@ -69,12 +69,6 @@ struct NavigationDecision : GuardEffects {
     bool byWordRule = false;
 };
 
-// The decision on an event that is either cancelled or not (a download, a page closing its
-// window).
-struct EventDecision : GuardEffects {
-    bool cancelled = false;
-};
-
 // The decision on a mouse press: whether it reaches the page.
 struct InputDecision : GuardEffects {
     InputVerdict verdict = InputVerdict::Dispatch;

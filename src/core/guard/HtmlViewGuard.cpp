@@ -148,11 +148,6 @@ PageRequestDecision CHtmlViewGuard::OnPageRequest(PageRequest request, PageShown
     return {.refused = true};
 }
 
-EventDecision CHtmlViewGuard::OnWindowClosing()
-{
-    return CNavigationGuard::OnWindowClosing();
-}
-
 NavigateErrorDecision CHtmlViewGuard::OnNavigateError(const NavigationFailure& failure, Restart restart)
 {
     NavigateErrorDecision decision;

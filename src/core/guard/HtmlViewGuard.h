@@ -70,8 +70,6 @@ public:
     // whether the page on screen may stay, as the home page, the blank page and an admitted page
     // may. The view shows its home page again in place of one that may not.
     bool KeepsPageOnScreen();
-    // WindowClosing: a page's script never closes the view, as in the browser view.
-    static EventDecision OnWindowClosing();
 
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
     std::int32_t NavCount() const { return m_nNavCount; }

@@ -245,28 +245,6 @@ GuardEffects CNavigationGuard::OnAdmissionChanged()
     return effects;
 }
 
-EventDecision CNavigationGuard::OnFileDownload(ActiveDocument activeDocument)
-{
-    EventDecision decision;
-    // Files are never saved, in administrator mode neither.
-    if (activeDocument == ActiveDocument::No) {
-        decision.cancelled = true;
-        return decision;
-    }
-    const GuardContext context = m_host.GetGuardContext();
-    std::string location = m_host.GetLocationURL();
-    if (!location.empty() && AskAdmission(m_host, context, location, NavSoundFlag(), decision) == 0)
-        decision.cancelled = true;
-    return decision;
-}
-
-EventDecision CNavigationGuard::OnWindowClosing()
-{
-    EventDecision decision;
-    decision.cancelled = true;
-    return decision;
-}
-
 PageRequestDecision CNavigationGuard::OnPageRequest(PageRequest request)
 {
     const GuardContext context = m_host.GetGuardContext();

@@ -1,6 +1,8 @@
 // The navigation guard of the browser view: the rules that judge every event of the view's
-// browser control (navigations, downloads, errors, window closing) and the page input the view
-// looks at before the page gets it, so that a user stays on the websites of the list.
+// browser control (navigations, errors) and the page input the view looks at before the page
+// gets it, so that a user stays on the websites of the list. Files are never downloaded and a
+// page never closes the view: the engine wrapper refuses both at their chokepoints, whatever
+// the mode, so no rule here decides them.
 //
 // The guard is pure: a URL, the counter of navigations since the user's last click and the
 // context the host fills for every event (the administrator mode, the e-mail, print and file
@@ -24,9 +26,6 @@
 #include <string_view>
 
 namespace wayfend {
-
-// The "active document" flag of a download request: a page to show, or a file to save.
-enum class ActiveDocument { No, Yes };
 
 // How many of the download words "exe" and "zip" the URL's last suffix holds (0, 1 or 2), with
 // a request of the reject sound when it is not 0; always 0 in administrator mode. The words are
@@ -52,12 +51,8 @@ public:
     // preferences were read again): a page no longer admitted is left as a refused navigation
     // leaves it, without the reject sound, since the user asked for nothing.
     GuardEffects OnAdmissionChanged();
-    // FileDownload: only pages of an admitted page may be shown; files are never saved.
-    EventDecision OnFileDownload(ActiveDocument activeDocument);
-    // NavigateError: a log entry; the control shows its own error page.
+    // NavigateError: a log entry; what shows in the failed page's place is the view's ErrorPage.
     void OnNavigateError(std::string_view url);
-    // WindowClosing: a page's script never closes the view.
-    static EventDecision OnWindowClosing();
 
     // The mouse rules: a left press in the page area starts a new count of navigations (and is
     // swallowed with the reject sound on a page that is not admitted, which the view then

@@ -194,13 +194,6 @@ TEST_F(HtmlViewGuardTest, AfterAChangeOfAdmissionOnlyAPageStillAdmittedStays)
     }
 }
 
-TEST_F(HtmlViewGuardTest, WindowClosingIsAlwaysCancelled)
-{
-    EventDecision decision = CHtmlViewGuard::OnWindowClosing();
-    EXPECT_TRUE(decision.cancelled);
-    EXPECT_EQ(decision.SoundRequests(), 0);
-}
-
 TEST_F(HtmlViewGuardTest, PageRequests)
 {
     struct RequestCase {

@@ -585,7 +585,7 @@ TEST_F(NavigationGuardTest, CounterStopsAtItsLargestValue)
     EXPECT_EQ(decision.SoundRequests(), 0);
 }
 
-// --- DocumentComplete, FileDownload, NavigateError, WindowClosing ---
+// --- DocumentComplete, NavigateError ---
 
 TEST_F(NavigationGuardTest, DocumentCompleteLeavesAPageThatIsNotAdmitted)
 {
@@ -648,35 +648,6 @@ TEST_F(NavigationGuardTest, ChangedAdmissionLeavesThePageItNoLongerAdmitsWithout
     }
 }
 
-TEST_F(NavigationGuardTest, FileDownloadShowsOnlyDocumentsOfAnAdmittedPage)
-{
-    struct DownloadEventCase {
-        ActiveDocument activeDocument;
-        Mode mode;
-        const char* location;
-        bool cancelled;
-    };
-    const DownloadEventCase cases[] = {
-        {ActiveDocument::No, Mode::User, kAllowedPage, true},
-        {ActiveDocument::No, Mode::Admin, kAllowedPage, true},
-        {ActiveDocument::Yes, Mode::User, kAllowedPage, false},
-        {ActiveDocument::Yes, Mode::User, kOtherPage, true},
-        {ActiveDocument::Yes, Mode::User, "", false},
-        {ActiveDocument::Yes, Mode::Admin, kOtherPage, false},
-    };
-    for (const DownloadEventCase& c : cases) {
-        SCOPED_TRACE(c.location);
-        FakeGuardHost host;
-        host.context.adminMode = c.mode == Mode::Admin;
-        host.allowedHosts = {"example.com"};
-        host.location = c.location;
-        CNavigationGuard guard(host);
-        EventDecision decision = guard.OnFileDownload(c.activeDocument);
-        EXPECT_EQ(decision.cancelled, c.cancelled);
-        EXPECT_FALSE(decision.goBack);
-    }
-}
-
 TEST_F(NavigationGuardTest, NavigateErrorIsLoggedWithTheUrlAsReceived)
 {
     FakeGuardHost host;
@@ -686,16 +657,6 @@ TEST_F(NavigationGuardTest, NavigateErrorIsLoggedWithTheUrlAsReceived)
     EXPECT_EQ(host.logs[0].text, "Navigate error, attempted url:\r\n\thttp://Example.com/Missing.htm");
     EXPECT_EQ(host.logs[0].count, LogCount::Always);
     EXPECT_EQ(host.logs[0].box, LogBox::None);
-}
-
-TEST_F(NavigationGuardTest, WindowClosingIsAlwaysCancelled)
-{
-    for (Mode mode : {Mode::User, Mode::Admin}) {
-        FakeGuardHost host;
-        host.context.adminMode = mode == Mode::Admin;
-        CNavigationGuard guard(host);
-        EXPECT_TRUE(guard.OnWindowClosing().cancelled);
-    }
 }
 
 // --- The mouse and drop rules ---
