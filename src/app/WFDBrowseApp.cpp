@@ -150,7 +150,7 @@ bool CWFDBrowseApp::InitInstance()
 
     // The required files.
     std::string missing;
-    if (!CheckRequiredFiles(missing))
+    if (!CheckRequiredFiles(ReadRequiredFiles(), missing))
         return Stop(missing);
 
     // The log folder; only debug mode needs it, and creates it when it is missing.

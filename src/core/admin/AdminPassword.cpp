@@ -28,16 +28,6 @@ bool PlainPasswordEquals(std::string_view stored, std::string_view entered)
 
 }  // namespace
 
-bool IsPasswordHash(std::string_view stored)
-{
-    return stored.size() > kMaxPlainPasswordLength && stored.starts_with(kPasswordHashPrefix);
-}
-
-bool IsAcceptableMagic(std::string_view magic)
-{
-    return (!magic.empty() && magic.size() <= kMaxPlainPasswordLength) || IsPasswordHash(magic);
-}
-
 std::optional<std::string> HashAdminPassword(std::string_view password)
 {
     if (!SodiumReady())

@@ -6,22 +6,13 @@
 // No function here logs or shows a password, plain or hashed.
 #pragma once
 
+#include "core/settings/AppSettings.h"  // IsPasswordHash, IsAcceptableMagic: the forms "Magic" takes
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace wayfend {
-
-// How every hash the program writes begins (libsodium's Argon2id string format).
-inline constexpr std::string_view kPasswordHashPrefix = "$argon2id$";
-
-// True for a stored value that is a hash rather than an older plain password: longer than any
-// plain password and in the Argon2id string format.
-bool IsPasswordHash(std::string_view stored);
-
-// Whether a value of "Magic" sets a password: a hash, or a plain password of 1 to 12
-// characters. Anything else (absent, empty, longer plain text) means that no password is set.
-bool IsAcceptableMagic(std::string_view magic);
 
 // The hash to store for the password (Argon2id, interactive limits, a fresh salt each time);
 // nothing when it cannot be made (libsodium unusable, memory exhausted).

@@ -1,14 +1,14 @@
 #include "core/settings/AppSettings.h"
 
-#include "core/admin/AdminPassword.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/support/FileUtils.h"
 #include "core/support/IdleReset.h"
+#include "core/support/KioskSession.h"
 
 #include <glib.h>
 
 #include <algorithm>
-#include <string_view>
+#include <optional>
 
 namespace wayfend {
 
@@ -18,13 +18,18 @@ std::string displayName;
 int g_bAdminMode = 0;
 int g_nUserProblemReports = 0;
 
-bool IsKioskSession()
+namespace {
+std::optional<Sounds> g_playSounds;
+}  // namespace
+
+bool IsPasswordHash(std::string_view stored)
 {
-    static const bool kiosk = [] {
-        const char* session = g_getenv("WAYFEND_SESSION");
-        return session && std::string_view(session) == "kiosk";
-    }();
-    return kiosk;
+    return stored.size() > kMaxPlainPasswordLength && stored.starts_with(kPasswordHashPrefix);
+}
+
+bool IsAcceptableMagic(std::string_view magic)
+{
+    return (!magic.empty() && magic.size() <= kMaxPlainPasswordLength) || IsPasswordHash(magic);
 }
 
 CAppSettings ReadAppSettings()
@@ -73,6 +78,31 @@ AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSetti
     takeIn.printingRefused = running.allowPrint != 0 && now.allowPrint == 0;
     takeIn.changed = now != running;
     return takeIn;
+}
+
+Sounds PlaySoundsSetting()
+{
+    if (!g_playSounds)
+        g_playSounds = GetSettingInt("Setup", "PlaySounds", 1) != 0 ? Sounds::On : Sounds::Off;
+    return *g_playSounds;
+}
+
+void ResetSoundSetting()
+{
+    g_playSounds.reset();
+}
+
+std::vector<std::string> ReadRequiredFiles()
+{
+    std::vector<std::string> entries;
+    for (int k = 1; k < 999; ++k) {
+        g_autofree gchar* key = g_strdup_printf("File%02d", k);
+        std::string entry = GetSettingString("RequiredFiles", key, "");
+        if (entry.empty())
+            break;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 int ReadDebugLevel()

@@ -2,7 +2,11 @@
 // at start-up from the settings file, and the process-wide values decided beside it.
 #pragma once
 
+#include "core/support/Sound.h"
+
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace wayfend {
 
@@ -47,10 +51,16 @@ inline constexpr const char* kSettingsFileName = "Wayfend.ini";
 inline constexpr const char* kDefaultDisplayName = "Wayfend";
 // The longest administrator password that "Magic" may hold in the clear (older installations).
 inline constexpr std::size_t kMaxPlainPasswordLength = 12;
+// How every hash of a password the program writes begins (libsodium's Argon2id string format).
+inline constexpr std::string_view kPasswordHashPrefix = "$argon2id$";
 
-// Whether the program runs in the kiosk session (the session launcher sets WAYFEND_SESSION to
-// "kiosk"): there it runs alone on the display, all day, for one visitor after another.
-bool IsKioskSession();
+// True for a stored value that is a hash rather than an older plain password: longer than any
+// plain password and in the Argon2id string format.
+bool IsPasswordHash(std::string_view stored);
+
+// Whether a value of "Magic" sets a password: a hash, or a plain password of 1 to 12
+// characters. Anything else (absent, empty, longer plain text) means that no password is set.
+bool IsAcceptableMagic(std::string_view magic);
 
 // The application settings as the registered settings store holds them; never fails.
 CAppSettings ReadAppSettings();
@@ -70,6 +80,17 @@ struct AppSettingsTakeIn {
     bool printingRefused = false;
 };
 AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSettings& fromFile);
+
+// Whether sounds are on ("PlaySounds"): read once, on the first request of a sound, and kept
+// until ResetSoundSetting forgets it (as at the start of a run, or when the settings file
+// changed).
+Sounds PlaySoundsSetting();
+void ResetSoundSetting();
+
+// The required files of section "RequiredFiles", as written there: the values of File01,
+// File02 ... (File100 and on after File99, up to File998), up to the first key that is absent
+// or empty.
+std::vector<std::string> ReadRequiredFiles();
 
 // Reads "DebugView" and returns the debug level it gives.
 int ReadDebugLevel();

@@ -584,7 +584,7 @@ int IsUrlAllowedIn(const CSitesList* list, bool adminMode, FileUrls fileUrls, st
 void PlayRejectSound()
 {
     if (AppSettings.playUrlRejectSound != 0)
-        PlayResourceSound(kRejectSoundResource, ForceSound::No);
+        PlayResourceSound(kRejectSoundResource, ForceSound::No, PlaySoundsSetting());
 }
 
 }  // namespace wayfend

@@ -1,6 +1,5 @@
 #include "core/support/FileUtils.h"
 
-#include "core/settings/SettingsAccess.h"
 #include "core/support/Process.h"
 
 #include <fcntl.h>
@@ -53,11 +52,8 @@ void SetResourceFolder(std::string_view path)
 
 std::string GetResourcePath(std::string_view name)
 {
-    if (g_resourceFolder.empty()) {
-        g_resourceFolder = GetSettingString("Setup", "ResourcePath", "");
-        if (g_resourceFolder.empty())
-            g_resourceFolder = GetProgramPath("tools");
-    }
+    if (g_resourceFolder.empty())
+        g_resourceFolder = GetProgramPath("tools");
     std::string path = g_resourceFolder;
     if (!name.empty()) {
         path += kPathSeparator;
@@ -126,15 +122,11 @@ std::optional<std::string> FileOwnerName(const std::string& path)
     return std::to_string(info.st_uid);
 }
 
-bool CheckRequiredFiles(std::string& message)
+bool CheckRequiredFiles(const std::vector<std::string>& entries, std::string& message)
 {
     message = "The following required files are missing:\n\n";
     bool complete = true;
-    for (int k = 1; k < 999; ++k) {
-        g_autofree gchar* key = g_strdup_printf("File%02d", k);
-        std::string entry = GetSettingString("RequiredFiles", key, "");
-        if (entry.empty())
-            break;
+    for (const std::string& entry : entries) {
         if (!FileExists(GetResourcePath(entry))) {
             message += entry;
             message += "\n";

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wayfend {
 
@@ -28,7 +29,8 @@ std::string GetProgramPath(std::string_view name = {});
 void SetProgramFolder(std::string_view folder);
 
 void SetResourceFolder(std::string_view path);
-// The resource folder, then "/" and `name` when `name` is not empty.
+// The resource folder, then "/" and `name` when `name` is not empty. Start-up sets the folder;
+// one never set is the program folder's "tools".
 std::string GetResourcePath(std::string_view name = {});
 // Forgets the program and resource folders, as at the start of a run.
 void ResetProgramFolders();
@@ -52,9 +54,9 @@ bool MayWriteFile(const std::string& path);
 // name; nothing when the file is not there.
 std::optional<std::string> FileOwnerName(const std::string& path);
 
-// Fills `message` with the heading and every missing required file of section "RequiredFiles";
-// true when none is missing.
-bool CheckRequiredFiles(std::string& message);
+// Fills `message` with the heading and every entry of the required files (names in the
+// resource folder, as the settings give them) whose file is missing; true when none is.
+bool CheckRequiredFiles(const std::vector<std::string>& entries, std::string& message);
 
 enum class WaitForExit { No, Yes };
 // Starts the command line as a new process: split into arguments as a shell would, PATH

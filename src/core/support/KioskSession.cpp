@@ -1,9 +1,20 @@
 #include "core/support/KioskSession.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <charconv>
 
 namespace wayfend {
+
+bool IsKioskSession()
+{
+    static const bool kiosk = [] {
+        const char* session = g_getenv("WAYFEND_SESSION");
+        return session && std::string_view(session) == "kiosk";
+    }();
+    return kiosk;
+}
 
 unsigned KioskWaitSeconds(unsigned seconds, std::optional<std::string_view> asked)
 {

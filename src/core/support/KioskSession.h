@@ -4,12 +4,14 @@
 // the program, and nobody is at hand to answer a box.
 #pragma once
 
-#include "core/settings/AppSettings.h"  // IsKioskSession()
-
 #include <optional>
 #include <string_view>
 
 namespace wayfend {
+
+// Whether the program runs in the kiosk session (the session launcher sets WAYFEND_SESSION to
+// "kiosk"): there it runs alone on the display, all day, for one visitor after another.
+bool IsKioskSession();
 
 // The longest the session waits before it starts the program again, in seconds.
 inline constexpr unsigned kKioskLongestWaitSeconds = 60;

@@ -10,16 +10,15 @@ namespace wayfend {
 inline constexpr int kRejectSoundResource = 155;
 
 enum class ForceSound { No, Yes };
+// Whether the program plays sounds at all: the setting "PlaySounds", which the caller reads.
+enum class Sounds { Off, On };
 
-// Plays the sound resource asynchronously when sounds are on ("PlaySounds", read once on the
-// first request) or the caller forces it; resource 0 never plays.
-void PlayResourceSound(int resourceId, ForceSound force);
+// Plays the sound resource asynchronously when sounds are on or the caller forces it; resource 0
+// never plays.
+void PlayResourceSound(int resourceId, ForceSound force, Sounds sounds);
 
 // The player that makes a sound heard; without one, requests are silent.
 using SoundPlayer = std::function<void(int resourceId)>;
 void SetSoundPlayer(SoundPlayer player);
-
-// Forgets the "PlaySounds" value read, as at the start of a run.
-void ResetSoundSetting();
 
 }  // namespace wayfend

@@ -2,6 +2,7 @@
 // reads that take regular files only and never block, and saves that keep what was set on the
 // file they replace.
 #include "tests/core/support/TempDir.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/Scrambler.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
@@ -57,19 +58,10 @@ TEST_F(ProgramFolders, ResourcePathJoinsWithASlashOnlyForANonEmptyName)
     EXPECT_EQ(GetResourcePath("Wayfend.ini"), "/opt/wayfend/1033/Wayfend.ini");
 }
 
-TEST_F(ProgramFolders, UnsetResourceFolderFallsBackToTheSettingThenTools)
+TEST_F(ProgramFolders, UnsetResourceFolderFallsBackToTools)
 {
     SetProgramFolder("/opt/wayfend");
     EXPECT_EQ(GetResourcePath("x"), "/opt/wayfend/tools/x");
-
-    ResetProgramFolders();
-    TempDir dir;
-    std::string plain = "Setup\tResourcePath\t/srv/res\r\n";
-    ScrambleText(plain);
-    CSettingsStore store;
-    store.Load(dir.Write("Wayfend.ini", plain));
-    SetSettingsStore(&store);
-    EXPECT_EQ(GetResourcePath("x"), "/srv/res/x");
 }
 
 TEST_F(ProgramFolders, TooLongResourceFolderIsNotTaken)
@@ -158,7 +150,7 @@ TEST_F(ProgramFolders, RequiredFilesStopAtTheFirstAbsentKeyAndListEveryMissingFi
         SetSettingsStore(&store);
         SetResourceFolder(dir.Path());
         std::string message;
-        EXPECT_EQ(CheckRequiredFiles(message), c.complete) << c.name;
+        EXPECT_EQ(CheckRequiredFiles(ReadRequiredFiles(), message), c.complete) << c.name;
         EXPECT_EQ(message, c.message) << c.name;
         SetSettingsStore(nullptr);
     }
@@ -178,7 +170,7 @@ TEST_F(ProgramFolders, RequiredFileKeysGoOnPastFile99)
     SetSettingsStore(&store);
     SetResourceFolder(dir.Path());
     std::string message;
-    EXPECT_FALSE(CheckRequiredFiles(message));
+    EXPECT_FALSE(CheckRequiredFiles(ReadRequiredFiles(), message));
     EXPECT_EQ(message, "The following required files are missing:\n\nlast.htm\n");
 }
 
