@@ -163,6 +163,19 @@ bool CSitesEditor::MayEdit()
     return false;
 }
 
+std::optional<int> CSitesEditor::OpenWebsiteEdit(int id, WebsiteDialogMode mode, SiteRecord& site,
+    WebsiteDialogData& data)
+{
+    if (!InAdminMode() || m_list.GetSite(id, site) != id)
+        return 0;
+    if (!MayEdit())
+        return 1;
+    data = WebsiteDialogData{.group = site.group, .title = site.title, .url = site.url};
+    if (m_host.RunWebsiteDialog(mode, data) != DialogEnd::Ok)
+        return 1;
+    return std::nullopt;
+}
+
 int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
 {
     if (!InAdminMode())
@@ -195,13 +208,9 @@ int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
 int CSitesEditor::ChangeWebsite(int id)
 {
     SiteRecord site;
-    if (!InAdminMode() || m_list.GetSite(id, site) != id)
-        return 0;
-    if (!MayEdit())
-        return 1;
-    WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
-    if (m_host.RunWebsiteDialog(WebsiteDialogMode::Change, data) != DialogEnd::Ok)
-        return 1;
+    WebsiteDialogData data;
+    if (std::optional<int> result = OpenWebsiteEdit(id, WebsiteDialogMode::Change, site, data))
+        return *result;
     const SiteRecord before = site;
     site.group = data.group;
     site.title = data.title;
@@ -224,13 +233,9 @@ int CSitesEditor::ChangeWebsite(int id)
 int CSitesEditor::DeleteWebsite(int id)
 {
     SiteRecord site;
-    if (!InAdminMode() || m_list.GetSite(id, site) != id)
-        return 0;
-    if (!MayEdit())
-        return 1;
-    WebsiteDialogData data{.group = site.group, .title = site.title, .url = site.url};
-    if (m_host.RunWebsiteDialog(WebsiteDialogMode::Delete, data) != DialogEnd::Ok)
-        return 1;
+    WebsiteDialogData data;
+    if (std::optional<int> result = OpenWebsiteEdit(id, WebsiteDialogMode::Delete, site, data))
+        return *result;
     UnsavedEditUndo undo(m_list);
     if (m_list.RemoveSite(id) == 1) {
         const int saved = SaveAndRebuild("", [id, before = site](CSitesList& list) {

@@ -19,6 +19,7 @@
 #include "core/support/WaitCursorStep.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,11 @@ private:
     // Every edit is refused, before any dialog, on a list that a load cut at the limit: the
     // save would drop the websites left out. True when the edit may go on.
     bool MayEdit();
+    // The steps a change or a deletion of the website `id` opens with: administrator mode, the
+    // website on the list (into `site`), an edit the list allows, and the website dialog in
+    // `mode` ended with OK (`data` holds what it ended with). The command's result when the
+    // edit goes no further: 0 when it is not the editor's to make, 1 when it stopped.
+    std::optional<int> OpenWebsiteEdit(int id, WebsiteDialogMode mode, SiteRecord& site, WebsiteDialogData& data);
 
     CSitesList& m_list;
     ISitesEditHost& m_host;

@@ -14,7 +14,7 @@ LowerText::LowerText(std::string_view text)
         return;
     }
     for (std::size_t i = 0; i < text.size(); ++i)
-        m_short[i] = g_ascii_tolower(text[i]);
+        m_short[i] = LowerAsciiLetter(text[i]);
 }
 
 namespace {
@@ -43,7 +43,7 @@ std::size_t SchemeLength(std::string_view url, std::string_view scheme)
             continue;
         if (matched == scheme.size())
             return url[i] == ':' ? i + 1 : 0;
-        if (g_ascii_tolower(url[i]) != scheme[matched])
+        if (LowerAsciiLetter(url[i]) != scheme[matched])
             return 0;
         ++matched;
     }

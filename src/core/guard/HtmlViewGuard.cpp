@@ -18,23 +18,11 @@ enum class Finish { Count, DoNotCount };
 }  // namespace
 
 // The working values of one OnBeforeNavigate2 call of the HTML view.
-struct CHtmlViewGuard::Call {
-    IGuardHost& host;   // the view's host, wrapped in the call's decision recorder
-    const GuardContext& context;
-    NavigationDecision& decision;  // the call's own record
-    std::string url;    // as it came: for admission, navigation and the log
-    std::string lower;  // lower-cased: for the words
+struct CHtmlViewGuard::Call : NavigationCall {
+    using NavigationCall::NavigationCall;
     // A script link without "http:" after its start: it runs without further tests.
     bool noWebAddress = false;
-    bool cancel = false;
-    GuardRule rule = GuardRule::Allowed;
     Finish finish = Finish::Count;
-
-    void Refuse(GuardRule decidingRule)
-    {
-        cancel = true;
-        rule = decidingRule;
-    }
 };
 
 CHtmlViewGuard::CHtmlViewGuard(IGuardHost& host)
@@ -45,36 +33,26 @@ CHtmlViewGuard::CHtmlViewGuard(IGuardHost& host)
 NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url)
 {
     NavigationDecision decision;
-    // The blank page and the view's own home page pass without any test and are not counted.
-    if (EqualsIgnoreCase(url, kAboutBlank)) {
-        decision.rule = GuardRule::AboutBlank;
-        return decision;
-    }
-    const GuardContext context = m_host.GetGuardContext();
-    // The home page in the letter case it was set in: the folder of a local page keeps its case.
-    if (IsSameUrl(url, context.homePage)) {
-        decision.rule = GuardRule::HomePage;
-        return decision;
-    }
     CDecisionRecorder recorder(m_host, decision);
-    // A frame the welcome page writes itself loads with it, uncounted.
-    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(context, recorder)) {
-        decision.rule = GuardRule::OwnFrame;
+    const GuardContext context = m_host.GetGuardContext();
+    // A frame the welcome page writes itself loads with it.
+    if (std::optional<GuardRule> rule =
+            OpeningRule(url, context.homePage, [&] { return IsPageOnScreenAdmitted(context, recorder); })) {
+        decision.rule = *rule;
         return decision;
     }
-    Call call{recorder, context, decision, std::string(url), ToLowerAscii(url)};
+    Call call(recorder, context, decision, url);
     Judge(call);
     if (call.finish == Finish::Count)
         RaiseNavCount(m_nNavCount);
-    decision.cancelled = call.cancel;
-    decision.rule = call.rule;
+    call.Conclude();
     return decision;
 }
 
 void CHtmlViewGuard::Judge(Call& call)
 {
-    const std::string& url = call.url;
-    const std::string& lower = call.lower;
+    std::string_view url = call.url;
+    std::string_view lower = call.lower;
     if (IsPageWrittenDocument(url))
         return call.Refuse(GuardRule::OwnFrame);
     if (IsBlockedDownload(call.context, lower, call.decision) != 0)

@@ -7,40 +7,11 @@ namespace wayfend {
 
 using namespace guard;
 
-namespace {
-
-// Whether a refusal adds to the call's refusal count, which requests the reject sound at the
-// end of the call.
-enum class Counted { No, Yes };
-
-}  // namespace
-
-// The working values of one OnBeforeNavigate2 call. A nested call has its own, so whatever it
-// decides leaves the outer call's URL, counts and cancel flag alone.
-struct CNavigationGuard::Call {
-    Call(IGuardHost& callHost, const GuardContext& callContext, NavigationDecision& callDecision,
-        std::string_view callUrl)
-        : host(callHost), context(callContext), decision(callDecision), url(callUrl), lower(callUrl)
-    {
-    }
-
-    IGuardHost& host;      // the view's host, wrapped in the call's decision recorder
-    const GuardContext& context;
-    NavigationDecision& decision;  // the call's own record
-    std::string_view url;  // as it came: for admission, navigation, the address box and the log
-    LowerText lower;       // lower-cased: for the words
-    int refusalCount = 0;
+// The working values of one OnBeforeNavigate2 call of the browser view.
+struct CNavigationGuard::Call : NavigationCall {
+    using NavigationCall::NavigationCall;
+    // The admission of the page on screen, asked for a script link without a web address.
     int scriptPageVerdict = 0;
-    bool cancel = false;
-    GuardRule rule = GuardRule::Allowed;
-
-    void Refuse(GuardRule decidingRule, Counted counted)
-    {
-        cancel = true;
-        rule = decidingRule;
-        if (counted == Counted::Yes)
-            ++refusalCount;
-    }
 };
 
 int IsBlockedDownload(const GuardContext& context, std::string_view url, GuardEffects& effects)
@@ -61,24 +32,19 @@ CNavigationGuard::CNavigationGuard(IGuardHost& host)
 NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url)
 {
     NavigationDecision decision;
-    // The blank page is always allowed and is not counted as a navigation.
-    if (EqualsIgnoreCase(url, kAboutBlank)) {
-        decision.rule = GuardRule::AboutBlank;
-        return decision;
-    }
     CDecisionRecorder recorder(m_host, decision);
     const GuardContext context = m_host.GetGuardContext();
     // A frame the page writes itself is part of the page on screen, which was judged when it
-    // came: it loads with it and is not counted (nor announced by the sound) as a navigation.
-    if (IsPageWrittenDocument(url) && IsPageOnScreenAdmitted(context, recorder)) {
-        decision.rule = GuardRule::OwnFrame;
+    // came: it loads with it and is not announced by the sound either. The view has no home page.
+    if (std::optional<GuardRule> rule =
+            OpeningRule(url, /*homePage=*/{}, [&] { return IsPageOnScreenAdmitted(context, recorder); })) {
+        decision.rule = *rule;
         return decision;
     }
     Call call(recorder, context, decision, url);
     Judge(call);
     Close(call);
-    decision.cancelled = call.cancel;
-    decision.rule = call.rule;
+    call.Conclude();
     return decision;
 }
 

@@ -1,5 +1,6 @@
 #include "core/log/LogFile.h"
 
+#include "core/support/AsciiCase.h"
 #include "core/support/FileUtils.h"
 
 #include <glib.h>
@@ -88,9 +89,7 @@ int CLogFile::CountOf(std::string_view text, LogCount count) const
 {
     if (count == LogCount::Always)
         return 1;
-    std::string lower(text);
-    for (char& c : lower)
-        c = g_ascii_tolower(c);
+    const std::string lower = ToLowerAscii(text);
     int found = 0;
     for (std::string_view word : kCountedWords) {
         if (lower.find(word) != std::string::npos)

@@ -1,6 +1,7 @@
 #include "core/settings/SettingsStore.h"
 
 #include "core/settings/Scrambler.h"
+#include "core/support/AsciiCase.h"
 #include "core/support/FileUtils.h"
 
 #include <glib.h>
@@ -14,8 +15,7 @@ std::string CSettingsStore::MakeKey(std::string_view section, std::string_view k
     std::string composite;
     composite.reserve(section.size() + 1 + key.size());
     composite.append(section).append("_").append(key);
-    for (char& c : composite)
-        c = g_ascii_tolower(c);
+    LowerAsciiInPlace(composite);
     return composite;
 }
 

@@ -57,14 +57,6 @@ struct WebHost {
 
 // --- Text helpers -----------------------------------------------------------------------------
 
-void ToAsciiLower(std::string& text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-}
-
 // The position of the first character that passes the test, or npos. A plain loop: the
 // find_first_of of the standard library calls memchr once per character, which shows on the
 // path every navigation takes.
@@ -394,7 +386,7 @@ std::string KeyOfHost(std::string host)
     // libpsl knows no IP literals (192.0.2.10 would give 2.10): an address is its own key.
     if (g_hostname_is_ip_address(host.c_str()))
         return host.find(':') != std::string::npos ? CanonicalIpv6(host) : host;
-    ToAsciiLower(host);
+    LowerAsciiInPlace(host);
     if (!IsPlainHostName(host))
         return {};
     if (EndsInNumber(host))

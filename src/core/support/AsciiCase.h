@@ -4,18 +4,27 @@
 // (groups and labels of the sites tree) are compared by sites/LetterCase.h instead.
 #pragma once
 
-#include <glib.h>
-
 #include <string>
 #include <string_view>
 
 namespace wayfend {
 
+// One byte with an ASCII capital made small; any other byte as it is.
+constexpr char LowerAsciiLetter(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline void LowerAsciiInPlace(std::string& text)
+{
+    for (char& c : text)
+        c = LowerAsciiLetter(c);
+}
+
 inline std::string ToLowerAscii(std::string_view text)
 {
     std::string lower(text);
-    for (char& c : lower)
-        c = g_ascii_tolower(c);
+    LowerAsciiInPlace(lower);
     return lower;
 }
 
@@ -25,7 +34,7 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i]))
+        if (LowerAsciiLetter(a[i]) != LowerAsciiLetter(b[i]))
             return false;
     }
     return true;
