@@ -3,10 +3,10 @@ loopback: a start page that fails in any way (an HTTP error, the engine's own re
 certificate no one trusts) ends the program with its message; an HTTP error of a website is a
 navigation error of the log; nothing of one run's browsing reaches the next; a user's print
 dialog offers the printers of a loopback print server and no file (and a message says so where
-there is no printer); a press on a page's real scroll bar is no click in the page; a page that
-fills the memory is ended while the program goes on, and a page of ours names the website and
-opens it again on Refresh; the browser view starts its web process only
-when a website is first chosen."""
+there is no printer), over the frame's page area; a press on a page's real scroll bar is no
+click in the page; a page that fills the memory is ended while the program goes on, and a page
+of ours names the website and opens it again on Refresh; the browser view starts its web
+process only when a website is first chosen."""
 
 import os
 import shutil
@@ -28,6 +28,8 @@ NO_PRINTER = "No printer is set up on this computer.\\n\\nAsk your administrator
 MEMORY_EXCEEDED = ("This page took too much of the computer's memory and was closed.\\n\\n"
                    "Choose Refresh to open it again, or choose another website from the list.")
 REFRESH_BUTTON = (285, 46)
+# The frame's page area, in window co-ordinates: right of the tree and below the toolbar.
+PAGE_AREA_LEFT, PAGE_AREA_TOP = 215, 66
 DEBUG_MODE = ("Setup", "DebugView", "5813")
 # A port the engine refuses to contact (SMTP): it never connects.
 RESTRICTED_PORT = 25
@@ -282,6 +284,10 @@ class PrintDialog(ProgramTestCase):
         answered = printers.answers
         wait_until(lambda: printers.answers >= answered + 2, 15, "the print server's answers")
         x, y, _, _ = window_geometry(dialogs[-1])
+        # The toolkit's own dialog opens over the frame's page area as every window of the program.
+        frame_x, frame_y, _, _ = window_geometry(self.window)
+        self.assertGreaterEqual(x, frame_x + PAGE_AREA_LEFT, "the print dialog covers the tree")
+        self.assertGreaterEqual(y, frame_y + PAGE_AREA_TOP, "the print dialog covers the menu bar or the toolbar")
         left, top, width, height = PRINTER_LIST
         # A list that stays empty holds no ink to wait for: it is counted as it is.
         rows = len((wait_for_steady_image((x + left, y + top, width, height))
