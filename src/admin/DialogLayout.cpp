@@ -15,9 +15,12 @@ void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption, unsigned 
     SetWindowHelpId(dialog, resourceId);
     dialog.set_modal(true);
     dialog.set_resizable(false);
-    // It opens over the main window's page area, as every window of the program does.
+    // It opens over the main window's page area, as every window of the program does; with no
+    // main window, in the middle of the screen.
     if (Gtk::Window* parent = AdminDialogParent())
         dialog.set_transient_for(*parent);
+    else
+        dialog.set_position(Gtk::WIN_POS_CENTER);
     Gtk::Box* content = dialog.get_content_area();
     content->set_spacing(kDialogSpacing);
     content->set_margin_start(kDialogMargin);

@@ -38,6 +38,9 @@ int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType butt
     LogMessageLine(text);
     Gtk::MessageDialog dialog(ToDisplayText(text), /*use_markup=*/false, type, buttons, /*modal=*/true);
     dialog.set_title(ToDisplayText(displayName.empty() ? std::string(kDefaultDisplayName) : displayName));
+    // Over the frame's page area once the frame is on the screen (the program's windows' rule);
+    // before, as at start-up, in the middle of the screen.
+    dialog.set_position(Gtk::WIN_POS_CENTER);
     sigc::connection timeout;
     if (closesAfter) {
         timeout = Glib::signal_timeout().connect_seconds(
