@@ -7,8 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -20,9 +22,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A page allocating in a loop takes a few MB a millisecond: looked at this often, a web process
-// is ended within a few MB of its limit.
-constexpr auto kMemoryLookInterval = std::chrono::milliseconds(4);
+// A page allocating in a loop was seen to take up to 2.6 GB a second. The watch counts on at
+// most this, and looks again before a process growing that fast could reach its limit: every
+// 4 ms near it (a process ends within some 16 MB past it), every 100 ms at most when all are far
+// below it, so that a quiet program costs next to nothing.
+constexpr std::uint64_t kFastestGrowthBytesPerSecond = 4'000'000'000;
+constexpr auto kShortestLookInterval = std::chrono::milliseconds(4);
+constexpr auto kLongestLookInterval = std::chrono::milliseconds(100);
 // After a view starts a load, the table is read again at these delays and then doubled five
 // times (50 ms ... 1.6 s), when a new web process is most likely to come; otherwise every few
 // seconds.
@@ -87,8 +93,8 @@ private:
                     nextRead = now + kTableReadInterval;
                 }
             }
-            LookAtMemory();
-            std::this_thread::sleep_for(kMemoryLookInterval);
+            const auto untilNextLook = LookAtMemory();
+            std::this_thread::sleep_for(std::min<Clock::duration>(untilNextLook, nextRead - Clock::now()));
         }
     }
 
@@ -116,8 +122,11 @@ private:
         }
     }
 
-    void LookAtMemory()
+    // Looks at each web process's memory, and ends one past the limit; how long until the next
+    // look, by the smallest room left below the limit.
+    Clock::duration LookAtMemory()
     {
+        std::uint64_t leastRoom = UINT64_MAX;
         for (auto it = m_watched.begin(); it != m_watched.end();) {
             char buffer[4096];
             // The open file stays the process's own: once it has ended, reads fail, whatever
@@ -126,6 +135,7 @@ private:
             const std::optional<std::uint64_t> bytes =
                 n > 0 ? OwnMemoryBytes(std::string_view(buffer, static_cast<std::size_t>(n))) : std::nullopt;
             if (bytes && *bytes < m_limitBytes) {
+                leastRoom = std::min(leastRoom, m_limitBytes - *bytes);
                 ++it;
                 continue;
             }
@@ -136,6 +146,9 @@ private:
             close(it->second);
             it = m_watched.erase(it);
         }
+        const auto reachable = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(leastRoom) / kFastestGrowthBytesPerSecond));
+        return std::clamp<Clock::duration>(reachable, kShortestLookInterval, kLongestLookInterval);
     }
 
     const std::uint64_t m_limitBytes;

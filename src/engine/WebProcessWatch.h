@@ -1,9 +1,9 @@
 // The web processes' memory limit, held by the program itself. The engine looks at a web
 // process's memory about once a second, whatever its poll interval is set to (it keeps its last
 // reading for a second), and a page that allocates in a loop takes gigabytes in that time. A
-// thread of the program's own reads each of the program's web processes' memory every few
-// milliseconds and ends one at once when it is past the limit; its views then hear of a web
-// process ended past its memory limit, as when the engine ends one.
+// thread of the program's own reads each of the program's web processes' memory, every few
+// milliseconds near the limit, and ends one at once when it is past the limit; its views then
+// hear of a web process ended past its memory limit, as when the engine ends one.
 #pragma once
 
 #include <cstdint>
