@@ -77,10 +77,14 @@ GtkWindow* ModalWindowOnTop(GtkWindow* except)
 
 void Place(GtkWindow* window)
 {
-    if (!gtk_window_get_transient_for(window)) {
-        GtkWindow* owner = ModalWindowOnTop(window);
-        gtk_window_set_transient_for(window, owner ? owner : g_frame);
-    }
+    // A window belongs to the modal dialog open now (a message box or a dialog opened from a
+    // dialog stays above that dialog), else to the frame; one made for another window keeps it.
+    GtkWindow* owner = gtk_window_get_transient_for(window);
+    GtkWindow* modal = ModalWindowOnTop(window);
+    if (modal && (!owner || owner == g_frame))
+        gtk_window_set_transient_for(window, modal);
+    else if (!owner)
+        gtk_window_set_transient_for(window, g_frame);
     const std::optional<ScreenRect> area = PageAreaOnScreen();
     if (!area)
         return;  // no frame on the screen yet: the toolkit's own place

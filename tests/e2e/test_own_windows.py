@@ -4,7 +4,8 @@ window, the About box, a message box, the password dialogs, the administrator's 
 (Preferences, Network Settings, the website dialog) and the problem report each open over the
 frame's page area (right of the sites tree, below the menu bar and the toolbar, inside the
 frame), transient for the window they belong to, and close with a click on a button found on
-the screen. Escape and Ctrl+W close the windows that a visitor meets. A failing test leaves a
+the screen; a dialog opened from another belongs to that one. Escape and Ctrl+W close the
+windows that a visitor meets. A failing test leaves a
 screenshot of the moment."""
 
 import contextlib
@@ -33,8 +34,9 @@ FILE_NETWORK_SETTINGS, EDIT_PREFERENCES, HELP_CONTENTS, HELP_ABOUT, DEBUG_LOG_PR
 PAGE_AREA_LEFT, PAGE_AREA_TOP = 215, 66
 # The address row, where the administrator's Go, Capture and Edit Address buttons are.
 ADDRESS_ROW_TOP, ADDRESS_ROW_HEIGHT = 64, 48
-# Buttons are looked for in a window's bottom band.
+# Buttons are looked for in a window's bottom band; buttons this near in height share a row.
 BUTTON_BAND = 80
+ROW = 20
 
 
 def frame_extents(window):
@@ -239,10 +241,30 @@ class OwnWindows(WindowManagerPerClass, ScreenshotOnFailure):
                               lambda: press_key(self.window, "ctrl+shift+t"))
         self.assertIsNone(self.program.process.poll())
 
+    def check_dialog_over_dialog(self, what, title, parent_title, open_parent, buttons=1):
+        """A dialog opened from a button of another (its top-most button, the right-most of its
+        row) belongs to that one, and opens over the page area all the same; both close with the
+        mouse."""
+        parent = self.open_window(parent_title, open_parent)
+        try:
+            parent_rect = self.settled(parent)
+            x, y, width, height = min(self.buttons(parent_rect, band=parent_rect[3]),
+                                      key=lambda button: (button[1] // ROW, -button[0]))
+            self.check_window(what, title, lambda: xdotool("mousemove", "--sync", str(x + width // 2),
+                                                           str(y + height // 2), "click", "1"),
+                              owner=parent, buttons=buttons)
+            self.close_by_click(parent, parent_rect, parent_title)
+        finally:
+            if parent in find_windows(".", pid=self.program.process.pid, timeout=0.2):
+                request_close(parent)
+
     def test_the_administrators_dialogs(self):
         self.start(settings=[("Setup", "Magic", PASSWORD), DEBUG_MODE])
         self.check_window("the password dialog", "^Wayfend Administrator$",
                           lambda: press_key(self.window, "ctrl+shift+t"), buttons=2)
+        with self.subTest("Change Password, over the password dialog"):
+            self.check_dialog_over_dialog("Change Password", "^Change Password$", "^Wayfend Administrator$",
+                                          lambda: press_key(self.window, "ctrl+shift+t"))
         login = self.open_window("^Wayfend Administrator$", lambda: press_key(self.window, "ctrl+shift+t"))
         xdotool("windowfocus", "--sync", login)
         xdotool("type", "--delay", "20", PASSWORD)
@@ -268,6 +290,9 @@ class OwnWindows(WindowManagerPerClass, ScreenshotOnFailure):
         for what, title, open_it, buttons in dialogs:
             with self.subTest(what):
                 self.check_window(what, title, open_it, buttons=buttons)
+        with self.subTest("the group dialog, over the website dialog"):
+            self.check_dialog_over_dialog("the group dialog", "^Add New Website Group$", "^Add Website to List$",
+                                          dialogs[2][2])
         self.assertIsNone(self.program.process.poll())
 
 
