@@ -1,4 +1,5 @@
 #include "admin/AddGroupDlg.h"
+#include "core/support/Translation.h"
 
 #include "admin/DialogLayout.h"
 #include "toolkit/Accessibility.h"
@@ -8,7 +9,7 @@ namespace wayfend {
 
 CAddGroupDlg::CAddGroupDlg()
 {
-    SetUpAdminDialog(*this, "Add New Website Group", /*resourceId=*/156);
+    SetUpAdminDialog(*this, _("Add New Website Group"), /*resourceId=*/156);
     SetUpLabel(m_prompt);
     LabelControl(m_prompt, m_name);
     m_name.set_name("1009");
@@ -16,9 +17,9 @@ CAddGroupDlg::CAddGroupDlg()
     m_name.set_activates_default(true);
     get_content_area()->pack_start(m_prompt, Gtk::PACK_SHRINK);
     get_content_area()->pack_start(m_name, Gtk::PACK_SHRINK);
-    m_pOk = add_button("OK", Gtk::RESPONSE_OK);
+    m_pOk = add_button(_("OK"), Gtk::RESPONSE_OK);
     m_pOk->set_name("1");
-    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(Gtk::RESPONSE_OK);
     m_pOk->set_sensitive(false);
     m_name.signal_changed().connect(sigc::mem_fun(*this, &CAddGroupDlg::on_entry_changed));

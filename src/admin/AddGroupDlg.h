@@ -2,6 +2,7 @@
 // website dialog. OK is enabled from 2 characters; the name is handed back as typed.
 #pragma once
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -22,7 +23,7 @@ public:
 private:
     void on_entry_changed();
 
-    Gtk::Label m_prompt{"New website group name:"};
+    Gtk::Label m_prompt{gettext("New website group name:")};
     Gtk::Entry m_name;  // 1009
     Gtk::Button* m_pOk = nullptr;
     std::string m_result;

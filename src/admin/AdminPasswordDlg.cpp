@@ -1,4 +1,5 @@
 #include "admin/AdminPasswordDlg.h"
+#include "core/support/Translation.h"
 
 #include "core/admin/AdminMode.h"
 #include "admin/ChangePasswordDlg.h"
@@ -17,7 +18,7 @@ constexpr int kPasswordWidthChars = 24;
 
 CAdminPasswordDlg::CAdminPasswordDlg()
 {
-    SetUpAdminDialog(*this, "Wayfend Administrator", /*resourceId=*/137);
+    SetUpAdminDialog(*this, _("Wayfend Administrator"), /*resourceId=*/137);
     SetUpLabel(m_prompt);
     LabelControl(m_prompt, m_password);
     SetUpPasswordEntry(m_password, kMaxPasswordEntry);
@@ -33,9 +34,9 @@ CAdminPasswordDlg::CAdminPasswordDlg()
     content->pack_start(m_password, Gtk::PACK_SHRINK);
     content->pack_start(m_wait, Gtk::PACK_SHRINK);
     content->pack_start(m_changePassword, Gtk::PACK_SHRINK);
-    m_pOk = add_button("OK", Gtk::RESPONSE_OK);
+    m_pOk = add_button(_("OK"), Gtk::RESPONSE_OK);
     m_pOk->set_name("1");
-    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(Gtk::RESPONSE_OK);
 
     m_changePassword.signal_clicked().connect(sigc::mem_fun(*this, &CAdminPasswordDlg::on_change_password_clicked));

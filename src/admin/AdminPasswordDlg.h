@@ -8,6 +8,7 @@
 
 #include "admin/PasswordWaitLine.h"
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -26,10 +27,10 @@ private:
     void on_change_password_clicked();
     void on_wait_changed();
 
-    Gtk::Label m_prompt{"Enter password:"};
+    Gtk::Label m_prompt{gettext("Enter password:")};
     Gtk::Entry m_password;  // 1011
     CPasswordWaitLine m_wait{[this] { on_wait_changed(); }};
-    Gtk::Button m_changePassword{"Change Password..."};  // 1023
+    Gtk::Button m_changePassword{gettext("Change Password...")};  // 1023
     Gtk::Button* m_pOk = nullptr;  // 1
 };
 

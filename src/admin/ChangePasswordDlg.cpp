@@ -1,4 +1,5 @@
 #include "admin/ChangePasswordDlg.h"
+#include "core/support/Translation.h"
 
 #include "core/admin/AdminMode.h"
 #include "core/admin/AdminPassword.h"
@@ -18,7 +19,7 @@ constexpr int kChangeResponse = 1023;
 
 CChangePasswordDlg::CChangePasswordDlg()
 {
-    SetUpAdminDialog(*this, "Change Password", /*resourceId=*/183);
+    SetUpAdminDialog(*this, _("Change Password"), /*resourceId=*/183);
     auto* grid = Gtk::manage(new CReadingOrderGrid);
     grid->set_row_spacing(kDialogSpacing);
     grid->set_column_spacing(kDialogSpacing);
@@ -50,9 +51,9 @@ CChangePasswordDlg::CChangePasswordDlg()
     grid->attach(m_wait, 0, top, 2, 1);
     get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
 
-    m_pChange = add_button("Change Password", kChangeResponse);
+    m_pChange = add_button(_("Change Password"), kChangeResponse);
     m_pChange->set_name("1023");
-    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(kChangeResponse);
     show_all_children();
     m_wait.Refresh();

@@ -8,6 +8,7 @@
 #include "admin/PasswordWaitLine.h"
 #include "core/admin/AdminMode.h"
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -31,12 +32,12 @@ private:
     // The "Change Password" button: checks, stores, and says how the dialog ends.
     DialogEnd on_change_clicked();
 
-    Gtk::Label m_note{"Passwords are CaSe SeNsiTive"};
-    Gtk::Label m_currentLabel{"Current password: "};
+    Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
+    Gtk::Label m_currentLabel{gettext("Current password: ")};
     Gtk::Entry m_currentPassword;  // 1011
-    Gtk::Label m_newLabel{"New password:"};
+    Gtk::Label m_newLabel{gettext("New password:")};
     Gtk::Entry m_newPassword;  // 1021
-    Gtk::Label m_confirmLabel{"Confirm new password:"};
+    Gtk::Label m_confirmLabel{gettext("Confirm new password:")};
     Gtk::Entry m_confirmation;  // 1022
     CPasswordWaitLine m_wait{[this] { on_entry_changed(); }};
     Gtk::Button* m_pChange = nullptr;  // 1023

@@ -1,4 +1,5 @@
 #include "admin/CreatePasswordDlg.h"
+#include "core/support/Translation.h"
 
 #include "admin/DialogLayout.h"
 #include "toolkit/Accessibility.h"
@@ -14,9 +15,9 @@ namespace {
 constexpr int kCreateResponse = 1023;
 // Three lines; the line breaks are the dialog's own.
 constexpr const char* kExplanation =
-    "You will need a password to turn on Administrator mode.\r\n"
-    "Administrator mode allows you to change the list of websites that Wayfend users may visit.\r\n"
-    "You can get more information about Administrator mode by using the Help menu.";
+    N_("You will need a password to turn on Administrator mode.\r\n"
+       "Administrator mode allows you to change the list of websites that Wayfend users may visit.\r\n"
+       "You can get more information about Administrator mode by using the Help menu.");
 
 // GTK breaks lines at "\n" alone; a "\r" would show as a stray character.
 std::string WithoutCarriageReturns(std::string text)
@@ -29,11 +30,11 @@ std::string WithoutCarriageReturns(std::string text)
 
 CCreatePasswordDlg::CCreatePasswordDlg()
 {
-    SetUpAdminDialog(*this, "Create a New Password", /*resourceId=*/194);
+    SetUpAdminDialog(*this, _("Create a New Password"), /*resourceId=*/194);
     // No close box where the window manager reads the toolkit's hint; openbox draws one anyway
     // (it never lets the hint remove it), and there a close request is the same as Escape.
     set_deletable(false);
-    m_explanation.set_text(WithoutCarriageReturns(kExplanation));
+    m_explanation.set_text(WithoutCarriageReturns(_(kExplanation)));
     m_explanation.set_name("1028");
     SetUpLabel(m_explanation);
     SetUpLabel(m_note);
@@ -64,9 +65,9 @@ CCreatePasswordDlg::CCreatePasswordDlg()
     }
     get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
 
-    m_pCreate = add_button("Create Password", kCreateResponse);
+    m_pCreate = add_button(_("Create Password"), kCreateResponse);
     m_pCreate->set_name("1023");
-    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(kCreateResponse);
     show_all_children();
     on_entry_changed();

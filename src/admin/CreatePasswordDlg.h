@@ -6,6 +6,7 @@
 
 #include "core/admin/AdminMode.h"
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -27,10 +28,10 @@ private:
     DialogEnd on_create_clicked();
 
     Gtk::Label m_explanation;  // 1028
-    Gtk::Label m_note{"Passwords are CaSe SeNsiTive"};
-    Gtk::Label m_newLabel{"New password:"};
+    Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
+    Gtk::Label m_newLabel{gettext("New password:")};
     Gtk::Entry m_newPassword;  // 1021
-    Gtk::Label m_confirmLabel{"Confirm new password:"};
+    Gtk::Label m_confirmLabel{gettext("Confirm new password:")};
     Gtk::Entry m_confirmation;  // 1022
     Gtk::Button* m_pCreate = nullptr;  // 1023
 };

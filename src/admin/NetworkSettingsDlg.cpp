@@ -1,4 +1,5 @@
 #include "admin/NetworkSettingsDlg.h"
+#include "core/support/Translation.h"
 
 #include "admin/DialogLayout.h"
 #include "toolkit/Accessibility.h"
@@ -29,14 +30,14 @@ constexpr int kAdminModeOn = 1;
 constexpr int kHelpResponse = 3;
 constexpr int kFolderWidthChars = 50;
 constexpr int kExplanationWidthChars = 60;
-constexpr const char* kStatusShared = "The Wayfend program folder is shared.";
-constexpr const char* kStatusNowShared = "The Wayfend program folder is now shared.";
+constexpr const char* kStatusShared = N_("The Wayfend program folder is shared.");
+constexpr const char* kStatusNowShared = N_("The Wayfend program folder is now shared.");
 // Wayfend's engine takes its network connection and proxy from the desktop's settings, and a
 // program run from a shared folder starts without any question, so there is nothing to allow.
 constexpr const char* kExplanation =
-    "Use the desktop's network settings to set the network connection and the proxy that Wayfend uses. The network "
-    "computers run Wayfend from the shared program folder without being asked each time the program is started.  "
-    "See the help for more details.";
+    N_("Use the desktop's network settings to set the network connection and the proxy that Wayfend uses. The network "
+       "computers run Wayfend from the shared program folder without being asked each time the program is started.  "
+       "See the help for more details.");
 
 bool IsOnPath(const std::string& program)
 {
@@ -84,7 +85,7 @@ CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner)
 {
     CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
 
-    SetUpAdminDialog(*this, "Network Settings", /*resourceId=*/196);
+    SetUpAdminDialog(*this, _("Network Settings"), /*resourceId=*/196);
     set_transient_for(owner);
     set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
     Gtk::Box* content = get_content_area();
@@ -99,7 +100,7 @@ CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner)
     LabelControl(m_folderLabel, m_editFolder);
     SetUpLabel(m_status);
     SetUpLabel(m_explanation);
-    m_explanation.set_text(ToDisplayText(kExplanation));
+    m_explanation.set_text(ToDisplayText(_(kExplanation)));
     m_explanation.set_line_wrap(true);
     m_explanation.set_max_width_chars(kExplanationWidthChars);
 
@@ -121,11 +122,11 @@ CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner)
     m_optionsFrame.add(*options);
     content->pack_start(m_optionsFrame, Gtk::PACK_SHRINK);
 
-    Gtk::Button* help = add_button("Help...", kHelpResponse);
+    Gtk::Button* help = add_button(_("Help..."), kHelpResponse);
     help->set_name("3");
-    add_button("Close", Gtk::RESPONSE_CLOSE)->set_name("2");
+    add_button(_("Close"), Gtk::RESPONSE_CLOSE)->set_name("2");
     // The hidden default button takes Enter, which therefore does nothing.
-    Gtk::Button* ok = add_button("OK", Gtk::RESPONSE_OK);
+    Gtk::Button* ok = add_button(_("OK"), Gtk::RESPONSE_OK);
     ok->set_name("1");
     set_default_response(Gtk::RESPONSE_OK);
     if (auto* actions = dynamic_cast<Gtk::ButtonBox*>(help->get_parent()))
@@ -152,13 +153,13 @@ void CNetworkSettingsDlg::OnInitDialog()
 
     // The share listing may lag behind a share made a moment ago; the flag does not.
     if (g_bFolderSharedThisRun || IsFolderShared(folder))
-        MarkShared(kStatusShared);
+        MarkShared(_(kStatusShared));
 
     if (!RunsFromNetworkLocation())
         DetermineNetworkLocation(GetResourcePath(kSettingsFileName));
     // Run from another computer's share, the folder is that computer's to share.
     if (RunsFromNetworkLocation().value_or(false))
-        MarkShared(kStatusShared);
+        MarkShared(_(kStatusShared));
 }
 
 void CNetworkSettingsDlg::MarkShared(const char* status)
@@ -186,7 +187,7 @@ void CNetworkSettingsDlg::on_share_clicked()
 {
     DoWaitCursor(WaitCursorStep::Begin);
     if (ShareProgramFolder())
-        MarkShared(kStatusNowShared);
+        MarkShared(_(kStatusNowShared));
     DoWaitCursor(WaitCursorStep::End);
 }
 

@@ -4,6 +4,7 @@
 // desktop's network settings where the desktop has them.
 #pragma once
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -39,13 +40,13 @@ private:
     void OnHelp();
 
     Gtk::Window& m_owner;
-    Gtk::Frame m_sharingFrame{"Sharing "};
-    Gtk::Label m_folderLabel{"The Wayfend program folder is:"};
+    Gtk::Frame m_sharingFrame{gettext("Sharing ")};
+    Gtk::Label m_folderLabel{gettext("The Wayfend program folder is:")};
     Gtk::Entry m_editFolder;  // 1043, read-only
-    Gtk::Button m_buttonShare{"Share the Wayfend program folder"};  // 1041
+    Gtk::Button m_buttonShare{gettext("Share the Wayfend program folder")};  // 1041
     Gtk::Label m_status;  // 1044
-    Gtk::Frame m_optionsFrame{"Options "};
-    Gtk::Button m_buttonInternetOptions{"Open the desktop's network settings"};  // 1042
+    Gtk::Frame m_optionsFrame{gettext("Options ")};
+    Gtk::Button m_buttonInternetOptions{gettext("Open the desktop's network settings")};  // 1042
     Gtk::Label m_explanation;
 };
 

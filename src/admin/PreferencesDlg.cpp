@@ -1,4 +1,5 @@
 #include "admin/PreferencesDlg.h"
+#include "core/support/Translation.h"
 
 #include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
@@ -53,7 +54,7 @@ void ShowPreferences()
 CPreferencesDlg::CPreferencesDlg()
     : m_helpContext(std::make_unique<CHelpContextScope>(kPreferencesHelpContext))
 {
-    SetUpAdminDialog(*this, "Preferences", /*resourceId=*/182);
+    SetUpAdminDialog(*this, _("Preferences"), /*resourceId=*/182);
     m_fileHeading.set_name("1040");
     m_path.set_name("1021");
     m_browse.set_name("1022");
@@ -100,10 +101,10 @@ CPreferencesDlg::CPreferencesDlg()
     grid->attach(*idleRow, 0, top++, 2, 1);
     get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
 
-    m_pHelp = add_button("Help...", kHelpResponse);
+    m_pHelp = add_button(_("Help..."), kHelpResponse);
     m_pHelp->set_name("3");
-    add_button("OK", Gtk::RESPONSE_OK)->set_name("1");
-    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    add_button(_("OK"), Gtk::RESPONSE_OK)->set_name("1");
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(Gtk::RESPONSE_OK);
     // The Help button stands apart, at the left.
     if (auto* actions = dynamic_cast<Gtk::ButtonBox*>(m_pHelp->get_parent()))
@@ -155,16 +156,16 @@ void CPreferencesDlg::ShowPath(const std::string& path)
 
 void CPreferencesDlg::OnBrowse()
 {
-    Gtk::FileChooserDialog chooser(*this, "Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
-    chooser.add_button("Cancel", Gtk::RESPONSE_CANCEL);
-    chooser.add_button("Open", Gtk::RESPONSE_ACCEPT);
+    Gtk::FileChooserDialog chooser(*this, _("Open"), Gtk::FILE_CHOOSER_ACTION_OPEN);
+    chooser.add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
+    chooser.add_button(_("Open"), Gtk::RESPONSE_ACCEPT);
     chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
 
     auto sitesLists = Gtk::FileFilter::create();
-    sitesLists->set_name("Site List Files (*.wfd)");
+    sitesLists->set_name(_("Site List Files (*.wfd)"));
     sitesLists->add_pattern("*.wfd");
     auto allFiles = Gtk::FileFilter::create();
-    allFiles->set_name("All Files (*.*)");
+    allFiles->set_name(_("All Files (*.*)"));
     allFiles->add_pattern("*");
     chooser.add_filter(sitesLists);
     chooser.add_filter(allFiles);

@@ -6,6 +6,7 @@
 
 #include "core/admin/Preferences.h"
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/dialog.h>
@@ -43,17 +44,17 @@ private:
     void ShowPath(const std::string& path);
 
     std::unique_ptr<CHelpContextScope> m_helpContext;
-    Gtk::Label m_fileHeading{"Sites list file:"};  // 1040
+    Gtk::Label m_fileHeading{gettext("Sites list file:")};  // 1040
     Gtk::Entry m_path;  // 1021
     std::string m_strPath;  // the path box's bytes
-    Gtk::Button m_browse{"Browse..."};  // 1022
-    Gtk::Label m_optionsHeading{"Other options:"};  // 1041
-    Gtk::CheckButton m_playRejectSound{"Play a sound when a link is rejected"};  // 1018
-    Gtk::CheckButton m_allowPrint{"Allow printing"};  // 1019
-    Gtk::CheckButton m_allowFileUrls{"Allow local files to be displayed"};  // 1020
-    Gtk::CheckButton m_allowMailTo{"Allow email links (\"mailto:\")"};  // 1026
-    Gtk::CheckButton m_allowJavaGoogleUrls{kAllowJavaGoogleUrlsCaption};  // 1027
-    Gtk::Label m_idleResetLabel{"Start afresh after this many minutes without input (0: never):"};  // 1042
+    Gtk::Button m_browse{gettext("Browse...")};  // 1022
+    Gtk::Label m_optionsHeading{gettext("Other options:")};  // 1041
+    Gtk::CheckButton m_playRejectSound{gettext("Play a sound when a link is rejected")};  // 1018
+    Gtk::CheckButton m_allowPrint{gettext("Allow printing")};  // 1019
+    Gtk::CheckButton m_allowFileUrls{gettext("Allow local files to be displayed")};  // 1020
+    Gtk::CheckButton m_allowMailTo{gettext("Allow email links (\"mailto:\")")};  // 1026
+    Gtk::CheckButton m_allowJavaGoogleUrls{gettext(kAllowJavaGoogleUrlsCaption)};  // 1027
+    Gtk::Label m_idleResetLabel{gettext("Start afresh after this many minutes without input (0: never):")};  // 1042
     Gtk::SpinButton m_idleResetMinutes;  // 1043
     Gtk::Button* m_pHelp = nullptr;  // 3
 };

@@ -1,4 +1,5 @@
 #include "admin/ProjectTreeView.h"
+#include "core/support/Translation.h"
 
 #include "browse/BrowseGlobals.h"
 #include "browse/WFDBrowseView.h"
@@ -113,7 +114,7 @@ void CProjectTreeView::CreateControl()
     m_sites = std::make_unique<CSiteTreeModel>(imageList);
     m_model = m_sites->Model();
     m_tree.set_model(m_model);
-    NameControl(m_tree, "Websites", "The websites you may visit, by group. Choose one to open it.");
+    NameControl(m_tree, _("Websites"), _("The websites you may visit, by group. Choose one to open it."));
     m_tree.set_headers_visible(false);
     m_tree.set_enable_tree_lines(true);
     m_tree.set_enable_search(false);
@@ -194,10 +195,10 @@ void CProjectTreeView::ResetTree()
     selectionEnabled = 0;
     ++m_nTreeGeneration;
     contextItem = Gtk::TreeIter();
-    SetContent({SiteTreeItem{kRootLabel, MakeTreeItemData(TreeItemKind::Section), {}}});
+    SetContent({SiteTreeItem{_(kRootLabel), MakeTreeItemData(TreeItemKind::Section), {}}});
     m_tree.queue_draw();
 
-    rootLabel = kRootLabel;
+    rootLabel = _(kRootLabel);
     treeBuilt = 1;
     lastSelectedItem = rootItem;
     selectionEnabled = 1;
@@ -220,7 +221,7 @@ int CProjectTreeView::BuildTree()
     topLevel.push_back(std::move(content.root));
     topLevel.push_back(std::move(content.allWebsites));
     if (content.hasDebugItem) {
-        topLevel.push_back(SiteTreeItem{kDebugLabel, MakeTreeItemData(TreeItemKind::Section), {}});
+        topLevel.push_back(SiteTreeItem{_(kDebugLabel), MakeTreeItemData(TreeItemKind::Section), {}});
         ++inserted;
     }
     {
@@ -515,7 +516,7 @@ void CProjectTreeView::ShowContextMenu(const GdkEventButton* event)
             m_contextMenu->append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
             continue;
         }
-        auto* menuItem = Gtk::manage(new Gtk::MenuItem(entry.text));
+        auto* menuItem = Gtk::manage(new Gtk::MenuItem(_(entry.text)));
         // The chosen command runs later, on the item that was right-clicked (if it is still there).
         menuItem->signal_activate().connect([this, id = entry.id, hitPath, hit = hitKind.has_value(),
                                                 generation = m_nTreeGeneration] {

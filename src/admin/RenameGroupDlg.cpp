@@ -1,4 +1,5 @@
 #include "admin/RenameGroupDlg.h"
+#include "core/support/Translation.h"
 
 #include "admin/DialogLayout.h"
 #include "toolkit/Accessibility.h"
@@ -9,7 +10,7 @@ namespace wayfend {
 CRenameGroupDlg::CRenameGroupDlg(const std::string& oldName, RenameOk onOk)
     : m_onOk(std::move(onOk))
 {
-    SetUpAdminDialog(*this, "Rename a Website Group", /*resourceId=*/157);
+    SetUpAdminDialog(*this, _("Rename a Website Group"), /*resourceId=*/157);
     SetUpLabel(m_prompt);
     LabelControl(m_prompt, m_name);
     m_name.set_name("1009");
@@ -17,9 +18,9 @@ CRenameGroupDlg::CRenameGroupDlg(const std::string& oldName, RenameOk onOk)
     m_name.set_activates_default(true);
     get_content_area()->pack_start(m_prompt, Gtk::PACK_SHRINK);
     get_content_area()->pack_start(m_name, Gtk::PACK_SHRINK);
-    m_pOk = add_button("OK", Gtk::RESPONSE_OK);
+    m_pOk = add_button(_("OK"), Gtk::RESPONSE_OK);
     m_pOk->set_name("1");
-    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(Gtk::RESPONSE_OK);
     // Showing the old name counts as a change, so OK follows its rule from the start.
     m_name.signal_changed().connect(sigc::mem_fun(*this, &CRenameGroupDlg::on_entry_changed));

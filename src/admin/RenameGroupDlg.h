@@ -6,6 +6,7 @@
 #include "core/admin/AdminMode.h"
 #include "admin/ShownBytes.h"
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -28,7 +29,7 @@ private:
     void on_entry_changed();
 
     RenameOk m_onOk;
-    Gtk::Label m_prompt{"New website group name:"};
+    Gtk::Label m_prompt{gettext("New website group name:")};
     Gtk::Entry m_name;  // 1009
     CShownBytes m_nameBytes;
     Gtk::Button* m_pOk = nullptr;

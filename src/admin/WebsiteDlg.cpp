@@ -1,4 +1,5 @@
 #include "admin/WebsiteDlg.h"
+#include "core/support/Translation.h"
 
 #include "admin/AddGroupDlg.h"
 #include "admin/AdminHooks.h"
@@ -53,9 +54,9 @@ CWebsiteDlg::CWebsiteDlg(WebsiteDialogMode mode, const CSitesList& list, Website
     grid->attach(m_url, 1, 2, 2, 1);
     get_content_area()->pack_start(*grid, Gtk::PACK_SHRINK);
 
-    m_pOk = add_button("OK", Gtk::RESPONSE_OK);
+    m_pOk = add_button(_("OK"), Gtk::RESPONSE_OK);
     m_pOk->set_name("1");
-    add_button("Cancel", Gtk::RESPONSE_CANCEL)->set_name("2");
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_name("2");
     set_default_response(Gtk::RESPONSE_OK);
     show_all_children();
 
@@ -65,7 +66,7 @@ CWebsiteDlg::CWebsiteDlg(WebsiteDialogMode mode, const CSitesList& list, Website
         m_groups.set_sensitive(false);
         m_title.set_editable(false);
         m_url.set_editable(false);
-        m_pOk->set_label("Delete");
+        m_pOk->set_label(_("Delete"));
         m_addGroup.hide();
     }
     m_groups.signal_picked().connect(sigc::mem_fun(*this, &CWebsiteDlg::on_group_picked));

@@ -8,6 +8,7 @@
 #include "admin/ShownBytes.h"
 #include "core/admin/WebsiteDialogRules.h"
 
+#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -39,13 +40,13 @@ private:
     WebsiteDialogData& m_data;
     std::unique_ptr<CHelpContextScope> m_helpContext;
 
-    Gtk::Label m_groupLabel{"Group:"};
+    Gtk::Label m_groupLabel{gettext("Group:")};
     CGroupCombo m_groups;  // 1014
-    Gtk::Button m_addGroup{"Add New Group ..."};  // 1015
-    Gtk::Label m_titleLabel{"Title:"};
+    Gtk::Button m_addGroup{gettext("Add New Group ...")};  // 1015
+    Gtk::Label m_titleLabel{gettext("Title:")};
     Gtk::Entry m_title;  // 1010
     CShownBytes m_titleBytes;
-    Gtk::Label m_urlLabel{"Website:"};
+    Gtk::Label m_urlLabel{gettext("Website:")};
     Gtk::Entry m_url;  // 1001
     CShownBytes m_urlBytes;
     Gtk::Button* m_pOk = nullptr;  // 1

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "core/support/Translation.h"
 
 #include "core/support/VersionInfo.h"
 
@@ -20,22 +21,22 @@ std::optional<int> HandleCommandLine(int& argc, char**& argv)
     gboolean showVersion = FALSE;
     g_auto(GStrv) files = nullptr;
     GOptionEntry entries[] = {
-        {"version", 0, 0, G_OPTION_ARG_NONE, &showVersion, "Show the program's version and exit", nullptr},
+        {"version", 0, 0, G_OPTION_ARG_NONE, &showVersion, _("Show the program's version and exit"), nullptr},
         {G_OPTION_REMAINING, 0, 0, G_OPTION_ARG_FILENAME_ARRAY, &files, nullptr, nullptr},
         {},
     };
     g_autoptr(GOptionContext) context = g_option_context_new(nullptr);
     g_option_context_set_summary(context,
-        "A web browser that shows only the websites on its allowed list. The list and the settings\n"
-        "are kept in the program folder; the administrator changes them inside the program.");
+        _("A web browser that shows only the websites on its allowed list. The list and the settings\n"
+          "are kept in the program folder; the administrator changes them inside the program."));
     g_option_context_add_main_entries(context, entries, nullptr);
     // The toolkit's options (--display, --class...), without opening the display yet.
     g_option_context_add_group(context, gtk_get_option_group(/*open_default_display=*/FALSE));
     g_autoptr(GError) error = nullptr;
     // --help prints the options and ends the program here, with status 0.
     if (!g_option_context_parse(context, &argc, &argv, &error)) {
-        std::cerr << kProgramName << ": " << (error ? error->message : "bad command line") << "\n"
-                  << "Run \"" << kProgramName << " --help\" to see the options." << std::endl;
+        std::cerr << kProgramName << ": " << (error ? error->message : _("bad command line")) << "\n"
+                  << FormatText(_("Run \"%1 --help\" to see the options."), {kProgramName}) << std::endl;
         return kExitUsage;
     }
     if (showVersion) {
@@ -44,8 +45,9 @@ std::optional<int> HandleCommandLine(int& argc, char**& argv)
     }
     for (gchar** file = files; file && *file; ++file) {
         g_autofree gchar* shown = g_filename_display_name(*file);
-        std::cerr << kProgramName << ": \"" << shown << "\" ignored: Wayfend opens no files, only the websites of"
-                  << " its own list" << std::endl;
+        std::cerr << kProgramName << ": "
+                  << FormatText(_("\"%1\" ignored: Wayfend opens no files, only the websites of its own list"), {shown})
+                  << std::endl;
     }
     // What is left is the program's name; the toolkit's application then sees no argument.
     argc = argc > 0 ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "app/SitesTreePane.h"
+#include "core/support/Translation.h"
 
 #include "admin/Administration.h"
 #include "admin/NetworkSettingsDlg.h"
@@ -76,7 +77,7 @@ void ClosePrintPreviewsWhilePrintingIsOff()
     // Printing switched off leaves no preview open; each one closed is announced as a refusal.
     if (AppSettings.allowPrint != 0)
         return;
-    for (int closed = CloseOwnWindowsCaptioned(kPrintPreviewCaption); closed > 0; --closed)
+    for (int closed = CloseOwnWindowsCaptioned(_(kPrintPreviewCaption)); closed > 0; --closed)
         PlayRejectSound();
 }
 

@@ -1,4 +1,5 @@
 #include "app/WFDBrowseApp.h"
+#include "core/support/Translation.h"
 
 #include "admin/Administration.h"
 #include "app/AppCommands.h"
@@ -41,12 +42,13 @@ namespace wayfend {
 namespace {
 constexpr const char* kResourceFolderName = "1033";
 constexpr const char* kHelpFileName = "Wayfend.chm";
+// The messages are the English texts; the message box shows them in the user's language.
 constexpr const char* kMessageProgramChanged =
-    "The program file has been changed since it was installed.\n\nPlease re-install the program.";
-constexpr const char* kMessageFilesMissing = "Required files are missing.\n\nPlease re-install the program.";
-constexpr const char* kMessageCreateLogFolder = "Please create the folder 'Temp' and restart the program.";
-constexpr const char* kMessageEngineFailed = "Ole init failed";
-constexpr const char* kMessageSitesListMissing = "The sites list is missing.\r\n";
+    N_("The program file has been changed since it was installed.\n\nPlease re-install the program.");
+constexpr const char* kMessageFilesMissing = N_("Required files are missing.\n\nPlease re-install the program.");
+constexpr const char* kMessageCreateLogFolder = N_("Please create the folder 'Temp' and restart the program.");
+constexpr const char* kMessageEngineFailed = N_("Ole init failed");
+constexpr const char* kMessageSitesListMissing = N_("The sites list is missing.\r\n");
 constexpr const char* kDefaultLogFolderName = "Temp";
 constexpr const char* kDefaultLogPrefix = "WFD";
 // The exit status of a run whose start page failed at start-up (as of every start-up that stopped
@@ -124,8 +126,9 @@ bool CWFDBrowseApp::InitInstance()
     // A settings file this user may not read stops start-up as a missing one does: its
     // defaults would turn back on what the administrator turned off (printing, local files).
     if (FileRead read = ReadRegularFile(settingsPath); !read.bytes)
-        return Stop(std::string(kMessageFilesMissing) + "\n\nThe settings file " + settingsPath
-            + " cannot be read: " + read.error + ".");
+        return Stop(FormatText(_("Required files are missing.\n\nPlease re-install the program.\n\nThe settings file %1 "
+                                 "cannot be read: %2."),
+            {settingsPath, read.error}));
 
     // The profile and help file paths.
     m_strProfileName = settingsPath;
@@ -197,7 +200,7 @@ bool CWFDBrowseApp::InitInstance()
     // The sites list must exist, as a regular file; one without a valid line starts an
     // empty list.
     if (!IsRegularFile(AppSettings.sitesFilePath))
-        return Stop(kMessageSitesListMissing + AppSettings.sitesFilePath);
+        return Stop(_(kMessageSitesListMissing) + AppSettings.sitesFilePath);
     m_pSitesList = std::make_unique<CSitesList>();
     m_pSitesList->Load(AppSettings.sitesFilePath);
 
@@ -229,7 +232,7 @@ bool CWFDBrowseApp::InitInstance()
 
     // The sites tree, and the caption "name: Welcome".
     m_pMainWindow->Document().RebuildTree();
-    m_pMainWindow->Document().SetTitle("Welcome");
+    m_pMainWindow->Document().SetTitle(_("Welcome"));
 
     // The window, and the tree's root selected once it is up.
     m_pMainWindow->show();

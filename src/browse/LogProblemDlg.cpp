@@ -1,4 +1,5 @@
 #include "browse/LogProblemDlg.h"
+#include "core/support/Translation.h"
 
 #include "browse/WFDBrowseView.h"
 #include "core/log/LogFile.h"
@@ -13,7 +14,7 @@ namespace wayfend {
 
 namespace {
 
-constexpr const char* kCaption = "Log an Error";
+constexpr const char* kCaption = N_("Log an Error");
 constexpr const char* kEntryWithNote = "\r\n*** User reported error, with note:\r\n";
 constexpr const char* kEntryWithoutNote = "\r\n*** User reported error, without note.\r\n";
 
@@ -62,7 +63,7 @@ void OnLogProblem(CWFDBrowseView& view)
 CLogProblemDlg::CLogProblemDlg(std::string url, Gtk::Window* owner)
     : m_strUrl(std::move(url))
 {
-    set_title(ToDisplayText(kCaption));
+    set_title(ToDisplayText(_(kCaption)));
     set_modal(true);
     set_resizable(false);
     if (owner) {
@@ -96,9 +97,9 @@ CLogProblemDlg::CLogProblemDlg(std::string url, Gtk::Window* owner)
     content->pack_start(m_noteScroller, Gtk::PACK_EXPAND_WIDGET);
     LabelControl(m_prompt, m_editNote);
 
-    Gtk::Button* ok = add_button("OK", Gtk::RESPONSE_OK);
+    Gtk::Button* ok = add_button(_("OK"), Gtk::RESPONSE_OK);
     ok->set_name("1");
-    Gtk::Button* cancel = add_button("Cancel", Gtk::RESPONSE_CANCEL);
+    Gtk::Button* cancel = add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
     cancel->set_name("2");
     // Cancel is the default button, so that a stray Enter outside the note logs nothing; in the
     // note Enter starts a new line.

@@ -3,6 +3,7 @@
 // programmer finds them; Cancel, the default button, writes nothing.
 #pragma once
 
+#include <libintl.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -35,8 +36,8 @@ public:
 private:
     void OnOK();
 
-    Gtk::Label m_intro{"If you click OK, error information about this website will be saved for the programmer."};
-    Gtk::Label m_prompt{"A note is not required, but if you want to, you may write a note here:"};
+    Gtk::Label m_intro{gettext("If you click OK, error information about this website will be saved for the programmer.")};
+    Gtk::Label m_prompt{gettext("A note is not required, but if you want to, you may write a note here:")};
     Gtk::ScrolledWindow m_noteScroller;
     Gtk::TextView m_editNote;  // 1013: Enter starts a new line
     std::string m_strUrl;

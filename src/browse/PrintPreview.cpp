@@ -1,4 +1,5 @@
 #include "browse/PrintPreview.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/sites/Admission.h"
@@ -41,7 +42,7 @@ public:
         // The page it shows may go while the preview is open (the browser view is made anew
         // when the administrator mode changes): Print then prints nothing.
         g_weak_ref_init(&m_view, view);
-        set_title(kPrintPreviewCaption);
+        set_title(_(kPrintPreviewCaption));
         // A dialog of the program: it closes with the main window.
         set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
         set_default_size(700, 900);
@@ -119,8 +120,8 @@ private:
     Gtk::Box m_pages{Gtk::ORIENTATION_VERTICAL};
     std::vector<std::unique_ptr<Gtk::DrawingArea>> m_areas;
     Gtk::ButtonBox m_buttons{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::Button m_print{"Print..."};
-    Gtk::Button m_close{"Close"};
+    Gtk::Button m_print{_("Print...")};
+    Gtk::Button m_close{_("Close")};
 };
 
 struct PreviewJob {

@@ -2,13 +2,15 @@
 // temporary PDF and its pages shown in a window captioned "Print Preview".
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include "engine/CWebBrowser2.h"
 
 #include <gtkmm/window.h>
 
 namespace wayfend {
 
-inline constexpr const char* kPrintPreviewCaption = "Print Preview";
+inline constexpr const char* kPrintPreviewCaption = N_("Print Preview");
 
 // What the print dialog offers now: the administrator may print to a file, a user only to a
 // printer.

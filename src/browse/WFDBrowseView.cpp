@@ -1,4 +1,5 @@
 #include "browse/WFDBrowseView.h"
+#include "core/support/Translation.h"
 
 #include "browse/BrowseGlobals.h"
 #include "browse/PrintPreview.h"
@@ -29,7 +30,7 @@ constexpr int kMargin = 3;
 constexpr int kGap = 6;
 constexpr std::size_t kMaxCaptureUrlLength = 254;
 constexpr auto kAddressMinimumShown = std::chrono::milliseconds(250);
-constexpr const char* kMessageUrlTooLong = "This URL is too long. Try stepping up one page.";
+constexpr const char* kMessageUrlTooLong = N_("This URL is too long. Try stepping up one page.");
 
 CWFDBrowseView::CaptureHook g_captureHook;
 CWFDBrowseView::ProblemReportHook g_problemReportHook;

@@ -7,6 +7,7 @@
 #include "browse/GuardedBrowser.h"
 #include "toolkit/Commands.h"
 
+#include <libintl.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -72,11 +73,11 @@ private:
 
     CWFDBrowseDoc* m_pDocument;
     Gtk::Box m_addressRow{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::Label m_addressLabel{"Address:"};
+    Gtk::Label m_addressLabel{gettext("Address:")};
     Gtk::Entry m_editAddress;
-    Gtk::Button m_buttonGo{"Go"};
-    Gtk::Button m_buttonCapture{"Capture"};
-    Gtk::Button m_buttonEditAddress{"Edit Address"};
+    Gtk::Button m_buttonGo{gettext("Go")};
+    Gtk::Button m_buttonCapture{gettext("Capture")};
+    Gtk::Button m_buttonEditAddress{gettext("Edit Address")};
     CGuardedBrowser m_guarded;
     bool m_bCanGoForward = false;
     bool m_bCanGoBack = false;

@@ -1,4 +1,5 @@
 #include "engine/CWebBrowser2.h"
+#include "core/support/Translation.h"
 
 #include "engine/ScriptLinkGate.h"
 #include "engine/ScrollBarReport.h"
@@ -35,7 +36,7 @@ constexpr guint kFirstHttpErrorStatus = 400;
 
 // What the engine gives no reason of its own for: it refuses some ports (X11's 6000, SMTP's 25
 // and the like) by showing the blank page.
-constexpr const char* kRefusedPortReason = "Connections to this port are not allowed.";
+constexpr const char* kRefusedPortReason = N_("Connections to this port are not allowed.");
 constexpr const char* kEndedMessageStyle =
     "label.wayfend-page-ended { background-color: #ffffff; color: #000000; font-size: 15px; padding: 32px; }";
 
@@ -442,7 +443,7 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
             browser->m_strRequestedURL != kAboutBlank) {
             const std::string refused = browser->m_strRequestedURL;
             NavigationFailure failure{
-                .url = browser->m_strRequestedURL, .cause = FailureCause::Refused, .reason = kRefusedPortReason};
+                .url = browser->m_strRequestedURL, .cause = FailureCause::Refused, .reason = _(kRefusedPortReason)};
             browser->NavigateError.emit(failure);
             // The page of ours takes the blank page's place once the engine is done with it.
             browser->m_errorPageShowing.disconnect();
@@ -541,8 +542,8 @@ void CWebBrowser2::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
         ? PageEnd::MemoryLimit
         : PageEnd::Crash;
     const std::string text =
-        std::string(end == PageEnd::MemoryLimit ? kEndedByMemorySentence : kEndedByCrashSentence) + "\n\n" +
-        std::string(kEndedWayOnSentence);
+        std::string(_((end == PageEnd::MemoryLimit ? kEndedByMemorySentence : kEndedByCrashSentence).data())) + "\n\n"
+        + _(kEndedWayOnSentence.data());
     // As a message box's text, what the view says goes to standard error too, for logs and tests.
     std::cerr << "view message: " << MessageAsOneLine(text) << std::endl;
     const std::string url =

@@ -1,4 +1,5 @@
 #include "engine/PrintDialog.h"
+#include "core/support/Translation.h"
 
 #include "toolkit/MessageBox.h"
 
@@ -9,7 +10,7 @@ namespace wayfend {
 namespace {
 
 constexpr const char* kMessageNoPrinter =
-    "No printer is set up on this computer.\r\n\r\nAsk your administrator to set one up.";
+    N_("No printer is set up on this computer.\r\n\r\nAsk your administrator to set one up.");
 
 const char* BackendsFor(PrintTargets targets)
 {

@@ -1,4 +1,5 @@
 #include "toolkit/MessageBox.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "toolkit/Utf8.h"
@@ -35,8 +36,11 @@ void LogMessageLine(const std::string& text)
 int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType buttons,
     std::optional<std::chrono::seconds> closesAfter = std::nullopt)
 {
-    LogMessageLine(text);
-    Gtk::MessageDialog dialog(ToDisplayText(text), /*use_markup=*/false, type, buttons, /*modal=*/true);
+    // A text that is one of the program's own English messages is shown in the user's language;
+    // one put together from translated parts comes already translated and stays as it is.
+    const std::string shown = text.empty() ? text : std::string(_(text.c_str()));
+    LogMessageLine(shown);
+    Gtk::MessageDialog dialog(ToDisplayText(shown), /*use_markup=*/false, type, buttons, /*modal=*/true);
     dialog.set_title(ToDisplayText(displayName.empty() ? std::string(kDefaultDisplayName) : displayName));
     // Over the frame's page area once the frame is on the screen (the program's windows' rule);
     // before, as at start-up, in the middle of the screen.

@@ -1,5 +1,7 @@
 // Modal message boxes, titled with the display name. Every text shown is also written to
-// standard error as one line, so logs and tests can see what the user was told.
+// standard error as one line, so logs and tests can see what the user was told. A text that is
+// one of the program's English messages (marked N_() where it is defined) is shown, and written,
+// in the user's language.
 #pragma once
 
 #include <chrono>

@@ -5,12 +5,11 @@ does: "Éco" among the e's, not after "zebra"."""
 
 import os
 import subprocess
-import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (INK, TREE_X, LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at,
-                         find_windows, wait_until_handled, window_geometry, window_name, window_origin,
+from wayfend_e2e import (INK, TREE_X, LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, built_locale,
+                         click_at, find_windows, wait_until_handled, window_geometry, window_name, window_origin,
                          write_sites_list, xdotool)
 from test_robustness import ROOT_ROW_Y, looks_selected
 
@@ -169,25 +168,6 @@ class LongTitles(unittest.TestCase):
 
 # Rows of an expanded tree: "Sites by Group" first, every row this far below the last.
 ROW_PITCH = 23
-
-
-def built_locale(name):
-    """The folder to give as LOCPATH for the locale ("fr_FR.UTF-8"), built from the sources of the
-    Debian package locales the first time; None when it cannot be built."""
-    folder = os.path.join(tempfile.gettempdir(), f"wayfend-e2e-locales-{os.getuid()}")
-    target = os.path.join(folder, name)
-    if not os.path.isdir(target):
-        os.makedirs(folder, exist_ok=True)
-        building = tempfile.mkdtemp(dir=folder)
-        language, charmap = name.split(".")
-        subprocess.run(["localedef", "-i", language, "-f", charmap, os.path.join(building, name)],
-                       capture_output=True)
-        try:
-            os.rename(os.path.join(building, name), target)
-        except OSError:
-            pass  # built meanwhile by a test beside this one, or not at all
-        subprocess.run(["rm", "-rf", building])
-    return folder if os.path.isdir(target) else None
 
 
 class LanguageOrder(unittest.TestCase):

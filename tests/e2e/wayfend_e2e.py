@@ -20,8 +20,8 @@ WAYFENDCTL = os.path.join(PROGRAM_DIR, "wayfendctl")
 
 
 class ProgramFolder:
-    """A program folder of its own: the program, its digest, and a resource folder "1033"; in
-    the folder `parent` when one is given."""
+    """A program folder of its own: the program, its digest, its translations ("locale") and a
+    resource folder "1033"; in the folder `parent` when one is given."""
 
     def __init__(self, settings=None, with_settings_file=True, parent=None):
         self.path = tempfile.mkdtemp(prefix="wayfend-e2e-", dir=parent)
@@ -29,6 +29,7 @@ class ProgramFolder:
         os.makedirs(os.path.join(self.resources, "html"))
         for name in ("wayfend", "wayfend.sha256"):
             shutil.copy2(os.path.join(PROGRAM_DIR, name), self.path)
+        shutil.copytree(os.path.join(PROGRAM_DIR, "locale"), os.path.join(self.path, "locale"))
         shutil.copy2(os.path.join(PROGRAM_DIR, "1033", "html", "welcome.htm"), os.path.join(self.resources, "html"))
         shutil.copy2(os.path.join(PROGRAM_DIR, "1033", "wayfend.wfd"), self.resources)
         if with_settings_file:
@@ -114,6 +115,25 @@ class RunningProgram(RunningProcess):
 
     def __init__(self, folder, args=(), env=None):
         super().__init__([folder.program(), *args], env)
+
+
+def built_locale(name):
+    """The folder to give as LOCPATH for the locale ("fr_FR.UTF-8"), built from the sources of the
+    Debian package locales the first time; None when it cannot be built."""
+    folder = os.path.join(tempfile.gettempdir(), f"wayfend-e2e-locales-{os.getuid()}")
+    target = os.path.join(folder, name)
+    if not os.path.isdir(target):
+        os.makedirs(folder, exist_ok=True)
+        building = tempfile.mkdtemp(dir=folder)
+        language, charmap = name.split(".")
+        subprocess.run(["localedef", "-i", language, "-f", charmap, os.path.join(building, name)],
+                       capture_output=True)
+        try:
+            os.rename(os.path.join(building, name), target)
+        except OSError:
+            pass  # built meanwhile by a test beside this one, or not at all
+        subprocess.run(["rm", "-rf", building])
+    return folder if os.path.isdir(target) else None
 
 
 def xdotool(*args, check=True):

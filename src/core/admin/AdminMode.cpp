@@ -1,4 +1,5 @@
 #include "core/admin/AdminMode.h"
+#include "core/support/Translation.h"
 
 #include "core/admin/AdminPassword.h"
 #include "core/settings/AppSettings.h"
@@ -39,10 +40,11 @@ bool IsUnreadableFile(const std::string& path)
 
 std::string SettingsUnreadableMessage(const std::string& settingsFile)
 {
-    return "Administrator mode is not available: you do not have permission to read the Wayfend settings file "
-        + settingsFile
-        + ", which holds the administrator password.\r\n\r\nTo use Administrator mode, sign on to this computer "
-          "as a user who may read that file, or ask the computer's administrator to make it readable.";
+    return FormatText(_("Administrator mode is not available: you do not have permission to read the Wayfend settings "
+                        "file %1, which holds the administrator password.\r\n\r\nTo use Administrator mode, sign on "
+                        "to this computer as a user who may read that file, or ask the computer's administrator to "
+                        "make it readable."),
+        {settingsFile});
 }
 
 namespace {
@@ -52,33 +54,38 @@ namespace {
 std::string SignOnAdvice(const std::string& settingsFile)
 {
     const std::optional<std::string> owner = FileOwnerName(settingsFile);
-    std::string who;
+    const std::string command = GetProgramPath("wayfendctl") + " password " + settingsFile;
     if (owner && *owner == "root")
-        who = "as root, who owns the file,";
-    else if (owner)
-        who = "as " + *owner + ", who owns the file, or as root,";
-    else
-        who = "as the user who owns the file, or as root,";
-    return "To change the file, you will need to sign on to this computer " + who + " or have such a user run \""
-        + GetProgramPath("wayfendctl") + " password " + settingsFile + "\".";
+        return FormatText(_("To change the file, you will need to sign on to this computer as root, who owns the file, or "
+                            "have such a user run \"%1\"."),
+            {command});
+    if (owner)
+        return FormatText(_("To change the file, you will need to sign on to this computer as %1, who owns the file, or "
+                            "as root, or have such a user run \"%2\"."),
+            {*owner, command});
+    return FormatText(_("To change the file, you will need to sign on to this computer as the user who owns the file, "
+                        "or as root, or have such a user run \"%1\"."),
+        {command});
 }
 
 }  // namespace
 
 std::string PasswordNotWrittenMessage(const std::string& settingsFile, const SaveProblem& cause)
 {
-    const std::string head = "Unfortunately, the new password could not be stored in the Wayfend settings file "
-        + settingsFile;
     if (cause.failure == SaveFailure::None || cause.failure == SaveFailure::Permission)
-        return head + ", so Administrator mode stays as it was. " + SignOnAdvice(settingsFile);
-    return head + ": " + SaveCauseClause(cause) + ". Administrator mode stays as it was; set the password again "
-        + "once the file can be written.";
+        return FormatText(_("Unfortunately, the new password could not be stored in the Wayfend settings file %1, so "
+                            "Administrator mode stays as it was. %2"),
+            {settingsFile, SignOnAdvice(settingsFile)});
+    return FormatText(_("Unfortunately, the new password could not be stored in the Wayfend settings file %1: %2. "
+                        "Administrator mode stays as it was; set the password again once the file can be written."),
+        {settingsFile, SaveCauseClause(cause)});
 }
 
 std::string PasswordCannotBeStoredMessage(const std::string& settingsFile)
 {
-    return "Unfortunately, you do not have permission to store a new password in the Wayfend settings file "
-        + settingsFile + ". " + SignOnAdvice(settingsFile);
+    return FormatText(_("Unfortunately, you do not have permission to store a new password in the Wayfend settings "
+                        "file %1. %2"),
+        {settingsFile, SignOnAdvice(settingsFile)});
 }
 
 std::optional<std::string> PasswordStoreRefusal()
@@ -92,17 +99,17 @@ std::optional<std::string> PasswordStoreRefusal()
 std::optional<std::string> NewPasswordProblem(std::string_view password)
 {
     if (!g_utf8_validate(password.data(), static_cast<gssize>(password.size()), nullptr))
-        return std::string("the password is not UTF-8 text");
+        return std::string(_("the password is not UTF-8 text"));
     const std::size_t length = EntryLength(password);
     if (length < kMinPasswordEntry || length > static_cast<std::size_t>(kMaxPasswordEntry))
-        return "the password needs " + std::to_string(kMinPasswordEntry) + " to " + std::to_string(kMaxPasswordEntry)
-            + " characters";
+        return FormatText(_("the password needs %1 to %2 characters"),
+            {std::to_string(kMinPasswordEntry), std::to_string(kMaxPasswordEntry)});
     // A password entry takes no control character, so such a password could never be typed
     // into the password dialog.
     for (const char c : password) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F)
-            return std::string("the password holds a control character (such as a tab)");
+            return std::string(_("the password holds a control character (such as a tab)"));
     }
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 // the windows that show them. The toggle reaches the windows through IAdminModeHost.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include "core/admin/AdminPassword.h"
 #include "core/admin/PasswordGuesses.h"
 #include "core/support/FileSave.h"
@@ -22,11 +24,11 @@ inline constexpr std::size_t kMinPasswordEntry = 2;
 // The Change Password dialog gives up after more wrong current passwords than this.
 inline constexpr int kMaxCurrentPasswordFailures = 2;
 
-inline constexpr const char* kCurrentPasswordIncorrect = "The current password is incorrect.";
-inline constexpr const char* kNewPasswordsDiffer = "The new passwords do not match, please re-enter.";
-inline constexpr const char* kNewPasswordEntriesDiffer = "The new password entries do not match, please re-enter.";
+inline constexpr const char* kCurrentPasswordIncorrect = N_("The current password is incorrect.");
+inline constexpr const char* kNewPasswordsDiffer = N_("The new passwords do not match, please re-enter.");
+inline constexpr const char* kNewPasswordEntriesDiffer = N_("The new password entries do not match, please re-enter.");
 // Shown when no hash of a new password could be made (memory exhausted); nothing is stored.
-inline constexpr const char* kPasswordNotStored = "The new password could not be stored.";
+inline constexpr const char* kPasswordNotStored = N_("The new password could not be stored.");
 
 // The settings file that holds the password: kSettingsFileName in the resource folder.
 std::string AdminSettingsFile();

@@ -1,4 +1,5 @@
 #include "core/admin/PasswordGuesses.h"
+#include "core/support/Translation.h"
 
 #include <glib.h>
 
@@ -33,8 +34,11 @@ std::chrono::milliseconds LongestPasswordWait(std::optional<std::string_view> as
 std::string PasswordWaitText(std::chrono::milliseconds left)
 {
     const long long seconds = std::max<long long>(1, (left.count() + 999) / 1000);
-    return "Wrong password. You can try again in " + std::to_string(seconds)
-        + (seconds == 1 ? " second." : " seconds.");
+    g_autofree gchar* text = g_strdup_printf(ngettext("Wrong password. You can try again in %lld second.",
+                                                      "Wrong password. You can try again in %lld seconds.",
+                                                      static_cast<unsigned long>(seconds)),
+        seconds);
+    return text;
 }
 
 CPasswordGuesses::CPasswordGuesses(std::chrono::milliseconds longestWait)

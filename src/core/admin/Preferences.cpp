@@ -1,4 +1,5 @@
 #include "core/admin/Preferences.h"
+#include "core/support/Translation.h"
 
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/settings/AppSettings.h"
@@ -79,10 +80,11 @@ std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileCh
 std::string PreferencesNotStoredMessage(const std::string& settingsFile, const SaveProblem& cause)
 {
     const std::string why = cause.failure == SaveFailure::Permission || cause.failure == SaveFailure::None
-        ? std::string("you do not have permission to write it")
+        ? std::string(_("you do not have permission to write it"))
         : SaveCauseClause(cause);
-    return "The preferences could not be stored in the Wayfend settings file " + settingsFile + ": " + why
-        + ". They apply until Wayfend ends.\r\n\r\nChoose OK to try again, or Cancel.";
+    return FormatText(_("The preferences could not be stored in the Wayfend settings file %1: %2. They apply until "
+                        "Wayfend ends.\r\n\r\nChoose OK to try again, or Cancel."),
+        {settingsFile, why});
 }
 
 }  // namespace wayfend

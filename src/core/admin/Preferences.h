@@ -3,6 +3,8 @@
 // minutes.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include "core/settings/SettingsStore.h"
 
 #include <algorithm>
@@ -17,21 +19,21 @@ inline constexpr std::size_t kMaxSitesFilePath = std::min<std::size_t>(260, kSet
 // The dialog's help topic.
 inline constexpr int kPreferencesHelpContext = 182;
 
-inline constexpr const char* kSitesFilePathTooLong = "The sites file path and name is too long.";
-inline constexpr const char* kSitesFileNameEmpty = "The sites file name is empty.";
+inline constexpr const char* kSitesFilePathTooLong = N_("The sites file path and name is too long.");
+inline constexpr const char* kSitesFileNameEmpty = N_("The sites file name is empty.");
 // A tab or a line break in the path would split the settings file's "SitesFile" line.
 // "The preferences could not be stored in the Wayfend settings file FILE: CAUSE. ..." for a
 // write of them that failed.
 std::string PreferencesNotStoredMessage(const std::string& settingsFile, const SaveProblem& cause);
 
 inline constexpr const char* kSitesFilePathHoldsLineBreak =
-    "The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, or choose "
-    "another file.";
+    N_("The sites file path and name cannot contain a tab or a line break. Rename the file or its folder, or choose "
+       "another file.");
 
 // The check box of the preference that turns the word rules ("java", "google") off, as the
 // dialog, its help page and wayfendctl explain name it.
-inline constexpr const char* kAllowJavaGoogleUrlsCaption = "Allow listed addresses that contain \"java\" or \"google\"";
-inline constexpr const char* kIdleResetOutOfRange = "The minutes without input must be a number from 0 to 1440.";
+inline constexpr const char* kAllowJavaGoogleUrlsCaption = N_("Allow listed addresses that contain \"java\" or \"google\"");
+inline constexpr const char* kIdleResetOutOfRange = N_("The minutes without input must be a number from 0 to 1440.");
 
 struct PreferencesChoices {
     std::string sitesFilePath;

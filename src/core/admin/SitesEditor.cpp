@@ -1,4 +1,5 @@
 #include "core/admin/SitesEditor.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsStore.h"
@@ -70,78 +71,78 @@ int FindSameWebsite(const CSitesList& list, int id, const SiteRecord& before)
 
 std::string WebsiteGone(const SiteRecord& before)
 {
-    return "the website " + Quoted(before.title) + " of the group " + Quoted(before.group) + " is no longer in it";
+    return FormatText(_("the website %1 of the group %2 is no longer in it"), {Quoted(before.title), Quoted(before.group)});
 }
 
 std::string GroupGone(std::string_view name)
 {
-    return "the group " + Quoted(name) + " is no longer in it";
+    return FormatText(_("the group %1 is no longer in it"), {Quoted(name)});
 }
 
-constexpr const char* kListFullAgain = "the sites list is full";
+constexpr const char* kListFullAgain = N_("the sites list is full");
 
 }  // namespace
 
 std::string SaveFailedMessage(const SaveProblem& problem, bool takenIn)
 {
-    const std::string notSaved = " Your change was not saved.";
     switch (problem.failure) {
     case SaveFailure::Permission:
-        return kNoPermissionToSave;
+        return _(kNoPermissionToSave);
     case SaveFailure::NoSpace:
-        return "Unfortunately, the Wayfend websites file could not be saved: there is no space left on the disk "
-               "that holds it."
-            + notSaved + "\r\n\r\nMake room on that disk, or ask the computer's administrator to, and then make "
-                         "the change again.";
+        return _("Unfortunately, the Wayfend websites file could not be saved: there is no space left on the disk "
+                 "that holds it. Your change was not saved.\r\n\r\nMake room on that disk, or ask the computer's "
+                 "administrator to, and then make the change again.");
     case SaveFailure::ReadOnly:
-        return "Unfortunately, the Wayfend websites file could not be saved: it lies on a read-only file system."
-            + notSaved
-            + "\r\n\r\nTo change the file, the computer's administrator will need to make that file system "
-              "writable.";
+        return _("Unfortunately, the Wayfend websites file could not be saved: it lies on a read-only file system. "
+                 "Your change was not saved.\r\n\r\nTo change the file, the computer's administrator will need to "
+                 "make that file system writable.");
     case SaveFailure::Locked:
-        return "Unfortunately, the Wayfend websites file could not be saved: another program kept it locked."
-            + notSaved + "\r\n\r\nWhen the other program (wayfendctl, or Wayfend on another computer) has "
-                         "finished, make the change again.";
+        return _("Unfortunately, the Wayfend websites file could not be saved: another program kept it locked. Your "
+                 "change was not saved.\r\n\r\nWhen the other program (wayfendctl, or Wayfend on another computer) "
+                 "has finished, make the change again.");
     case SaveFailure::FileChanged:
-        return "The Wayfend websites file was changed by another program since Wayfend read it, and your change "
-               "no longer fits it: "
-            + problem.detail + "." + notSaved
-            + (takenIn ? "\r\n\r\nThe sites tree now shows the file as it is; make the change again there if it "
-                         "is still needed."
-                       : "");
+        return FormatText(takenIn
+                ? _("The Wayfend websites file was changed by another program since Wayfend read it, and your change "
+                    "no longer fits it: %1. Your change was not saved.\r\n\r\nThe sites tree now shows the file as "
+                    "it is; make the change again there if it is still needed.")
+                : _("The Wayfend websites file was changed by another program since Wayfend read it, and your change "
+                    "no longer fits it: %1. Your change was not saved."),
+            {problem.detail});
     case SaveFailure::None:
     case SaveFailure::Other:
         break;
     }
-    return "Unfortunately, the Wayfend websites file could not be saved (" + problem.detail + ")." + notSaved;
+    return FormatText(_("Unfortunately, the Wayfend websites file could not be saved (%1). Your change was not saved."),
+        {problem.detail});
 }
 
 std::string ListUnreadableMessage(const std::string& path, const std::string& reason)
 {
-    return "The sites list file " + path + " could not be read (" + reason
-        + "), so no change was made: saving would replace the websites it holds.\r\n\r\nOnce the file can be "
-          "read again, load the sites list again and make the change.";
+    return FormatText(_("The sites list file %1 could not be read (%2), so no change was made: saving would replace "
+                        "the websites it holds.\r\n\r\nOnce the file can be read again, load the sites list again "
+                        "and make the change."),
+        {path, reason});
 }
 
 std::string MergeGroupsQuestion(std::string_view newName, std::string_view oldName)
 {
-    return "The group name " + Quoted(newName) + " already exists. Do you want to move the websites in "
-        + Quoted(oldName) + " to the group " + Quoted(newName) + "?";
+    return FormatText(_("The group name %1 already exists. Do you want to move the websites in %2 to the group %1?"),
+        {Quoted(newName), Quoted(oldName)});
 }
 
 std::string DeleteGroupQuestion(std::string_view name, int count)
 {
-    return "The group " + Quoted(name) + " contains " + std::to_string(count)
-        + " websites.\r\n\r\nAre you sure you want to delete it?";
+    return FormatText(_("The group %1 contains %2 websites.\r\n\r\nAre you sure you want to delete it?"),
+        {Quoted(name), std::to_string(count)});
 }
 
 std::string ListTooLongToEditMessage(int websitesInFile)
 {
-    return "The sites list file holds " + std::to_string(websitesInFile) + " websites, more than the "
-        + std::to_string(kMaxSiteId)
-        + " that Wayfend can edit. No change was made, so that no website is lost.\r\n\r\nEdit the list "
-          "with wayfendctl: \"wayfendctl sites export\" gives its lines; shorten them to "
-        + std::to_string(kMaxSiteId) + " websites or fewer and load them with \"wayfendctl sites import\".";
+    return FormatText(_("The sites list file holds %1 websites, more than the %2 that Wayfend can edit. No change "
+                        "was made, so that no website is lost.\r\n\r\nEdit the list with wayfendctl: \"wayfendctl "
+                        "sites export\" gives its lines; shorten them to %2 websites or fewer and load them with "
+                        "\"wayfendctl sites import\"."),
+        {std::to_string(websitesInFile), std::to_string(kMaxSiteId)});
 }
 
 CSitesEditor::CSitesEditor(CSitesList& list, ISitesEditHost& host)
@@ -199,7 +200,7 @@ int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
     const SiteRecord added{.id = 0, .group = data.group, .title = data.title, .url = data.url};
     const int saved = SaveAndRebuild(data.title, [added](CSitesList& list) {
         SiteRecord again = added;
-        return list.InsertSite(again) == 1 ? std::string() : std::string(kListFullAgain);
+        return list.InsertSite(again) == 1 ? std::string() : std::string(_(kListFullAgain));
     });
     undo.Saved(saved == 1 || m_bTakenIn);
     return 1;
@@ -310,8 +311,8 @@ int CSitesEditor::DeleteGroupCommand(const std::string& name)
             if (now == 0)
                 return GroupGone(name);
             if (now != count)
-                return "the group " + Quoted(name) + " now holds " + std::to_string(now) + " websites, not the "
-                    + std::to_string(count) + " you agreed to delete";
+                return FormatText(_("the group %1 now holds %2 websites, not the %3 you agreed to delete"),
+                    {Quoted(name), std::to_string(now), std::to_string(count)});
             list.DeleteGroup(name);
             return std::string();
         });
@@ -327,7 +328,7 @@ int CSitesEditor::SaveAndRebuild(const std::string& name, const CSitesList::Edit
         return 0;
     m_host.WaitCursor(WaitCursorStep::Begin);
     const CSitesList::EditAgain editAgain = again ? again : [](CSitesList&) {
-        return std::string("it was saved by another program meanwhile");
+        return std::string(_("it was saved by another program meanwhile"));
     };
     const int saved = m_list.SaveEdit(AppSettings.sitesFilePath, editAgain, m_bTakenIn);
     if (saved) {

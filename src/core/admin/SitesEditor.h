@@ -14,6 +14,8 @@
 // tree shows the file as it is.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/sites/SitesList.h"
 #include "core/support/WaitCursorStep.h"
@@ -28,14 +30,14 @@ namespace wayfend {
 // The permission message. Sharing the folder does not help here: the share is read-only for
 // everyone but the folder's owner, so that no computer of the network can change the lists.
 inline constexpr const char* kNoPermissionToSave =
-    "Unfortunately, you do not have permission to modify the Wayfend websites file. To change the file, you will "
-    "need to sign on to this computer as the user who owns the file (or as root).\r\n\r\nAfter you sign on as "
-    "that user, make your changes on this computer: the shared Wayfend folder stays read-only for the other "
-    "computers of the network, so that none of them can change the program or its lists.";
-inline constexpr const char* kGroupNamesNotChanged = "The group names could not be changed.";
+    N_("Unfortunately, you do not have permission to modify the Wayfend websites file. To change the file, you will "
+       "need to sign on to this computer as the user who owns the file (or as root).\r\n\r\nAfter you sign on as "
+       "that user, make your changes on this computer: the shared Wayfend folder stays read-only for the other "
+       "computers of the network, so that none of them can change the program or its lists.");
+inline constexpr const char* kGroupNamesNotChanged = N_("The group names could not be changed.");
 inline constexpr const char* kSitesListFull =
-    "The website was not added: the sites list is full. It holds 32767 websites, the most Wayfend can "
-    "keep.\r\n\r\nDelete a website before you add another.";
+    N_("The website was not added: the sites list is full. It holds 32767 websites, the most Wayfend can "
+       "keep.\r\n\r\nDelete a website before you add another.");
 
 // The message of a save that failed, by its cause: the permission message, or one that names
 // the full disk, the read-only file system, the lock another program kept, the change of the

@@ -1,4 +1,5 @@
 #include "core/admin/WebsiteDialogRules.h"
+#include "core/support/Translation.h"
 
 #include "core/sites/SitesList.h"
 
@@ -50,13 +51,13 @@ const char* WebsiteDialogCaption(WebsiteDialogMode mode)
 {
     switch (mode) {
     case WebsiteDialogMode::Change:
-        return "Change Website Information";
+        return _("Change Website Information");
     case WebsiteDialogMode::Delete:
-        return "Delete Website";
+        return _("Delete Website");
     case WebsiteDialogMode::Add:
         break;
     }
-    return "Add Website to List";
+    return _("Add Website to List");
 }
 
 std::string SanitizeTitle(std::string_view title)

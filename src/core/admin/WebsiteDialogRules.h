@@ -6,6 +6,8 @@
 // text read from an entry is therefore cut by bytes, at a character boundary.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include "core/admin/AdminMode.h"
 
 #include <string>
@@ -22,16 +24,16 @@ inline constexpr std::size_t kMaxGroupEntry = 29;
 inline constexpr std::size_t kMinNewGroupName = 2;
 inline constexpr std::size_t kMinRenamedGroupName = 3;
 
-inline constexpr const char* kCompleteTheData = "Complete the data before choosing OK.";
+inline constexpr const char* kCompleteTheData = N_("Complete the data before choosing OK.");
 inline constexpr const char* kGroupHoldsLineBreak =
-    "The group name cannot contain a tab or a line break. Choose another group, or add one with a name on one line.";
+    N_("The group name cannot contain a tab or a line break. Choose another group, or add one with a name on one line.");
 inline constexpr const char* kRenamedGroupHoldsLineBreak =
-    "The group name cannot contain a tab or a line break. Type the new name on one line.";
+    N_("The group name cannot contain a tab or a line break. Type the new name on one line.");
 inline constexpr const char* kTitleNotText =
-    "The title is not valid UTF-8 text (its unreadable characters are shown as \xEF\xBF\xBD). Type the title again "
-    "before choosing OK.";
+    N_("The title is not valid UTF-8 text (its unreadable characters are shown as \xEF\xBF\xBD). Type the title again "
+       "before choosing OK.");
 inline constexpr const char* kUrlHoldsLineBreak =
-    "The website address cannot contain a tab or a line break. Correct the address before choosing OK.";
+    N_("The website address cannot contain a tab or a line break. Correct the address before choosing OK.");
 
 enum class WebsiteDialogMode { Add, Change, Delete };
 

@@ -1,11 +1,12 @@
 #include "core/guard/NavigationFailure.h"
+#include "core/support/Translation.h"
 
 namespace wayfend {
 
 namespace {
 
-constexpr std::string_view kNotConnected = "Your computer is not connected to the Internet.";
-constexpr std::string_view kWillClose = "\r\n\r\nWayfend will now close.\r\n";
+constexpr const char* kNotConnected = N_("Your computer is not connected to the Internet.");
+constexpr const char* kWillClose = N_("\r\n\r\nWayfend will now close.\r\n");
 
 // "404 Not Found", or the number alone when the status has no phrase.
 std::string StatusText(const NavigationFailure& failure)
@@ -21,34 +22,35 @@ std::string CauseText(const NavigationFailure& failure)
 {
     switch (failure.cause) {
     case FailureCause::NoNetwork:
-        return std::string(kNotConnected);
+        return _(kNotConnected);
     case FailureCause::ServerError:
-        return "The start page's server answered with an error: " + StatusText(failure) + ".\r\n\t" + failure.url;
+        return FormatText(_("The start page's server answered with an error: %1.\r\n\t%2"),
+            {StatusText(failure), failure.url});
     case FailureCause::Refused:
-        return "The start page's address cannot be shown:\r\n\t" + failure.url;
+        return FormatText(_("The start page's address cannot be shown:\r\n\t%1"), {failure.url});
     case FailureCause::ServerUnreachable:
         break;
     }
-    std::string text = "The start page's server could not be reached:\r\n\t" + failure.url;
+    std::string text = FormatText(_("The start page's server could not be reached:\r\n\t%1"), {failure.url});
     if (!failure.reason.empty())
         text += "\r\n" + failure.reason;
     return text;
 }
 
 // The condition under which a new start will do better.
-std::string_view RestoredText(FailureCause cause)
+const char* RestoredText(FailureCause cause)
 {
     switch (cause) {
     case FailureCause::NoNetwork:
-        return "After your internet connection is restored";
+        return _("After your internet connection is restored");
     case FailureCause::ServerError:
-        return "After the server works again";
+        return _("After the server works again");
     case FailureCause::Refused:
-        return "After the start page is set to an address that can be shown";
+        return _("After the start page is set to an address that can be shown");
     case FailureCause::ServerUnreachable:
         break;
     }
-    return "After the server can be reached again";
+    return _("After the server can be reached again");
 }
 
 }  // namespace
@@ -56,18 +58,19 @@ std::string_view RestoredText(FailureCause cause)
 std::string StartPageFailureMessage(const NavigationFailure& failure, Restart restart)
 {
     std::string text = CauseText(failure);
-    text += kWillClose;
-    text += RestoredText(failure.cause);
-    text += restart == Restart::ByUser ? ", restart Wayfend." : ", Wayfend starts again by itself.";
+    text += _(kWillClose);
+    // TRANSLATORS: %1 is one of the "After ..." texts: when a new start will do better.
+    text += FormatText(restart == Restart::ByUser ? _("%1, restart Wayfend.") : _("%1, Wayfend starts again by itself."),
+        {RestoredText(failure.cause)});
     return text;
 }
 
 std::string UnreachableReason(const NavigationFailure& failure)
 {
     if (failure.cause == FailureCause::ServerError)
-        return "The server answered with the error " + StatusText(failure) + ".";
+        return FormatText(_("The server answered with the error %1."), {StatusText(failure)});
     if (failure.cause == FailureCause::NoNetwork && failure.reason.empty())
-        return std::string(kNotConnected);
+        return _(kNotConnected);
     return failure.reason;
 }
 

@@ -1,4 +1,5 @@
 #include "core/guard/UnreachablePage.h"
+#include "core/support/Translation.h"
 
 #include "core/sites/Admission.h"
 #include "core/sites/SitesList.h"
@@ -89,13 +90,13 @@ std::string SitePageHtml(std::string_view siteName, std::initializer_list<std::s
 
 std::string UnreachablePageHtml(std::string_view siteName, std::string_view reason)
 {
-    return SitePageHtml(siteName, {kUnreachableSentence}, reason);
+    return SitePageHtml(siteName, {_(kUnreachableSentence.data())}, reason);
 }
 
 std::string EndedPageHtml(std::string_view siteName, PageEnd end)
 {
     const std::string_view happened = end == PageEnd::MemoryLimit ? kEndedByMemorySentence : kEndedByCrashSentence;
-    return SitePageHtml(siteName, {happened, kEndedWayOnSentence}, std::nullopt);
+    return SitePageHtml(siteName, {_(happened.data()), _(kEndedWayOnSentence.data())}, std::nullopt);
 }
 
 }  // namespace wayfend

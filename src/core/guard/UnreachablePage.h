@@ -7,18 +7,22 @@
 #include "core/sites/Admission.h"
 
 #include <string>
+#include "core/support/TextMark.h"
+
 #include <string_view>
 
 namespace wayfend {
 
 class CSitesList;
 
-inline constexpr std::string_view kUnreachableSentence = "This website cannot be reached right now.";
+// The sentences of the program's own pages, in English; the pages show them in the user's language.
+
+inline constexpr std::string_view kUnreachableSentence = N_("This website cannot be reached right now.");
 inline constexpr std::string_view kEndedByMemorySentence =
-    "This page took too much of the computer's memory and was closed.";
-inline constexpr std::string_view kEndedByCrashSentence = "This page stopped working and was closed.";
+    N_("This page took too much of the computer's memory and was closed.");
+inline constexpr std::string_view kEndedByCrashSentence = N_("This page stopped working and was closed.");
 inline constexpr std::string_view kEndedWayOnSentence =
-    "Choose Refresh to open it again, or choose another website from the list.";
+    N_("Choose Refresh to open it again, or choose another website from the list.");
 
 // Why the engine ended the page on screen.
 enum class PageEnd { MemoryLimit, Crash };

@@ -5,6 +5,8 @@
 // programs that use the same values, so they must never change.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -56,7 +58,7 @@ inline bool EndsWithLineEnd(std::string_view text)
     return text.empty() || text.back() == '\r' || text.back() == '\n';
 }
 // The reason given for a file whose text does not end with a line end.
-inline constexpr const char* kFileEndsInsideALine = "the file ends inside a line (an unfinished save or copy)";
+inline constexpr const char* kFileEndsInsideALine = N_("the file ends inside a line (an unfinished save or copy)");
 
 // Splits decoded text into lines at CR and LF; a run of them is one line end, so no line is
 // empty. A NUL byte ends a line's text, as it ends any C string the line is read into.

@@ -1,4 +1,5 @@
 #include "core/settings/SettingsStore.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/Scrambler.h"
 #include "core/support/AsciiCase.h"
@@ -131,7 +132,7 @@ int CSettingsStore::Get(std::string_view section, std::string_view key,
 int CSettingsStore::Put(SettingRecord record)
 {
     if (!m_bLoaded) {
-        m_saveProblem = {SaveFailure::Other, "the file held no valid setting when it was read"};
+        m_saveProblem = {SaveFailure::Other, _("the file held no valid setting when it was read")};
         return 0;
     }
     m_saveProblem = SaveProblem();
@@ -149,9 +150,9 @@ int CSettingsStore::Put(SettingRecord record)
             target.TakeIn(change.Current());
             if (!target.m_bLoaded) {
                 m_saveProblem = {SaveFailure::FileChanged,
-                    !change.Current().bytes    ? std::string("the file is gone")
+                    !change.Current().bytes    ? std::string(_("the file is gone"))
                         : !target.m_strReadProblem.empty() ? target.m_strReadProblem
-                                                          : std::string("the file holds no valid setting any more")};
+                                                          : std::string(_("the file holds no valid setting any more"))};
                 return 0;
             }
             base = &target;

@@ -1,4 +1,5 @@
 #include "core/sites/SiteTree.h"
+#include "core/support/Translation.h"
 
 #include "core/sites/LetterCase.h"
 #include "core/support/CommandIds.h"
@@ -65,20 +66,20 @@ private:
 };
 
 constexpr TreeMenuEntry kBranchEntries[] = {
-    {cmd::kExpandBranch, "Expand Highlighted Branch"},
-    {cmd::kCollapseBranch, "Collapse Highlighted Branch"},
+    {cmd::kExpandBranch, N_("Expand Highlighted Branch")},
+    {cmd::kCollapseBranch, N_("Collapse Highlighted Branch")},
     {0, nullptr},
-    {cmd::kCollapseAll, "Collapse All Branches"},
-    {cmd::kExpandAll, "Expand All Branches"},
+    {cmd::kCollapseAll, N_("Collapse All Branches")},
+    {cmd::kExpandAll, N_("Expand All Branches")},
 };
 constexpr TreeMenuEntry kGroupEntries[] = {
     {0, nullptr},
-    {cmd::kRenameGroup, "Rename Group..."},
-    {cmd::kDeleteGroup, "Delete Group..."},
+    {cmd::kRenameGroup, N_("Rename Group...")},
+    {cmd::kDeleteGroup, N_("Delete Group...")},
 };
 constexpr TreeMenuEntry kWebsiteEntries[] = {
-    {cmd::kChangeWebsite, "Change Website..."},
-    {cmd::kDeleteWebsite, "Delete Website..."},
+    {cmd::kChangeWebsite, N_("Change Website...")},
+    {cmd::kDeleteWebsite, N_("Delete Website...")},
 };
 
 }  // namespace
@@ -109,8 +110,8 @@ bool LabelBeginsWith(std::string_view label, std::string_view name)
 SiteTree BuildSiteTree(const CSitesList& list, const SiteTreeOptions& options)
 {
     SiteTree tree;
-    tree.root = {kRootLabel, MakeTreeItemData(TreeItemKind::Section), {}};
-    tree.allWebsites = {kAllWebsitesLabel, MakeTreeItemData(TreeItemKind::Section), {}};
+    tree.root = {_(kRootLabel), MakeTreeItemData(TreeItemKind::Section), {}};
+    tree.allWebsites = {_(kAllWebsitesLabel), MakeTreeItemData(TreeItemKind::Section), {}};
     tree.hasDebugItem = options.debugMode;
 
     // The tree shows ids 1 .. the last loaded id, which after every load are all websites.

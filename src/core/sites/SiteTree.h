@@ -4,6 +4,8 @@
 // the search by the beginning of a label.
 #pragma once
 
+#include "core/support/TextMark.h"
+
 #include "core/support/CommandIds.h"
 
 #include "core/sites/SitesList.h"
@@ -42,9 +44,9 @@ constexpr int ItemSiteIdOf(TreeItemData data)
 }
 
 // The section items' labels. "Debug " keeps its trailing blank.
-inline constexpr const char* kRootLabel = "Sites by Group";
-inline constexpr const char* kAllWebsitesLabel = "All Websites";
-inline constexpr const char* kDebugLabel = "Debug ";
+inline constexpr const char* kRootLabel = N_("Sites by Group");
+inline constexpr const char* kAllWebsitesLabel = N_("All Websites");
+inline constexpr const char* kDebugLabel = N_("Debug ");
 // Websites of this group (any letter case) are shown in administrator mode only; they are
 // still admitted when users browse.
 inline constexpr const char* kAdminGroupName = "Admin";

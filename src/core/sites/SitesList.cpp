@@ -1,4 +1,5 @@
 #include "core/sites/SitesList.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/Scrambler.h"
 #include "core/sites/LetterCase.h"
@@ -180,7 +181,7 @@ void CSitesList::TakeIn(const FileRead& read)
     UnscrambleText(text);
     // A cut file is unreadable, never a shorter list: a save would drop what was cut off.
     if (!EndsWithLineEnd(text)) {
-        readProblem = kFileEndsInsideALine;
+        readProblem = _(kFileEndsInsideALine);
         return;
     }
     LoadDecodedText(text);
@@ -273,9 +274,9 @@ int CSitesList::SaveEdit(const std::string& path, const EditAgain& again, bool& 
             current.TakeIn(now);
             if (!now.bytes || !current.readProblem.empty() || current.leftOutAtLoad > 0) {
                 saveProblem = {SaveFailure::FileChanged,
-                    !now.bytes                         ? std::string("the file is gone")
+                    !now.bytes                         ? std::string(_("the file is gone"))
                         : !current.readProblem.empty() ? current.readProblem
-                                                       : std::string("it now holds more websites than Wayfend keeps")};
+                                                       : std::string(_("it now holds more websites than Wayfend keeps"))};
                 return 0;
             }
             TakeIn(now);

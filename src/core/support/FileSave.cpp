@@ -1,4 +1,5 @@
 #include "core/support/FileSave.h"
+#include "core/support/Translation.h"
 
 #include "core/support/FileUtils.h"
 
@@ -66,14 +67,14 @@ private:
 const char* DescribeNotRegular(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return "a folder, not a file";
+        return _("a folder, not a file");
     if (S_ISFIFO(mode))
-        return "a named pipe, not a file";
+        return _("a named pipe, not a file");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device, not a file";
+        return _("a device, not a file");
     if (S_ISSOCK(mode))
-        return "a socket, not a file";
-    return "not a regular file";
+        return _("a socket, not a file");
+    return _("not a regular file");
 }
 
 int NotRegularErrno(mode_t mode)
@@ -740,13 +741,13 @@ std::string SaveCauseClause(const SaveProblem& problem)
 {
     switch (problem.failure) {
     case SaveFailure::NoSpace:
-        return "there is no space left on the disk that holds it";
+        return _("there is no space left on the disk that holds it");
     case SaveFailure::ReadOnly:
-        return "it lies on a read-only file system";
+        return _("it lies on a read-only file system");
     case SaveFailure::Locked:
-        return "another program kept it locked";
+        return _("another program kept it locked");
     case SaveFailure::FileChanged:
-        return "another program changed it (" + problem.detail + ")";
+        return FormatText(_("another program changed it (%1)"), {problem.detail});
     case SaveFailure::None:
     case SaveFailure::Permission:
     case SaveFailure::Other:
@@ -758,7 +759,7 @@ std::string SaveCauseClause(const SaveProblem& problem)
 std::string DescribeFileError(int errnum)
 {
     if (errnum == EWOULDBLOCK)
-        return "another program keeps the file locked";
+        return _("another program keeps the file locked");
     return g_strerror(errnum);
 }
 

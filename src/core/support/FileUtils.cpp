@@ -1,4 +1,5 @@
 #include "core/support/FileUtils.h"
+#include "core/support/Translation.h"
 
 #include "core/support/Process.h"
 
@@ -124,7 +125,7 @@ std::optional<std::string> FileOwnerName(const std::string& path)
 
 bool CheckRequiredFiles(const std::vector<std::string>& entries, std::string& message)
 {
-    message = "The following required files are missing:\n\n";
+    message = _("The following required files are missing:\n\n");
     bool complete = true;
     for (const std::string& entry : entries) {
         if (!FileExists(GetResourcePath(entry))) {

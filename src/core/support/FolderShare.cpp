@@ -1,4 +1,5 @@
 #include "core/support/FolderShare.h"
+#include "core/support/Translation.h"
 
 #include "core/support/Process.h"
 #include "core/support/VersionInfo.h"
@@ -17,31 +18,31 @@ bool g_bFolderSharedThisRun = false;
 namespace {
 
 constexpr const char* kErrorTextPrefix = "ERROR calling net usershare add: ";
-constexpr const char* kUnknownErrorPrefix = "Unknown error with code ";
+constexpr const char* kUnknownErrorPrefix = N_("Unknown error with code ");
 constexpr const char* kFailureMessageFormat =
-    "The Wayfend sharing request failed. The syetem error information is:\r\n\r\nError Code: %ld\r\n\r\n"
-    "Error Message:\r\n%s";
+    N_("The Wayfend sharing request failed. The syetem error information is:\r\n\r\nError Code: %ld\r\n\r\n"
+       "Error Message:\r\n%s");
 
 struct CodeMessage {
     long code;
     const char* message;
 };
 constexpr CodeMessage kErrorMessages[] = {
-    {share_error::kAccessDenied, "The user does not have access to the requested information."},
+    {share_error::kAccessDenied, N_("The user does not have access to the requested information.")},
     {share_error::kUserSharesOff,
-        "User shares are not enabled on this computer: Samba's user share folder is missing, or "
-        "\"usershare max shares\" is 0."},
-    {share_error::kInvalidParameter, "The specified parameter is invalid."},
-    {share_error::kInvalidName, "The character or file system name is invalid."},
+        N_("User shares are not enabled on this computer: Samba's user share folder is missing, or "
+           "\"usershare max shares\" is 0.")},
+    {share_error::kInvalidParameter, N_("The specified parameter is invalid.")},
+    {share_error::kInvalidName, N_("The character or file system name is invalid.")},
     {share_error::kShareToolMissing,
-        "The share tool \"net\" is not installed; it comes with the Debian package samba-common-bin."},
-    {share_error::kNoSuchFolder, "The device or directory does not exist."},
-    {share_error::kShareNameInUse, "The sharename is already in use on this server."},
+        N_("The share tool \"net\" is not installed; it comes with the Debian package samba-common-bin.")},
+    {share_error::kNoSuchFolder, N_("The device or directory does not exist.")},
+    {share_error::kShareNameInUse, N_("The sharename is already in use on this server.")},
     {share_error::kNotFolderOwner,
-        "Samba shares only folders that the user owns (\"usershare owner only\"); share the program "
-        "folder as the account that owns it."},
-    {share_error::kGuestsNotAllowed, "Samba allows no guests on user shares (\"usershare allow guests\" is off)."},
-    {share_error::kTooManyShares, "The computer's limit of user shares (\"usershare max shares\") is reached."},
+        N_("Samba shares only folders that the user owns (\"usershare owner only\"); share the program "
+           "folder as the account that owns it.")},
+    {share_error::kGuestsNotAllowed, N_("Samba allows no guests on user shares (\"usershare allow guests\" is off).")},
+    {share_error::kTooManyShares, N_("The computer's limit of user shares (\"usershare max shares\") is reached.")},
 };
 
 // What the share tool says, in the C locale, and the code it means. The first phrase found
@@ -170,9 +171,9 @@ std::string ShareErrorMessage(long code)
 {
     for (const CodeMessage& entry : kErrorMessages) {
         if (entry.code == code)
-            return entry.message;
+            return _(entry.message);
     }
-    return kUnknownErrorPrefix + std::to_string(code);
+    return _(kUnknownErrorPrefix) + std::to_string(code);
 }
 
 std::string ShareErrorText(long code)
@@ -183,7 +184,7 @@ std::string ShareErrorText(long code)
 std::string FormatShareFailureMessage(long code, std::string_view errorText)
 {
     const std::string text(errorText);
-    g_autofree gchar* message = g_strdup_printf(kFailureMessageFormat, code, text.c_str());
+    g_autofree gchar* message = g_strdup_printf(_(kFailureMessageFormat), code, text.c_str());
     return message;
 }
 

@@ -16,6 +16,26 @@ std::string OwnLocaleFolder()
     return folder + "locale";
 }
 
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    std::string text;
+    text.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (pattern[i] == '%' && next == '%') {
+            text += '%';
+            ++i;
+        } else if (pattern[i] == '%' && next >= '1' && next <= '9'
+            && static_cast<std::size_t>(next - '1') < values.size()) {
+            text += *(values.begin() + (next - '1'));
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
 void SetUpTranslations(LocaleScope scope)
 {
     if (scope == LocaleScope::Everything) {

@@ -13,7 +13,9 @@
 
 #include <glib/gi18n.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace wayfend {
 
@@ -31,6 +33,11 @@ enum class LocaleScope {
 // Takes the user's locale and binds the program's catalogues in the folder of the running
 // program file. LANGUAGE=C (or a C locale) gives the English texts.
 void SetUpTranslations(LocaleScope scope);
+
+// The pattern with %1 ... %9 replaced by the values, in the order the pattern names them: a
+// translation may put the values where its language wants them. "%%" is one "%"; any other "%"
+// stays as it is.
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // The folder of the catalogues beside the running program file ("<program folder>locale").
 std::string OwnLocaleFolder();
