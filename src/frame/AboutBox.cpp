@@ -1,4 +1,5 @@
 #include "frame/AboutBox.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/support/VersionInfo.h"
@@ -51,7 +52,8 @@ CAboutDlg::CAboutDlg(Gtk::Window* parent)
 {
     set_decorated(false);
     // Never shown as a caption (the box has none); it names the window for the desktop's tools.
-    set_title(ToDisplayText("About " + (displayName.empty() ? std::string(kDefaultDisplayName) : displayName)));
+    set_title(ToDisplayText(
+        FormatText(_("About %1"), {displayName.empty() ? std::string(kDefaultDisplayName) : displayName})));
     set_resizable(false);
     set_modal(true);
     set_skip_taskbar_hint(true);
