@@ -4,8 +4,8 @@ window, the About box, a message box, the password dialogs, the administrator's 
 (Preferences, Network Settings, the website dialog) and the problem report each open over the
 frame's page area (right of the sites tree, below the menu bar and the toolbar, inside the
 frame), transient for the window they belong to, and close with a click on a button found on
-the screen; a dialog opened from another belongs to that one. Escape and Ctrl+W close the
-windows that a visitor meets. A failing test leaves a
+the screen; a dialog opened from another belongs to that one. The print preview's Print prints;
+Escape and Ctrl+W (and openbox's Alt+F4) close the windows that a visitor meets. A failing test leaves a
 screenshot of the moment."""
 
 import contextlib
@@ -230,10 +230,21 @@ class OwnWindows(WindowManagerPerClass, ScreenshotOnFailure):
         with self.subTest("a message box"):
             # Print with no printer on the computer: a message says so.
             self.check_window("the message box", "^Wayfend$", lambda: click_at(self.window, *PRINT_BUTTON))
+        with self.subTest("the print preview's Print prints"):
+            preview = self.open_window("^Print Preview$", lambda: click_at(self.window, *PRINT_PREVIEW_BUTTON))
+            rect = self.settled(preview)
+            x, y, width, height = min(self.buttons(rect), key=lambda button: button[0])
+            # With no printer on the computer, printing says so.
+            self.check_window("the preview's message box", "^Wayfend$", lambda: xdotool(
+                "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"))
+            self.close_by_click(preview, rect, "the print preview")
+        # The window manager's own key, where there is one.
+        window_manager_keys = ("alt+F4",) if self.window_manager else ()
         self.check_close_keys("the print preview", "^Print Preview$",
-                              lambda: click_at(self.window, *PRINT_PREVIEW_BUTTON), ("Escape", "ctrl+w"))
+                              lambda: click_at(self.window, *PRINT_PREVIEW_BUTTON),
+                              ("Escape", "ctrl+w", *window_manager_keys))
         self.check_close_keys("the help window", "^Help$", lambda: self.choose(HELP_MENU, HELP_CONTENTS),
-                              ("Escape", "ctrl+w"))
+                              ("Escape", "ctrl+w", *window_manager_keys))
         self.check_close_keys("the About box", "^About Wayfend$", lambda: self.choose(HELP_MENU, HELP_ABOUT),
                               ("ctrl+w",))
         with self.subTest("the first password's dialog shows a Cancel button"):
