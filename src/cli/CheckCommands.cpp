@@ -1,6 +1,7 @@
 // wayfendctl check / key: asks URL admission about URLs, with the settings and sites list of a
 // program folder or with one sites list file, exactly as the browser would ask (without sound).
 #include "cli/CliCommon.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
@@ -31,7 +32,7 @@ int RunCheck(Args args)
         return Fail(kCheckUsage);
     for (const std::string& arg : args) {
         if (arg.starts_with("--"))
-            return Fail("unknown option " + arg + "\n" + kCheckUsage);
+            return Fail(FormatText(_("unknown option %1"), {arg}) + "\n" + kCheckUsage);
     }
 
     CSettingsStore store;

@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
@@ -26,13 +27,13 @@ int Fail(const std::string& text)
 
 int FailToRead(const std::string& what, const std::string& path, const std::string& reason)
 {
-    return Fail("cannot read " + what + " " + path + ": " + reason);
+    return Fail(FormatText(_("cannot read %1 %2: %3"), {_(what.c_str()), path, reason}));
 }
 
 int FailToWrite(const std::string& path, const std::string& reason)
 {
     const char* special = DescribeSpecialFile(path);
-    Fail("cannot write " + path + ": " + (special ? std::string(special) : reason));
+    Fail(FormatText(_("cannot write %1: %2"), {path, special ? std::string(special) : reason}));
     return kExitNegative;
 }
 
@@ -113,7 +114,7 @@ bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
         const std::string settingsPath = GetResourcePath(kSettingsFileName);
         store.Load(settingsPath);
         if (!store.ReadProblem().empty()) {
-            FailToRead("settings file", settingsPath, store.ReadProblem());
+            FailToRead(N_("settings file"), settingsPath, store.ReadProblem());
             return false;
         }
         SetSettingsStore(&store);
@@ -123,7 +124,7 @@ bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
     // A readable file without a valid line gives an empty list, which refuses everything.
     list.Load(AppSettings.sitesFilePath);
     if (!list.ReadProblem().empty()) {
-        FailToRead("sites list", AppSettings.sitesFilePath, list.ReadProblem());
+        FailToRead(N_("sites list"), AppSettings.sitesFilePath, list.ReadProblem());
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 // tab-separated line, for scripts: every question put to admission with the URL exactly as
 // asked, too. No sound is played, no control navigates and no page is left.
 #include "cli/CliCommon.h"
+#include "core/support/Translation.h"
 
 #include "core/admin/Preferences.h"
 #include "core/guard/HtmlViewGuard.h"
@@ -235,7 +236,7 @@ int RunExplain(Args args)
         return Fail(kExplainUsage);
     std::optional<std::int32_t> count = ParseCount(countText.value_or("0"));
     if (!count)
-        return Fail("the count must be a whole number from 0\n" + std::string(kExplainUsage));
+        return Fail(_("the count must be a whole number from 0") + std::string("\n") + kExplainUsage);
 
     CSettingsStore store;
     CSitesList list;

@@ -3,6 +3,7 @@
 // echo it (or from standard input when that is not a terminal) and only its Argon2id hash is
 // written; it never appears on a command line, where other users could read it.
 #include "cli/CliCommon.h"
+#include "core/support/Translation.h"
 
 #include "core/admin/AdminMode.h"
 #include "core/admin/AdminPassword.h"
@@ -94,20 +95,20 @@ std::optional<std::string> ReadNewPassword()
     if (!::isatty(STDIN_FILENO)) {
         std::optional<std::string> line = ReadLine();
         if (!line)
-            Fail("no password on standard input");
+            Fail(_("no password on standard input"));
         return line;
     }
-    std::optional<std::string> first = Prompt("New password: ");
-    std::optional<std::string> second = first ? Prompt("Confirm new password: ") : std::nullopt;
+    std::optional<std::string> first = Prompt(_("New password: "));
+    std::optional<std::string> second = first ? Prompt(_("Confirm new password: ")) : std::nullopt;
     if (!first || !second) {
-        Fail("no password entered");
+        Fail(_("no password entered"));
         return std::nullopt;
     }
     const bool same = *first == *second;
     Wipe(*second);
     if (!same) {
         Wipe(*first);
-        Fail("the new password entries do not match");
+        Fail(_("the new password entries do not match"));
         return std::nullopt;
     }
     return first;
@@ -125,9 +126,9 @@ int RunPassword(Args args)
     // typed, under its lock, so an edit made during the prompt stays.
     CSettingsStore store;
     if (store.Load(path) != 1 && !store.ReadProblem().empty())
-        return FailToRead("settings file", path, store.ReadProblem());
+        return FailToRead(N_("settings file"), path, store.ReadProblem());
     if (!store.IsLoaded()) {
-        std::cerr << "wayfendctl: " << path << " holds no valid setting; nothing was written\n";
+        std::cerr << "wayfendctl: " << FormatText(_("%1 holds no valid setting; nothing was written"), {path}) << "\n";
         return kExitNegative;
     }
 
@@ -141,13 +142,13 @@ int RunPassword(Args args)
     std::optional<std::string> hash = HashAdminPassword(*password);
     Wipe(*password);
     if (!hash) {
-        std::cerr << "wayfendctl: the password could not be hashed; nothing was written\n";
+        std::cerr << "wayfendctl: " << _("the password could not be hashed; nothing was written") << "\n";
         return kExitNegative;
     }
     // A write that failed is a negative answer, as for settings set.
     if (store.PutString("Setup", "Magic", *hash) != 1)
         return FailToWrite(path, store.LastSaveProblem().detail);
-    std::cerr << "wayfendctl: the administrator password of " << path << " is set\n";
+    std::cerr << "wayfendctl: " << FormatText(_("the administrator password of %1 is set"), {path}) << "\n";
     return kExitSuccess;
 }
 

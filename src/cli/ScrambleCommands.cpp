@@ -1,5 +1,6 @@
 // wayfendctl scramble / unscramble: standard input to standard output, byte for byte.
 #include "cli/CliCommon.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/Scrambler.h"
 
@@ -11,11 +12,11 @@ namespace {
 int Transform(const Args& args, void (*transform)(std::string&))
 {
     if (!args.empty())
-        return Fail("this command reads standard input and takes no arguments");
+        return Fail(_("this command reads standard input and takes no arguments"));
     std::string bytes = ReadStandardInput();
     transform(bytes);
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return std::cout.flush() ? kExitSuccess : Fail("cannot write standard output");
+    return std::cout.flush() ? kExitSuccess : Fail(_("cannot write standard output"));
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // wayfendctl settings: dump, get, set and import of a scrambled settings file, all through
 // the settings store itself, so the tool reads and refuses exactly what the program would.
 #include "cli/CliCommon.h"
+#include "core/support/Translation.h"
 
 #include "core/admin/AdminMode.h"
 #include "core/admin/AdminPassword.h"
@@ -20,7 +21,7 @@ bool LoadExisting(CSettingsStore& store, const std::string& path)
 {
     store.Load(path);
     if (!store.ReadProblem().empty()) {
-        FailToRead("settings file", path, store.ReadProblem());
+        FailToRead(N_("settings file"), path, store.ReadProblem());
         return false;
     }
     return true;
@@ -51,7 +52,7 @@ int Get(Args args)
     // A missing key is a negative answer, unless a default stands in for it.
     SettingRecord record;
     if (!defaultValue && store.Get(args[1], args[2], std::nullopt, record) < 0) {
-        std::cerr << "wayfendctl: no setting " << args[1] << " " << args[2] << " in " << args[0] << "\n";
+        std::cerr << "wayfendctl: " << FormatText(_("no setting %1 %2 in %3"), {args[1], args[2], args[0]}) << "\n";
         return kExitNegative;
     }
     if (asInt)
@@ -70,11 +71,13 @@ int Set(const Args& args)
     // in, and an empty value removes the password.
     if (CSettingsStore::MakeKey(args[1], args[2]) == CSettingsStore::MakeKey("Setup", "Magic") && !value.empty()
         && !IsPasswordHash(value))
-        return Fail("the administrator password is never stored in the clear; \"wayfendctl password " + args[0]
-            + "\" asks for it and stores its hash");
+        return Fail(FormatText(
+            _("the administrator password is never stored in the clear; \"wayfendctl password %1\" asks for it and "
+              "stores its hash"),
+            {args[0]}));
     if (HoldsTabOrLineBreak(args[1]) || HoldsTabOrLineBreak(args[2]) || HoldsTabOrLineBreak(value)) {
-        std::cerr << "wayfendctl: the settings store refused the write (a setting cannot contain a tab or a line "
-                     "break)\n";
+        std::cerr << "wayfendctl: "
+                  << _("the settings store refused the write (a setting cannot contain a tab or a line break)") << "\n";
         return kExitNegative;
     }
     // The store writes the setting into the file as it is when the write holds its lock: an
@@ -83,7 +86,8 @@ int Set(const Args& args)
     if (!LoadExisting(store, args[0]))
         return kExitUsage;
     if (!store.IsLoaded()) {
-        std::cerr << "wayfendctl: the settings store refused the write (the file holds no valid setting)\n";
+        std::cerr << "wayfendctl: " << _("the settings store refused the write (the file holds no valid setting)")
+                  << "\n";
         return kExitNegative;
     }
     if (store.PutString(args[1], args[2], value) == 1)
@@ -101,12 +105,12 @@ bool HashPlainMagic(CSettingsStore& store)
     if (store.Get("Setup", "Magic", std::nullopt, magic) < 0 || magic.value.empty() || IsPasswordHash(magic.value))
         return true;
     if (std::optional<std::string> problem = NewPasswordProblem(magic.value)) {
-        Fail("the administrator password (Setup Magic) is refused: " + *problem + "; nothing was written");
+        Fail(FormatText(_("the administrator password (Setup Magic) is refused: %1; nothing was written"), {*problem}));
         return false;
     }
     std::optional<std::string> hash = HashAdminPassword(magic.value);
     if (!hash) {
-        Fail("the administrator password could not be hashed; nothing was written");
+        Fail(_("the administrator password could not be hashed; nothing was written"));
         return false;
     }
     // The store writes to memory only through its lines: the table is read again with the hash
@@ -125,7 +129,7 @@ int Import(const Args& args)
         return Fail("usage: settings import PLAIN FILE");
     FileRead plain = ReadPlainInput(args[0]);
     if (!plain.bytes)
-        return FailToRead("plain settings", args[0], plain.error);
+        return FailToRead(N_("plain settings"), args[0], plain.error);
     CSettingsStore store;
     int taken = 0;
     int skipped = 0;
@@ -134,7 +138,8 @@ int Import(const Args& args)
         return kExitUsage;
     if (store.Save(args[1], /*reload=*/false) != 1)
         return FailToWrite(args[1], store.LastSaveProblem().detail);
-    std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
+    std::cerr << "wayfendctl: " << FormatText(_("%1 lines taken, %2 skipped"), {std::to_string(taken), std::to_string(skipped)})
+              << "\n";
     return kExitSuccess;
 }
 
@@ -156,7 +161,7 @@ int RunSettings(Args args)
         return Import(args);
     if (verb == "keys")
         return ListSettingKeys(args);
-    return Fail("unknown settings command: " + verb);
+    return Fail(FormatText(_("unknown settings command: %1"), {verb}));
 }
 
 }  // namespace wayfend::cli

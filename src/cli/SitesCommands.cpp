@@ -4,6 +4,7 @@
 // limit of websites: a longer one is refused whole, and so is one with a title that is not UTF-8
 // text. Imported titles are cleaned as the website dialog cleans them.
 #include "cli/CliCommon.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/Scrambler.h"
 #include "core/sites/SiteTitle.h"
@@ -60,7 +61,7 @@ FileRead ReadDecoded(const std::string& path)
     return read;
 }
 
-constexpr const char* kSitesListFile = "sites list file";
+constexpr const char* kSitesListFile = N_("sites list file");
 
 int List(const Args& args)
 {
@@ -69,13 +70,15 @@ int List(const Args& args)
     CSitesList list;
     list.Load(args[0]);
     if (!list.ReadProblem().empty())
-        return FailToRead(kSitesListFile, args[0], list.ReadProblem());
+        return FailToRead(_(kSitesListFile), args[0], list.ReadProblem());
     for (const auto& [id, site] : list.Sites())
         std::cout << id << '\t' << site.group << '\t' << site.title << '\t' << site.url << '\n';
     if (const int leftOut = list.LeftOutAtLoad(); leftOut > 0)
-        std::cerr << "wayfendctl: " << args[0] << " holds " << list.LastLoadedId() + leftOut
-                  << " websites; the program reads only the first " << kMaxSiteId << "\n";
-    return std::cout.flush() ? kExitSuccess : Fail("cannot write standard output");
+        std::cerr << "wayfendctl: "
+                  << FormatText(_("%1 holds %2 websites; the program reads only the first %3"),
+                         {args[0], std::to_string(list.LastLoadedId() + leftOut), std::to_string(kMaxSiteId)})
+                  << "\n";
+    return std::cout.flush() ? kExitSuccess : Fail(_("cannot write standard output"));
 }
 
 int Export(const Args& args)
@@ -84,12 +87,12 @@ int Export(const Args& args)
         return Fail("usage: sites export FILE");
     FileRead text = ReadDecoded(args[0]);
     if (!text.bytes)
-        return FailToRead(kSitesListFile, args[0], text.error);
+        return FailToRead(_(kSitesListFile), args[0], text.error);
     // The lines are shown all the same: export is how a damaged list is looked at.
     if (!EndsWithLineEnd(*text.bytes))
-        std::cerr << "wayfendctl: " << args[0] << ": " << kFileEndsInsideALine << "\n";
+        std::cerr << "wayfendctl: " << args[0] << ": " << _(kFileEndsInsideALine) << "\n";
     ForEachLine(*text.bytes, [](std::string_view line) { std::cout << line << '\n'; });
-    return std::cout.flush() ? kExitSuccess : Fail("cannot write standard output");
+    return std::cout.flush() ? kExitSuccess : Fail(_("cannot write standard output"));
 }
 
 int Import(const Args& args)
@@ -98,7 +101,7 @@ int Import(const Args& args)
         return Fail("usage: sites import PLAIN FILE");
     FileRead plain = ReadPlainInput(args[0]);
     if (!plain.bytes)
-        return FailToRead("plain sites list", args[0], plain.error);
+        return FailToRead(N_("plain sites list"), args[0], plain.error);
     CSitesList list;
     LineNumbers numbers(*plain.bytes);
     int taken = 0;
@@ -118,11 +121,14 @@ int Import(const Args& args)
             return;
         }
         ++skipped;
-        std::cerr << "wayfendctl: line " << number << " skipped: " << DescribeSiteLine(verdict) << "\n";
+        std::cerr << "wayfendctl: "
+                  << FormatText(_("line %1 skipped: %2"), {std::to_string(number), _(DescribeSiteLine(verdict))}) << "\n";
     });
     if (overLimit > 0) {
-        std::cerr << "wayfendctl: " << args[0] << " holds " << taken + overLimit << " websites, more than the "
-                  << kMaxSiteId << " a sites list can hold; " << args[1] << " was not written\n";
+        std::cerr << "wayfendctl: "
+                  << FormatText(_("%1 holds %2 websites, more than the %3 a sites list can hold; %4 was not written"),
+                         {args[0], std::to_string(taken + overLimit), std::to_string(kMaxSiteId), args[1]})
+                  << "\n";
         return kExitNegative;
     }
     // Titles are kept as the website dialog keeps them: UTF-8 text, control characters made
@@ -134,7 +140,8 @@ int Import(const Args& args)
         std::optional<std::string> title = CleanSiteTitle(it->second.title);
         if (!title) {
             ++notText;
-            std::cerr << "wayfendctl: line " << number << ": the title is not UTF-8 text\n";
+            std::cerr << "wayfendctl: " << FormatText(_("line %1: the title is not UTF-8 text"), {std::to_string(number)})
+                      << "\n";
             ++it;
             continue;
         }
@@ -142,8 +149,10 @@ int Import(const Args& args)
         if (title->empty()) {
             --taken;
             ++skipped;
-            std::cerr << "wayfendctl: line " << number << " skipped: " << DescribeSiteLine(SiteLine::EmptyTitle)
-                      << " once its control characters are spaces\n";
+            std::cerr << "wayfendctl: "
+                      << FormatText(_("line %1 skipped: %2 once its control characters are spaces"),
+                             {std::to_string(number), _(DescribeSiteLine(SiteLine::EmptyTitle))})
+                      << "\n";
             it = sites.erase(it);
             continue;
         }
@@ -151,15 +160,19 @@ int Import(const Args& args)
         ++it;
     }
     if (notText > 0) {
-        std::cerr << "wayfendctl: " << args[0] << " holds " << notText
-                  << (notText == 1 ? " title that is" : " titles that are") << " not UTF-8 text (save it as UTF-8); "
-                  << args[1] << " was not written\n";
+        g_autofree gchar* text = g_strdup_printf(
+            ngettext("%s holds %d title that is not UTF-8 text (save it as UTF-8); %s was not written",
+                "%s holds %d titles that are not UTF-8 text (save it as UTF-8); %s was not written",
+                static_cast<unsigned long>(notText)),
+            args[0].c_str(), notText, args[1].c_str());
+        std::cerr << "wayfendctl: " << text << "\n";
         return kExitNegative;
     }
     list.RestoreSites(std::move(sites));
     if (list.Save(args[1], /*reload=*/false) != 1)
         return FailToWrite(args[1], list.LastSaveProblem().detail);
-    std::cerr << "wayfendctl: " << taken << " lines taken, " << skipped << " skipped\n";
+    std::cerr << "wayfendctl: " << FormatText(_("%1 lines taken, %2 skipped"), {std::to_string(taken), std::to_string(skipped)})
+              << "\n";
     return kExitSuccess;
 }
 
@@ -177,7 +190,7 @@ int RunSites(Args args)
         return Export(args);
     if (verb == "import")
         return Import(args);
-    return Fail("unknown sites command: " + verb);
+    return Fail(FormatText(_("unknown sites command: %1"), {verb}));
 }
 
 }  // namespace wayfend::cli

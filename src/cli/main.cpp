@@ -13,40 +13,40 @@ namespace {
 
 // The command families; each new family adds one row.
 const Command kCommands[] = {
-    {"scramble", "scramble < PLAIN > SCRAMBLED        scramble standard input byte for byte", RunScramble},
-    {"unscramble", "unscramble < SCRAMBLED > PLAIN      unscramble standard input byte for byte", RunUnscramble},
-    {"settings", "settings dump FILE                  every setting: section, key, value (tab-separated)\n"
+    {"scramble", N_("scramble < PLAIN > SCRAMBLED        scramble standard input byte for byte"), RunScramble},
+    {"unscramble", N_("unscramble < SCRAMBLED > PLAIN      unscramble standard input byte for byte"), RunUnscramble},
+    {"settings", N_("settings dump FILE                  every setting: section, key, value (tab-separated)\n"
                  "  settings get FILE SECTION KEY [--default TEXT] [--int]\n"
                  "  settings set FILE SECTION KEY VALUE\n"
                  "  settings import PLAIN FILE          a new settings file from plain tab-separated text\n"
                  "  settings keys                       every key the program reads: section, key, type, default,\n"
-                 "                                      meaning (tab-separated)",
+                 "                                      meaning (tab-separated)"),
         RunSettings},
-    {"password", "password FILE                       set the administrator password: asked for without echo\n"
-                 "                                      (or read from standard input), stored as its hash",
+    {"password", N_("password FILE                       set the administrator password: asked for without echo\n"
+                 "                                      (or read from standard input), stored as its hash"),
         RunPassword},
-    {"sites", "sites list FILE                     every website: id, group, title, url (tab-separated)\n"
+    {"sites", N_("sites list FILE                     every website: id, group, title, url (tab-separated)\n"
               "  sites export FILE                   the file's lines, plain, one per line\n"
-              "  sites import PLAIN FILE             a new sites list file from plain group-tab-title-tab-url text",
+              "  sites import PLAIN FILE             a new sites list file from plain group-tab-title-tab-url text"),
         RunSites},
-    {"check", "check [--program-folder DIR | --sites FILE] [--admin] [--no-file-urls] URL...\n"
-              "                                      per URL: allowed or refused, its key, the URL (tab-separated)",
+    {"check", N_("check [--program-folder DIR | --sites FILE] [--admin] [--no-file-urls] URL...\n"
+              "                                      per URL: allowed or refused, its key, the URL (tab-separated)"),
         RunCheck},
-    {"key", "key URL...                          the host key of each URL (an empty line for none)", RunKey},
-    {"explain", "explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N]\n"
+    {"key", N_("key URL...                          the host key of each URL (an empty line for none)"), RunKey},
+    {"explain", N_("explain [--program-folder DIR | --sites FILE] [--admin] [--location URL] [--count N]\n"
                 "          [--allow-mailto] [--no-print] [--allow-java-google] [--html-view [--home PAGE]]\n"
                 "          [--porcelain] URL\n"
                 "                                      what the navigation guard decides, by which rule and why,\n"
-                "                                      and what would admit it (--porcelain: one fact a line)",
+                "                                      and what would admit it (--porcelain: one fact a line)"),
         RunExplain},
 };
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: wayfendctl COMMAND [ARGS...]\n       wayfendctl --help | --version\n\n";
+    out << _("usage: wayfendctl COMMAND [ARGS...]\n       wayfendctl --help | --version\n\n");
     for (const Command& command : kCommands)
-        out << "  " << command.usage << "\n";
-    out << "\nExit codes: 0 success, 1 a negative answer, 2 bad usage or an unreadable file.\n";
+        out << "  " << _(command.usage) << "\n";
+    out << _("\nExit codes: 0 success, 1 a negative answer, 2 bad usage or an unreadable file.\n");
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[1], command.name) == 0)
             return command.run(Args(argv + 2, argv + argc));
     }
-    std::cerr << "wayfendctl: unknown command: " << argv[1] << "\n";
+    std::cerr << "wayfendctl: " << wayfend::FormatText(_("unknown command: %1"), {argv[1]}) << "\n";
     PrintUsage(std::cerr);
     return kExitUsage;
 }

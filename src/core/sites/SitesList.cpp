@@ -42,25 +42,25 @@ const char* DescribeSiteLine(SiteLine verdict)
 {
     switch (verdict) {
     case SiteLine::Taken:
-        return "taken";
+        return N_("taken");
     case SiteLine::Comment:
-        return "comment";
+        return N_("comment");
     case SiteLine::TooLong:
-        return "400 characters or more";
+        return N_("400 characters or more");
     case SiteLine::LeadingTab:
-        return "begins with a tab (no group)";
+        return N_("begins with a tab (no group)");
     case SiteLine::FewerThanTwoTabs:
-        return "fewer than two tabs";
+        return N_("fewer than two tabs");
     case SiteLine::EmptyGroup:
-        return "empty group";
+        return N_("empty group");
     case SiteLine::EmptyTitle:
-        return "empty title";
+        return N_("empty title");
     case SiteLine::EmptyUrl:
-        return "empty url";
+        return N_("empty url");
     case SiteLine::ListFull:
-        return "the list is full (32767 websites)";
+        return N_("the list is full (32767 websites)");
     }
-    return "unknown";
+    return N_("unknown");
 }
 
 SiteLine ParseSiteLine(std::string_view line, SiteRecord& site)
