@@ -3,7 +3,7 @@
 #   apt install ./wayfend_<version>_<arch>.deb
 #
 # The package holds the self-contained program folder as `cmake --install --strip` lays it out,
-# under /opt/wayfend (the program, its digest wayfend.sha256, wayfendctl, 1033/), and what the
+# under /opt/wayfend (the program, its digest wayfend.sha256, wayfendctl, locale/, 1033/), and what the
 # desktop and Debian need beside it (StagePackageFiles.cmake): the launcher /usr/bin/wayfend (a
 # script that starts the program on X, XWayland on a Wayland desktop; the program finds its
 # folder through /proc/self/exe), wayfendctl on the PATH, the desktop entry, the icon in the
