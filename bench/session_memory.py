@@ -14,9 +14,10 @@ over the steps. Runs alternate between the builds. Nothing outside loopback is c
 
 With --clicks N the runs are a day at a kiosk instead: N clicks on the websites of the tree, five
 websites on five loopback addresses taken in turn, and N clicks on a link of a listed website
-that leads to its next page, each click waiting for its page's caption. It prints the Pss of
-the process tree after 10 clicks and after N, and their ratio, of each build and each kind of
-click, and how many clicks showed no page within 20 s.
+that leads to its next page, each click waiting for its page's caption. Ten seconds after the
+10th click, every 100th and the last it reads the Pss of the process tree; it prints them, the
+ratio of the last to the first, and how many clicks showed no page within 20 s, of each build
+and each kind of click.
 """
 
 import argparse
@@ -82,6 +83,11 @@ def session(program_dir, site, display, turns):
 TREE_WEBSITES = 5
 WEBSITE_ROW_PITCH = 22  # the tree's rows, in the main window's co-ordinates
 FIRST_MEASURE = 10
+# The engine's garbage collector and caches free memory on timers of their own: a figure read
+# sooner after a burst of pages wanders by tens of MiB.
+CLICKS_SETTLE_SECONDS = 10
+# Between the first and the last figure, one every so many clicks: whether the growth levels off.
+MEASURE_EVERY = 100
 CAPTION_TIMEOUT = 20
 # A link that covers the page, to the page after it.
 LINK_PAGE = ("<!DOCTYPE html><title>Link {n}</title><style>a{{position:absolute;inset:0;display:block}}</style>"
@@ -102,8 +108,8 @@ def wait_for_caption(window, caption):
 
 
 def clicks_session(program_dir, websites, display, clicks, kind):
-    """{clicks: Pss KiB} after FIRST_MEASURE and after `clicks` clicks of the kind ("tree" or
-    "links"), and under "missed" the clicks whose page never showed."""
+    """{clicks: Pss KiB} after FIRST_MEASURE clicks, every MEASURE_EVERY clicks and after `clicks`
+    clicks of the kind ("tree" or "links"), and under "missed" the clicks whose page never showed."""
     wayfend_e2e.PROGRAM_DIR = program_dir
     wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
     folder = wayfend_e2e.ProgramFolder()
@@ -138,8 +144,8 @@ def clicks_session(program_dir, websites, display, clicks, kind):
                 shown = wait_for_caption(window, f"Wayfend: Link {link + 1}")
                 link += 1 if shown else 0
             figures["missed"] += 0 if shown else 1
-            if click in (FIRST_MEASURE, clicks):
-                time.sleep(SETTLE_SECONDS)
+            if click in (FIRST_MEASURE, clicks) or click % MEASURE_EVERY == 0:
+                time.sleep(CLICKS_SETTLE_SECONDS)
                 figures[click] = tree_figures(program.process.pid)[0]
     finally:
         bench.stop_tree(program.process)
@@ -167,15 +173,17 @@ def clicks_main(args, builds):
         for site in websites:
             site.close()
         screen.close()
+    between = list(range(MEASURE_EVERY, args.clicks, MEASURE_EVERY))
     rows = []
     for (name, kind), runs in results.items():
         first = statistics.median(run[FIRST_MEASURE] for run in runs)
         last = statistics.median(run[args.clicks] for run in runs)
         missed = sum(run["missed"] for run in runs)
-        rows.append([name, kind, mib(first), mib(last), bench.ratio(last, first), missed])
-    bench.print_table(f"Pss of the process tree after {FIRST_MEASURE} and {args.clicks} clicks, medians of "
-                      f"{args.runs} runs", ["build", "clicks on", f"{FIRST_MEASURE} MiB", f"{args.clicks} MiB",
-                                            f"{args.clicks} / {FIRST_MEASURE}", "pages not shown"], rows)
+        rows.append([name, kind, mib(first), *(mib(statistics.median(run[n] for run in runs)) for n in between),
+                     mib(last), bench.ratio(last, first), missed])
+    bench.print_table(f"Pss of the process tree after so many clicks, medians of {args.runs} runs",
+                      ["build", "clicks on", f"{FIRST_MEASURE} MiB", *(f"{n} MiB" for n in between),
+                       f"{args.clicks} MiB", f"{args.clicks} / {FIRST_MEASURE}", "pages not shown"], rows)
 
 
 def main():
