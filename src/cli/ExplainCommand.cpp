@@ -126,31 +126,40 @@ void ExplainNotListed(const GuardContext& context, const std::string& address)
 {
     const NormalizedUrl normalized = NormalizeUrl(address, context.fileUrls);
     if (address.starts_with("file:") && context.fileUrls == FileUrls::Refused) {
-        std::cout << "Why: local files are switched off.\n"
-                     "To admit it: turn on \"Allow local files to be displayed\" in Preferences (settings key "
-                     "Setup AllowFileUrls = 1), and list a file of its folder.\n";
+        std::cout << _("Why: local files are switched off.") << "\n"
+                  << FormatText(_("To admit it: turn on \"%1\" in Preferences (settings key Setup AllowFileUrls = 1), "
+                                  "and list a file of its folder."),
+                         {_("Allow local files to be displayed")})
+                  << "\n";
         return;
     }
     if (normalized.key.empty()) {
-        std::cout << "Why: " << Escaped(address)
-                  << " has no host key (only web addresses and local files in a folder that exists have one), so no "
-                     "website of the list can admit it.\n";
+        std::cout << FormatText(_("Why: %1 has no host key (only web addresses and local files in a folder that "
+                                  "exists have one), so no website of the list can admit it."),
+                         {Escaped(address)})
+                  << "\n";
         return;
     }
-    std::cout << "Why: no website of the sites list has the host key " << normalized.key << ".\n"
-              << "To admit it: add a website whose address has the host key " << normalized.key
-              << (normalized.isFileUrl ? " (a file in that folder)" : " (for example http://" + normalized.key + "/)")
-              << " to the list; wayfendctl key URL tells the key of an address.\n";
+    std::cout << FormatText(_("Why: no website of the sites list has the host key %1."), {normalized.key}) << "\n"
+              << FormatText(normalized.isFileUrl
+                         ? _("To admit it: add a website whose address has the host key %1 (a file in that folder) to "
+                             "the list; wayfendctl key URL tells the key of an address.")
+                         : _("To admit it: add a website whose address has the host key %1 (for example http://%1/) "
+                             "to the list; wayfendctl key URL tells the key of an address."),
+                     {normalized.key})
+              << "\n";
 }
 
 // The word rule's refusal and the preference that turns the word rules off.
 void ExplainWordRule(std::string_view word, std::string_view refusedAs)
 {
-    std::cout << "Why: the address contains \"" << word << "\", which is refused as " << refusedAs
-              << ", listed or not.\n"
-              << "To admit it: tick \"" << kAllowJavaGoogleUrlsCaption
-              << "\" in Preferences (settings key Setup AllowJavaGoogleUrls = 1); the address is then judged by the "
-                 "list like any other.\n";
+    std::cout << FormatText(_("Why: the address contains \"%1\", which is refused as %2, listed or not."),
+                     {word, refusedAs})
+              << "\n"
+              << FormatText(_("To admit it: tick \"%1\" in Preferences (settings key Setup AllowJavaGoogleUrls = 1); the "
+                              "address is then judged by the list like any other."),
+                     {_(kAllowJavaGoogleUrlsCaption)})
+              << "\n";
 }
 
 void ExplainRule(const NavigationDecision& decision, const CRecordingHost& host, const GuardContext& context,
@@ -158,44 +167,53 @@ void ExplainRule(const NavigationDecision& decision, const CRecordingHost& host,
 {
     switch (decision.rule) {
     case GuardRule::Allowed:
-        std::cout << "Why: " << (context.adminMode ? "administrator mode admits every address." :
-                                                   "it passed every rule, and the list admits it.") << "\n";
+        std::cout << (context.adminMode ? _("Why: administrator mode admits every address.")
+                                        : _("Why: it passed every rule, and the list admits it."))
+                  << "\n";
         break;
-    case GuardRule::AboutBlank: std::cout << "Why: the blank page is always allowed.\n"; break;
-    case GuardRule::HomePage: std::cout << "Why: it is the view's own start page.\n"; break;
+    case GuardRule::AboutBlank: std::cout << _("Why: the blank page is always allowed.") << "\n"; break;
+    case GuardRule::HomePage: std::cout << _("Why: it is the view's own start page.") << "\n"; break;
     case GuardRule::OwnFrame:
-        std::cout << "Why: it is a frame that the page writes itself, judged as the page on screen ("
-                  << (decision.cancelled ? "which the list does not admit" : "which the list admits") << ").\n";
+        std::cout << (decision.cancelled
+                ? _("Why: it is a frame that the page writes itself, judged as the page on screen (which the list does "
+                    "not admit).")
+                : _("Why: it is a frame that the page writes itself, judged as the page on screen (which the list "
+                    "admits)."))
+                  << "\n";
         break;
-    case GuardRule::NavCancel: std::cout << "Why: the engine's page for a cancelled navigation is never shown.\n"; break;
+    case GuardRule::NavCancel: std::cout << _("Why: the engine's page for a cancelled navigation is never shown.") << "\n"; break;
     case GuardRule::Download:
-        std::cout << "Why: the address ends in a program or archive suffix (\"exe\" or \"zip\"): downloads are "
-                     "never allowed.\n";
+        std::cout << _("Why: the address ends in a program or archive suffix (\"exe\" or \"zip\"): downloads are "
+                       "never allowed.")
+                  << "\n";
         break;
     case GuardRule::MailTo:
-        std::cout << "Why: e-mail links are switched off.\n"
-                     "To admit it: turn on \"Allow email links (\"mailto:\")\" in Preferences (settings key Setup "
-                     "AllowMailTo = 1).\n";
+        std::cout << _("Why: e-mail links are switched off.") << "\n"
+                  << FormatText(_("To admit it: turn on \"%1\" in Preferences (settings key Setup AllowMailTo = 1)."),
+                         {_("Allow email links (\"mailto:\")")})
+                  << "\n";
         break;
     case GuardRule::ScriptMail:
-        std::cout << "Why: it is a script that mails or messages the page, which is always refused.\n";
+        std::cout << _("Why: it is a script that mails or messages the page, which is always refused.") << "\n";
         break;
-    case GuardRule::ScriptBookmark: std::cout << "Why: it is a bookmarking script, which is always refused.\n"; break;
+    case GuardRule::ScriptBookmark: std::cout << _("Why: it is a bookmarking script, which is always refused.") << "\n"; break;
     case GuardRule::ScriptPrint:
-        std::cout << "Why: it is a printing script, and printing is switched off.\n"
-                     "To admit it: turn on \"Allow printing\" in Preferences (settings key Setup AllowPrint = 1).\n";
+        std::cout << _("Why: it is a printing script, and printing is switched off.") << "\n"
+                  << FormatText(_("To admit it: turn on \"%1\" in Preferences (settings key Setup AllowPrint = 1)."),
+                         {_("Allow printing")})
+                  << "\n";
         break;
     case GuardRule::ScriptTarget:
-        std::cout << "It is a script link with a web address inside it, which is judged in its place.\n";
+        std::cout << _("It is a script link with a web address inside it, which is judged in its place.") << "\n";
         if (decision.cancelled)
             ExplainNotListed(context, RefusedAddress(host, url));
         break;
     case GuardRule::ScriptPage:
-        std::cout << "Why: it is a script link without a web address, run because the page on screen is "
-                     "admitted.\n";
+        std::cout << _("Why: it is a script link without a web address, run because the page on screen is admitted.")
+                  << "\n";
         break;
-    case GuardRule::Popup: ExplainWordRule("java", "a popup"); break;
-    case GuardRule::SearchEngine: ExplainWordRule("google", "a search engine"); break;
+    case GuardRule::Popup: ExplainWordRule("java", _("a popup")); break;
+    case GuardRule::SearchEngine: ExplainWordRule("google", _("a search engine")); break;
     case GuardRule::NotListed: ExplainNotListed(context, RefusedAddress(host, url)); break;
     }
 }
@@ -204,16 +222,16 @@ void ExplainRule(const NavigationDecision& decision, const CRecordingHost& host,
 void PrintExplanation(const NavigationDecision& decision, const CRecordingHost& host, const GuardContext& context,
     const std::string& url)
 {
-    std::cout << (decision.cancelled ? "Refused: " : "Allowed: ") << Escaped(url) << '\n';
+    std::cout << FormatText(decision.cancelled ? _("Refused: %1") : _("Allowed: %1"), {Escaped(url)}) << '\n';
     ExplainRule(decision, host, context, url);
     if (decision.navigated)
-        std::cout << "The view goes to " << Escaped(*decision.navigated) << " instead.\n";
+        std::cout << FormatText(_("The view goes to %1 instead."), {Escaped(*decision.navigated)}) << "\n";
     if (decision.goBack)
-        std::cout << "The page on screen is left for the nearest listed page of its history.\n";
+        std::cout << _("The page on screen is left for the nearest listed page of its history.") << "\n";
     if (decision.SoundRequests() > 0)
-        std::cout << "The reject sound plays (when the preferences say so).\n";
+        std::cout << _("The reject sound plays (when the preferences say so).") << "\n";
     if (decision.logText)
-        std::cout << "The log (in debug mode) notes: " << Escaped(*decision.logText) << '\n';
+        std::cout << FormatText(_("The log (in debug mode) notes: %1"), {Escaped(*decision.logText)}) << '\n';
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // bottom-right corner; no caption. The button, a click anywhere, Enter, Esc or Ctrl+W closes it.
 #pragma once
 
+#include <libintl.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -34,7 +35,7 @@ private:
     Glib::RefPtr<Gdk::Pixbuf> m_artwork;
     Gtk::Overlay m_artworkLayer;
     Gtk::DrawingArea m_canvas;
-    Gtk::Button m_close{"Close"};
+    Gtk::Button m_close{gettext("Close")};
 };
 
 }  // namespace wayfend

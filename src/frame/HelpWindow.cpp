@@ -85,7 +85,7 @@ private:
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
     CWebBrowser2 m_browser;
     Gtk::ButtonBox m_buttons{Gtk::ORIENTATION_HORIZONTAL};
-    Gtk::Button m_close{"Close"};
+    Gtk::Button m_close{_("Close")};
 };
 
 std::unique_ptr<HelpWindow> g_helpWindow;
