@@ -362,10 +362,41 @@ void CProjectTreeView::ReloadSitesList()
     SelectRootItem();
 }
 
+CProjectTreeView::BranchesOpen CProjectTreeView::OpenBranches()
+{
+    BranchesOpen open;
+    if (!rootItem)
+        return open;
+    open.root = m_tree.row_expanded(m_model->get_path(rootItem));
+    open.allWebsites = allWebsitesItem && m_tree.row_expanded(m_model->get_path(allWebsitesItem));
+    for (const Gtk::TreeIter& group : rootItem->children()) {
+        if (!m_tree.row_expanded(m_model->get_path(group)))
+            open.closedGroups.push_back(CSiteTreeModel::ItemOf(group).label);
+    }
+    return open;
+}
+
+void CProjectTreeView::OpenBranchesAgain(const BranchesOpen& open)
+{
+    if (!rootItem)
+        return;
+    // The build opened "Sites by Group" and every group in it.
+    if (!open.root)
+        m_tree.collapse_row(m_model->get_path(rootItem));
+    for (const Gtk::TreeIter& group : rootItem->children()) {
+        const std::string& label = CSiteTreeModel::ItemOf(group).label;
+        if (std::any_of(open.closedGroups.begin(), open.closedGroups.end(),
+                [&label](const std::string& closed) { return GroupNamesEqual(closed, label); }))
+            m_tree.collapse_row(m_model->get_path(group));
+    }
+    if (open.allWebsites && allWebsitesItem)
+        m_tree.expand_row(m_model->get_path(allWebsitesItem), /*open_all=*/false);
+}
+
 void CProjectTreeView::TakeInSitesList(const std::function<void()>& replaceList)
 {
     // The selected item is known by what it shows in the old list, which the new one numbers
-    // afresh.
+    // afresh; the branches the user opened and closed by their names.
     std::optional<SiteTreeItemKey> selected;
     if (Gtk::TreeIter item = SelectedItem(); item && g_pSitesList) {
         SiteTreePath path;
@@ -373,9 +404,11 @@ void CProjectTreeView::TakeInSitesList(const std::function<void()>& replaceList)
             path.push_back(index);
         selected = KeyOfTreeItem(m_sites->TopLevel(), *g_pSitesList, path);
     }
+    const BranchesOpen open = OpenBranches();
     replaceList();
     ResetTree();
     BuildTree();
+    OpenBranchesAgain(open);
     std::optional<SiteTreePath> found;
     if (selected && g_pSitesList)
         found = FindTreeItem(m_sites->TopLevel(), *g_pSitesList, *selected);

@@ -75,6 +75,16 @@ public:
     Gtk::TreeView& TreeControl() { return m_tree; }
 
 private:
+    // Which branches are open: "Sites by Group", "All Websites", and the groups closed.
+    struct BranchesOpen {
+        bool root = true;
+        bool allWebsites = false;
+        std::vector<std::string> closedGroups;
+    };
+    BranchesOpen OpenBranches();
+    // After a build, which opens "Sites by Group" and its groups: the branches as they were, a
+    // group found again by its name.
+    void OpenBranchesAgain(const BranchesOpen& open);
     void CreateControl();
     void AddCommands();
     // Replaces every row while the control does not watch the model, and finds the section

@@ -10,7 +10,7 @@ import time
 import unittest
 
 from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, ScreenImage,
-                         click_at, find_windows, rows_page, row_point, wait_until, wait_until_drawn, window_geometry,
+                         choose_context_entry, click_at, find_windows, rows_page, row_point, wait_until, wait_until_drawn, window_geometry,
                          window_name, write_sites_list)
 from test_robustness import looks_selected
 
@@ -19,6 +19,8 @@ ROOT_ROW_Y = 79
 ROW_PITCH = 23
 # The part of the tree where every row's label has ink, right of the tree's lines.
 TREE_LABELS = (56, 70, 150, 560)
+# The branch menu's entry that closes the selected branch, counted from 1.
+COLLAPSE_BRANCH = 2
 # A change on disk is in the tree within this time.
 TAKE_IN_SECONDS = 10
 
@@ -72,6 +74,24 @@ class TakeIn(unittest.TestCase):
         self.assertEqual(window_name(self.window), "Wayfend: Gamma page")
         self.assertEqual(self.site.requests.count("/gamma"), 1, self.site.requests)
         self.assertNotIn("/beta", self.site.requests)
+
+    def test_a_group_the_user_closed_stays_closed(self):
+        websites = [("Art", "Louvre", self.site.url("/louvre")), ("Art", "Tate", self.site.url("/tate")),
+                    ("Science", "NASA", self.site.url("/nasa"))]
+        self.start(websites)
+        # Rows: Sites by Group, Art, Louvre, Tate, Science, NASA, All Websites. Art is chosen and
+        # closed with the context menu's Collapse Highlighted Branch.
+        art = (TREE_X, ROOT_ROW_Y + ROW_PITCH)
+        self.open_row(art[1])
+        wait_until(lambda: looks_selected(self.window, art[1]), 5, "Art selected")
+        open_rows = self.tree_rows()
+        self.assertTrue(choose_context_entry(self.program, self.window, art, COLLAPSE_BRANCH), "no context menu")
+        wait_until(lambda: self.tree_rows() == open_rows - 2, 5, "the Art group closed")
+
+        write_sites_list(self.sites_file, websites + [("Science", "ESA", self.site.url("/esa"))])
+        wait_until(lambda: self.tree_rows() == open_rows - 1, TAKE_IN_SECONDS, "ESA in the open Science group")
+        # Art is still closed and still the selected item.
+        self.assertTrue(looks_selected(self.window, ROOT_ROW_Y + ROW_PITCH))
 
     def test_a_website_removed_leaves_its_page(self):
         other = LoopbackSite("127.0.0.1")
