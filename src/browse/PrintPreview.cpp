@@ -175,7 +175,8 @@ void ShowPrintPreview(CWebBrowser2& browser)
     g_autofree gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
 
     g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
-    gtk_print_settings_set_printer(settings, "Print to File");
+    // The toolkit's file printer is named in the toolkit's own translation of its name.
+    gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     // The preview prints to its temporary file without a dialog: the file backend is all it needs.

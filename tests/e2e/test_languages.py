@@ -11,8 +11,9 @@ import subprocess
 import unittest
 
 from accessibility import AccessibilityBus, missing_tools, nodes
-from wayfend_e2e import (WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, built_locale, find_windows,
-                         press_key, wait_until_drawn, write_sites_list, xdotool)
+from wayfend_e2e import (WAYFENDCTL, LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, built_locale,
+                         find_windows, press_key, wait_until, wait_until_drawn, window_geometry, write_sites_list,
+                         xdotool)
 
 MISSING = missing_tools()
 PASSWORD = "kiosk42"
@@ -114,6 +115,22 @@ class ProgramLanguage(unittest.TestCase):
 
     def test_language_c_gives_the_english_menus_and_dialog(self):
         self.check_language(ENGLISH)
+
+    def test_german_print_preview_shows_the_page(self):
+        # The preview prints through the toolkit's file printer, whose name the toolkit translates.
+        program, window, _ = self.start(GERMAN)
+        press_key(window, "alt+d")
+        press_key(window, "v")
+        preview = find_windows("^Druckvorschau$", pid=program.process.pid, timeout=20)
+        self.assertTrue(preview, "no print preview window")
+
+        def dark_pixels():
+            x, y, width, height = window_geometry(preview[0])
+            image = ScreenImage(x, y, width, height)
+            return sum(1 for row in range(0, height, 2) for column in range(0, width, 2)
+                       if image.luminance(column, row) < 80)
+
+        wait_until(lambda: dark_pixels() > 20, 20, "the preview drawn with the page's text")
 
     def test_a_message_box(self):
         for language in (GERMAN, FRENCH, ENGLISH):
