@@ -71,7 +71,8 @@ CIdleWatch::CIdleWatch(Gtk::Window& mainWindow, std::function<void()> startAfres
 CIdleWatch::~CIdleWatch()
 {
     m_tick.disconnect();
-    gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
+    // The toolkit's own handler again; it takes no data, so a function of GDK's shape passes it on.
+    gdk_event_handler_set(+[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
 }
 
 void CIdleWatch::OnEvent(GdkEvent* event, gpointer self)
