@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace wayfend {
 
@@ -449,7 +450,7 @@ void CProjectTreeView::ExpandBranch(BranchAction action, Gtk::TreeIter startItem
 
 void CProjectTreeView::ExpandSelectedBranchCommand(BranchAction action, Gtk::TreeIter startItem)
 {
-    ExpandBranch(action, startItem);
+    ExpandBranch(action, std::move(startItem));
     EnsureVisible(SelectedItem());
 }
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-typedef struct _GdkDisplay GdkDisplay;
+typedef struct _GdkDisplay GdkDisplay;  // NOLINT(bugprone-reserved-identifier): GDK's own name
 
 namespace wayfend {
 

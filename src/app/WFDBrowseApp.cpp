@@ -98,6 +98,71 @@ void CWFDBrowseApp::Trace(const std::string& text)
         ShowMessageBox(text);
 }
 
+bool CWFDBrowseApp::OpenLog()
+{
+    // The log folder: only debug mode needs it, and creates it when it is missing.
+    std::string logFolder = GetSettingString("Setup", "LogDir", "");
+    if (logFolder.empty())
+        logFolder = GetProgramPath(kDefaultLogFolderName);
+    // Debug mode writes to disk from here on (the log folder, the log file); a changed program
+    // writes nothing.
+    if (debugLevel > 0 && !ProgramCheckPassed())
+        return Stop(kMessageProgramChanged);
+    if (debugLevel > 0 && !FileExists(logFolder) && g_mkdir(logFolder.c_str(), 0755) != 0) {
+        DoWaitCursor(WaitCursorStep::End);
+        return Stop(kMessageCreateLogFolder);
+    }
+
+    // The log; level 0 opens no file.
+    SetLogBoxShower(ShowMessageBox);
+    m_pLogFile = std::make_unique<CLogFile>(logFolder, GetSettingString("Setup", "LogPrefix", kDefaultLogPrefix),
+        debugLevel);
+    g_pLogFile = m_pLogFile.get();
+    return true;
+}
+
+bool CWFDBrowseApp::StartEngine()
+{
+    // The engine's start loads the graphics driver, which writes its shader cache under the
+    // home folder at once: a changed program file writes nothing there either.
+    if (!ProgramCheckPassed())
+        return Stop(kMessageProgramChanged);
+    if (!m_strShaderCacheFolder.empty() && !CreateShaderCacheFolder(m_strShaderCacheFolder))
+        m_strShaderCacheFolder.clear();
+    if (!GetWebContext())
+        return Stop(kMessageEngineFailed);
+    if (!m_strShaderCacheFolder.empty())
+        AddWritableSandboxPath(m_strShaderCacheFolder);
+    InstallSoundPlayer();
+    InstallProblemReports();
+    return true;
+}
+
+bool CWFDBrowseApp::LoadSitesList()
+{
+    // The sites list must exist, as a regular file; one without a valid line starts an
+    // empty list.
+    if (!IsRegularFile(AppSettings.sitesFilePath))
+        return Stop(_(kMessageSitesListMissing) + AppSettings.sitesFilePath);
+    m_pSitesList = std::make_unique<CSitesList>();
+    m_pSitesList->Load(AppSettings.sitesFilePath);
+    return true;
+}
+
+void CWFDBrowseApp::ShowMaximised()
+{
+    // Shown maximised, whatever the start request asked for. Without a window manager to
+    // maximise it, the window takes the monitor's work area itself.
+    m_pMainWindow->maximize();
+    if (Glib::RefPtr<Gdk::Screen> screen = m_pMainWindow->get_screen()) {
+        Gdk::Rectangle area;
+        screen->get_display()->get_primary_monitor()
+            ? screen->get_display()->get_primary_monitor()->get_workarea(area)
+            : screen->get_display()->get_monitor(0)->get_workarea(area);
+        m_pMainWindow->set_default_size(area.get_width(), area.get_height());
+    }
+}
+
 bool CWFDBrowseApp::InitInstance()
 {
     // Start-up runs under the wait cursor until the window is up.
@@ -156,38 +221,13 @@ bool CWFDBrowseApp::InitInstance()
     if (!CheckRequiredFiles(ReadRequiredFiles(), missing))
         return Stop(missing);
 
-    // The log folder; only debug mode needs it, and creates it when it is missing.
-    std::string logFolder = GetSettingString("Setup", "LogDir", "");
-    if (logFolder.empty())
-        logFolder = GetProgramPath(kDefaultLogFolderName);
-    // Debug mode writes to disk from here on (the log folder, the log file); a changed program
-    // writes nothing.
-    if (debugLevel > 0 && !ProgramCheckPassed())
-        return Stop(kMessageProgramChanged);
-    if (debugLevel > 0 && !FileExists(logFolder) && g_mkdir(logFolder.c_str(), 0755) != 0) {
-        DoWaitCursor(WaitCursorStep::End);
-        return Stop(kMessageCreateLogFolder);
-    }
+    // The log folder and the log.
+    if (!OpenLog())
+        return false;
 
-    // The log; level 0 opens no file.
-    SetLogBoxShower(ShowMessageBox);
-    m_pLogFile = std::make_unique<CLogFile>(logFolder, GetSettingString("Setup", "LogPrefix", kDefaultLogPrefix),
-        debugLevel);
-    g_pLogFile = m_pLogFile.get();
-
-    // The browser engine, the sound player and the problem reports. The engine's start loads
-    // the graphics driver, which writes its shader cache under the home folder at once: a
-    // changed program file writes nothing there either.
-    if (!ProgramCheckPassed())
-        return Stop(kMessageProgramChanged);
-    if (!m_strShaderCacheFolder.empty() && !CreateShaderCacheFolder(m_strShaderCacheFolder))
-        m_strShaderCacheFolder.clear();
-    if (!GetWebContext())
-        return Stop(kMessageEngineFailed);
-    if (!m_strShaderCacheFolder.empty())
-        AddWritableSandboxPath(m_strShaderCacheFolder);
-    InstallSoundPlayer();
-    InstallProblemReports();
+    // The browser engine, the sound player and the problem reports.
+    if (!StartEngine())
+        return false;
     DetermineNetworkLocation(settingsPath);
 
     // The trace marks where the settings are done and the sites list comes next.
@@ -197,12 +237,9 @@ bool CWFDBrowseApp::InitInstance()
     if (m_bStartupTrace)
         Trace("Profile settings checked, logon next.");
 
-    // The sites list must exist, as a regular file; one without a valid line starts an
-    // empty list.
-    if (!IsRegularFile(AppSettings.sitesFilePath))
-        return Stop(_(kMessageSitesListMissing) + AppSettings.sitesFilePath);
-    m_pSitesList = std::make_unique<CSitesList>();
-    m_pSitesList->Load(AppSettings.sitesFilePath);
+    // The sites list.
+    if (!LoadSitesList())
+        return false;
 
     // The display name that heads the window caption.
     displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
@@ -215,16 +252,7 @@ bool CWFDBrowseApp::InitInstance()
     if (!CreateMainWindow())
         return false;
 
-    // Shown maximised, whatever the start request asked for. Without a window manager to
-    // maximise it, the window takes the monitor's work area itself.
-    m_pMainWindow->maximize();
-    if (Glib::RefPtr<Gdk::Screen> screen = m_pMainWindow->get_screen()) {
-        Gdk::Rectangle area;
-        screen->get_display()->get_primary_monitor()
-            ? screen->get_display()->get_primary_monitor()->get_workarea(area)
-            : screen->get_display()->get_monitor(0)->get_workarea(area);
-        m_pMainWindow->set_default_size(area.get_width(), area.get_height());
-    }
+    ShowMaximised();
     if (m_bStartupTrace)
         Trace("Ready to show main window.");
     if (m_pSessionEndWatch->DisplayLost())

@@ -53,6 +53,13 @@ private:
     // Waits for the program file's check, once; false when the file has changed.
     bool ProgramCheckPassed();
     bool CreateMainWindow();
+    // The stages of start-up: the log folder (made in debug mode) and the log; the browser
+    // engine, the sound player and the problem reports; the sites list; the main window shown
+    // maximised. False when start-up stops (with its message shown).
+    bool OpenLog();
+    bool StartEngine();
+    bool LoadSitesList();
+    void ShowMaximised();
     // A trace entry of start-up: logged as counted, then shown in a box.
     void Trace(const std::string& text);
     // The session ends (a signal, the display gone): the program ends as File Exit ends it.

@@ -23,7 +23,7 @@ constexpr double kKillThreshold = 1.0;
 // Seconds between two looks at the process's memory: a page allocating in a loop grows by
 // hundreds of MiB a second.
 constexpr double kMemoryPollSeconds = 0.5;
-constexpr std::uint64_t kBytesPerMiB = 1024 * 1024;
+constexpr std::uint64_t kBytesPerMiB = std::uint64_t{1024} * 1024;
 
 // Every download is refused here, whatever asked for it: the one chokepoint of downloads.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)

@@ -115,7 +115,8 @@ bool CAboutDlg::on_canvas_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     layout->get_pixel_size(textWidth, textHeight);
     const Gdk::RGBA colour = m_canvas.get_style_context()->get_color(m_canvas.get_state_flags());
     cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha());
-    cr->move_to((width - textWidth) / 2, bandTop);
+    const int left = (width - textWidth) / 2;  // on a whole pixel
+    cr->move_to(left, bandTop);
     layout->show_in_cairo_context(cr);
     cr->restore();
     return true;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's own name
 
 namespace wayfend {
 

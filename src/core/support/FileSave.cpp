@@ -175,7 +175,7 @@ enum class LockKind { Shared, Exclusive };
 
 // How long a read or a change waits for another one to let go of the file. Changes hold the
 // lock for one read and one write only, so a longer wait means a writer that hangs.
-constexpr gint64 kLockWaitUs = 20 * G_USEC_PER_SEC;
+constexpr gint64 kLockWaitUs = gint64{20} * G_USEC_PER_SEC;
 
 extern "C" void OnLockWaitOver(int) {}
 
@@ -208,7 +208,7 @@ public:
         struct itimerspec when = {};
         when.it_value.tv_sec = waitUs / G_USEC_PER_SEC;
         when.it_value.tv_nsec = (waitUs % G_USEC_PER_SEC) * 1000;
-        when.it_interval.tv_nsec = 50 * 1000 * 1000;
+        when.it_interval.tv_nsec = 50L * 1000 * 1000;
         ::timer_settime(m_timer, 0, &when, nullptr);
     }
     ~CLockWaitTimer()
@@ -777,7 +777,7 @@ std::string FollowSymbolicLinks(const std::string& path)
         if (!target)
             return current;
         std::string next(target);
-        current = g_path_is_absolute(next.c_str()) ? next : GetFolderOfPath(current, /*dropLast=*/false) + next;
+        current = g_path_is_absolute(next.c_str()) ? next : GetFolderOfPath(current, /*dropLast=*/false).append(next);
     }
     return current;
 }

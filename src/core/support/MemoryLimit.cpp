@@ -7,7 +7,7 @@ namespace wayfend {
 
 namespace {
 
-constexpr std::uint64_t kBytesPerMiB = 1024 * 1024;
+constexpr std::uint64_t kBytesPerMiB = std::uint64_t{1024} * 1024;
 constexpr std::uint64_t kShareOfMachine = 4;
 
 std::optional<std::uint64_t> ParseMiB(std::string_view text)
