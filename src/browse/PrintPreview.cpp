@@ -3,6 +3,7 @@
 
 #include "core/settings/AppSettings.h"
 #include "core/sites/Admission.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/GObjectPtr.h"
 
 #include <glib/gstdio.h>
@@ -64,6 +65,7 @@ public:
         add(m_layout);
         m_print.signal_clicked().connect(sigc::mem_fun(*this, &PrintPreviewWindow::on_print_clicked));
         m_close.signal_clicked().connect([this] { Close(); });
+        signal_show().connect([this] { AssignMnemonics(*this); });
         show_all();
         m_close.grab_focus();
     }

@@ -5,6 +5,7 @@
 #include "core/support/FileUtils.h"
 #include "core/support/PageTargets.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/OwnWindows.h"
 
 #include <gtk/gtk.h>
@@ -38,6 +39,7 @@ public:
         m_layout.pack_start(m_buttons, Gtk::PACK_SHRINK);
         add(m_layout);
         m_close.signal_clicked().connect([this] { hide(); });
+        signal_show().connect([this] { AssignMnemonics(*this); });
         m_browser.SetRegisterAsDropTarget(false);
         // Only the help folder's own pages: no web, no other file, no new window.
         m_browser.BeforeNavigate2.connect([](const std::string& url, bool& cancel) {
