@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string_view>
 
 namespace wayfend {
@@ -58,23 +57,38 @@ struct NavigationCall {
     }
 };
 
-// The steps that open the judging of a navigation in either view, before its own rules: the
-// blank page passes untested, then the view's home page (empty: the view has none), then a
-// frame that the page on screen writes itself, which loads with that page when
-// `pageOnScreenAdmitted()` says the view admits it. None of them counts as a navigation. The
-// rule that let the URL pass, or nothing when the view's rules are to judge it.
-template <typename PageOnScreenAdmitted>
-std::optional<GuardRule> OpeningRule(std::string_view url, std::string_view homePage,
-    PageOnScreenAdmitted pageOnScreenAdmitted)
+// Whether the view's home page passes untested (the HTML view's) or is judged like any page.
+enum class HomePage { Judged, Passes };
+
+// One navigation judged in either view. The opening steps come first: the blank page passes
+// untested, then the home page where it passes, then a frame that the page on screen writes
+// itself, which loads with that page when `pageOnScreenAdmitted(context, host)` says the view
+// admits it; none of them counts as a navigation. Any other URL is judged by the view's rules,
+// `judge(call)`, on a call of the view's own kind, whose verdict goes into the record.
+template <typename Call, typename PageOnScreenAdmitted, typename Judge>
+NavigationDecision JudgeNavigation(IGuardHost& viewHost, std::string_view url, HomePage homePage,
+    PageOnScreenAdmitted pageOnScreenAdmitted, Judge judge)
 {
-    if (EqualsIgnoreCase(url, kAboutBlank))
-        return GuardRule::AboutBlank;
+    NavigationDecision decision;
+    if (EqualsIgnoreCase(url, kAboutBlank)) {
+        decision.rule = GuardRule::AboutBlank;
+        return decision;
+    }
+    CDecisionRecorder recorder(viewHost, decision);
+    const GuardContext context = viewHost.GetGuardContext();
     // The home page in the letter case it was set in: the folder of a local page keeps its case.
-    if (guard::IsSameUrl(url, homePage))
-        return GuardRule::HomePage;
-    if (guard::IsPageWrittenDocument(url) && pageOnScreenAdmitted())
-        return GuardRule::OwnFrame;
-    return std::nullopt;
+    if (homePage == HomePage::Passes && guard::IsSameUrl(url, context.homePage)) {
+        decision.rule = GuardRule::HomePage;
+        return decision;
+    }
+    if (guard::IsPageWrittenDocument(url) && pageOnScreenAdmitted(context, recorder)) {
+        decision.rule = GuardRule::OwnFrame;
+        return decision;
+    }
+    Call call(recorder, context, decision, url);
+    judge(call);
+    call.Conclude();
+    return decision;
 }
 
 }  // namespace wayfend

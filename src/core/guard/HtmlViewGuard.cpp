@@ -32,21 +32,16 @@ CHtmlViewGuard::CHtmlViewGuard(IGuardHost& host)
 
 NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url)
 {
-    NavigationDecision decision;
-    CDecisionRecorder recorder(m_host, decision);
-    const GuardContext context = m_host.GetGuardContext();
-    // A frame the welcome page writes itself loads with it.
-    if (std::optional<GuardRule> rule =
-            OpeningRule(url, context.homePage, [&] { return IsPageOnScreenAdmitted(context, recorder); })) {
-        decision.rule = *rule;
-        return decision;
-    }
-    Call call(recorder, context, decision, url);
-    Judge(call);
-    if (call.finish == Finish::Count)
-        RaiseNavCount(m_nNavCount);
-    call.Conclude();
-    return decision;
+    // The view's own home page passes untested, and a frame the welcome page writes itself
+    // loads with it.
+    return JudgeNavigation<Call>(
+        m_host, url, HomePage::Passes,
+        [this](const GuardContext& context, IGuardHost& host) { return IsPageOnScreenAdmitted(context, host); },
+        [this](Call& call) {
+            Judge(call);
+            if (call.finish == Finish::Count)
+                RaiseNavCount(m_nNavCount);
+        });
 }
 
 void CHtmlViewGuard::Judge(Call& call)

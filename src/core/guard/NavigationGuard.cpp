@@ -31,21 +31,15 @@ CNavigationGuard::CNavigationGuard(IGuardHost& host)
 
 NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url)
 {
-    NavigationDecision decision;
-    CDecisionRecorder recorder(m_host, decision);
-    const GuardContext context = m_host.GetGuardContext();
     // A frame the page writes itself is part of the page on screen, which was judged when it
-    // came: it loads with it and is not announced by the sound either. The view has no home page.
-    if (std::optional<GuardRule> rule =
-            OpeningRule(url, /*homePage=*/{}, [&] { return IsPageOnScreenAdmitted(context, recorder); })) {
-        decision.rule = *rule;
-        return decision;
-    }
-    Call call(recorder, context, decision, url);
-    Judge(call);
-    Close(call);
-    call.Conclude();
-    return decision;
+    // came: it loads with it and is not announced by the sound either.
+    return JudgeNavigation<Call>(
+        m_host, url, HomePage::Judged,
+        [this](const GuardContext& context, IGuardHost& host) { return IsPageOnScreenAdmitted(context, host); },
+        [this](Call& call) {
+            Judge(call);
+            Close(call);
+        });
 }
 
 int CNavigationGuard::IsBlockedDownload(std::string_view url, GuardEffects& effects)
