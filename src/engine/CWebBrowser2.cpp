@@ -302,6 +302,8 @@ bool CWebBrowser2::HasContent() const
 
 void CWebBrowser2::SetRegisterAsDropTarget(bool accept)
 {
+    // The one chokepoint of drops: a view that is no drop target lets no dropped file or link
+    // reach its page, in administrator mode too.
     if (!accept)
         gtk_drag_dest_unset(GTK_WIDGET(m_pView.get()));
 }

@@ -1,8 +1,8 @@
 // The navigation guard of the browser view: the rules that judge every event of the view's
 // browser control (navigations, errors) and the page input the view looks at before the page
-// gets it, so that a user stays on the websites of the list. Files are never downloaded and a
-// page never closes the view: the engine wrapper refuses both at their chokepoints, whatever
-// the mode, so no rule here decides them.
+// gets it, so that a user stays on the websites of the list. Files are never downloaded, a
+// page never closes the view and nothing dropped reaches the page: the engine wrapper refuses
+// these at their chokepoints, whatever the mode, so no rule here decides them.
 //
 // The guard is pure: a URL, the counter of navigations since the user's last click and the
 // context the host fills for every event (the administrator mode, the e-mail, print and file
@@ -62,8 +62,6 @@ public:
     // A page's own requests: printing while printing is allowed, the context menu and file
     // choosers only for the administrator; every refusal but the context menu's is sounded.
     PageRequestDecision OnPageRequest(PageRequest request);
-    // Dropped files never reach the page.
-    InputVerdict OnDropFiles() const { return InputVerdict::Swallow; }
     // The scroll bars that a left press on them does not count as a click in the page; read
     // once by the view from the desktop's metrics.
     void SetScrollBarMetrics(ScrollBarMetrics bars) { m_scrollBars = bars; }

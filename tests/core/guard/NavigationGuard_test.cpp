@@ -659,7 +659,7 @@ TEST_F(NavigationGuardTest, NavigateErrorIsLoggedWithTheUrlAsReceived)
     EXPECT_EQ(host.logs[0].box, LogBox::None);
 }
 
-// --- The mouse and drop rules ---
+// --- The mouse rules ---
 
 TEST_F(NavigationGuardTest, MouseRules)
 {
@@ -752,14 +752,6 @@ TEST_F(NavigationGuardTest, PageRequests)
         EXPECT_EQ(host.admissionCalls, 0);
         EXPECT_EQ(guard.NavCount(), 2);
     }
-}
-
-TEST_F(NavigationGuardTest, DropsNeverReachThePage)
-{
-    FakeGuardHost host;
-    host.context.adminMode = true;
-    CNavigationGuard guard(host);
-    EXPECT_EQ(guard.OnDropFiles(), InputVerdict::Swallow);
 }
 
 }  // namespace
