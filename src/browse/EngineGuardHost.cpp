@@ -45,12 +45,16 @@ void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
 {
     if (effects.refusedUrl && g_refusalListener)
         g_refusalListener(NormalizeUrl(*effects.refusedUrl, FileUrlsSetting()).key);
+    if (effects.notice)
+        ShowNotice(RefusalNoticeText(*effects.notice, FileUrlsSetting()));
     if (effects.SoundRequests() != 0)
         PlayRejectSound();
 }
 
 bool CEngineGuardHost::CarryOut(PageRequestDecision decision)
 {
+    if (decision.notice)
+        ShowNotice(RefusalNoticeText({*decision.notice, {}}, FileUrlsSetting()));
     if (decision.rejectSound)
         PlayRejectSound();
     return decision.refused;

@@ -20,12 +20,17 @@ public:
     int IsUrlAllowed(std::string_view url);
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 
-    // The reject sound (once, however many the decision requested) and the refusal it
-    // announces; leaving the page is each view's.
+    // The reject sound (once, however many the decision requested), the refusal it announces
+    // in the status bar, and the notice of the refusal the user meets; leaving the page is each
+    // view's.
     void AnnounceRefusal(const GuardEffects& effects);
-    // Carries out the guard's decision on a page's request (the sound of a refusal): true when
-    // the request is refused.
+    // Carries out the guard's decision on a page's request (the sound and the notice of a
+    // refusal): true when the request is refused.
     bool CarryOut(PageRequestDecision decision);
+
+protected:
+    // Shows a refusal's notice over the top of the view's page.
+    virtual void ShowNotice(const std::string& text) = 0;
 };
 
 // Told of each refusal the user meets (the ones the reject sound announces, whether or not it

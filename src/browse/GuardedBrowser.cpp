@@ -90,6 +90,8 @@ void CGuardedBrowser::SetupCallbacks()
         const GuardContext context = GetGuardContext();
         return EndedPageHtml(UnreachableSiteName(context.sites, context.fileUrls, url), end);
     });
+    // Every file download is refused at the engine's chokepoints; the user is told so.
+    b.FileDownload.connect([this] { CarryOut(RefusedDownload()); });
     // The address of the finished page first, then the pending catcher goes.
     b.DownloadComplete.connect([this] {
         ShowAddress(m_browser.GetLocationURL());
@@ -230,6 +232,11 @@ void CGuardedBrowser::CarryOut(const GuardEffects& effects)
     // page of the history, which is not always the page before.
     if (effects.goBack)
         m_leaving.Leave();
+}
+
+void CGuardedBrowser::ShowNotice(const std::string& text)
+{
+    m_browser.ShowNotice(text, kRefusalNoticeShownMs);
 }
 
 // --- IPageLeavingHost ---

@@ -60,6 +60,9 @@ public:
     void CarryOut(const GuardEffects& effects) override;
     using CEngineGuardHost::CarryOut;
 
+    // CEngineGuardHost
+    void ShowNotice(const std::string& text) override;
+
     // IPageLeavingHost
     ViewHistory GetHistory() override;
     void GoToHistory(int offset) override;

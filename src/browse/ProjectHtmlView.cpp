@@ -193,4 +193,9 @@ void CProjectHtmlView::ShowAddress(const std::string&)
 {
 }
 
+void CProjectHtmlView::ShowNotice(const std::string& text)
+{
+    m_browser.ShowNotice(text, kRefusalNoticeShownMs);
+}
+
 }  // namespace wayfend

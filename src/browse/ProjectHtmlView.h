@@ -44,6 +44,8 @@ public:
     void ShowAddress(const std::string& url) override;
 
 protected:
+    // CEngineGuardHost
+    void ShowNotice(const std::string& text) override;
     // The view's focus is its page's: the view itself takes none.
     void on_grab_focus() override;
 

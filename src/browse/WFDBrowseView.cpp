@@ -159,8 +159,10 @@ void CWFDBrowseView::ShowPendingWebsite()
     m_guarded.Catchers().DestroyAllCatchers();
     UpdateAdminControls();
     ShowAddress(g_strPendingUrl);
-    if (!g_strPendingUrl.empty())
+    if (!g_strPendingUrl.empty()) {
+        m_guarded.Guard().StartUserNavigation();
         m_guarded.Navigate(g_strPendingUrl);
+    }
 }
 
 void CWFDBrowseView::ResetToBlank()

@@ -5,7 +5,8 @@
 // (the host key to add to the list, or the preference that turns the rule off). With
 // --porcelain it prints instead what it decided and everything it asked of the view, one fact a
 // tab-separated line, for scripts: every question put to admission with the URL exactly as
-// asked, too. No sound is played, no control navigates and no page is left.
+// asked, too. Either way it names the notice the view would show the user. No sound is played,
+// no control navigates and no page is left.
 #include "cli/CliCommon.h"
 #include "core/support/Translation.h"
 
@@ -90,7 +91,7 @@ std::optional<std::int32_t> ParseCount(const std::string& text)
     return count;
 }
 
-void PrintDecision(const NavigationDecision& decision, const CRecordingHost& host)
+void PrintDecision(const NavigationDecision& decision, const CRecordingHost& host, FileUrls fileUrls)
 {
     for (const CRecordingHost::Admission& admission : host.Admissions())
         std::cout << "admission\t" << (admission.allowed ? "allowed" : "refused") << '\t' << Escaped(admission.url)
@@ -104,6 +105,8 @@ void PrintDecision(const NavigationDecision& decision, const CRecordingHost& hos
     std::cout << "sound\t" << decision.SoundRequests() << '\n';
     if (decision.logText)
         std::cout << "log\t" << Escaped(*decision.logText) << '\n';
+    if (decision.notice)
+        std::cout << "notice\t" << Escaped(RefusalNoticeText(*decision.notice, fileUrls)) << '\n';
     if (decision.byWordRule)
         std::cout << "preference\tAllowJavaGoogleUrls\t0\t" << kAllowJavaGoogleUrlsCaption << '\n';
     std::cout << "back\t" << (decision.goBack ? "yes" : "no") << '\n';
@@ -212,7 +215,14 @@ void ExplainRule(const NavigationDecision& decision, const CRecordingHost& host,
         std::cout << _("Why: it is a script link without a web address, run because the page on screen is admitted.")
                   << "\n";
         break;
-    case GuardRule::Popup: ExplainWordRule("java", _("a popup")); break;
+    case GuardRule::Popup:
+        if (decision.byWordRule)
+            ExplainWordRule("java", _("a popup"));
+        else
+            std::cout << _("Why: it is a script link that the page on screen may not run (the list does not admit "
+                           "the page, or the link's web address has no closing apostrophe): a popup attempt.")
+                      << "\n";
+        break;
     case GuardRule::SearchEngine: ExplainWordRule("google", _("a search engine")); break;
     case GuardRule::NotListed: ExplainNotListed(context, RefusedAddress(host, url)); break;
     }
@@ -232,6 +242,10 @@ void PrintExplanation(const NavigationDecision& decision, const CRecordingHost& 
         std::cout << _("The reject sound plays (when the preferences say so).") << "\n";
     if (decision.logText)
         std::cout << FormatText(_("The log (in debug mode) notes: %1"), {Escaped(*decision.logText)}) << '\n';
+    if (decision.notice)
+        std::cout << FormatText(_("The view tells the user: %1"),
+                         {Escaped(RefusalNoticeText(*decision.notice, context.fileUrls))})
+                  << '\n';
 }
 
 }  // namespace
@@ -293,7 +307,7 @@ int RunExplain(Args args)
         decision = guard.OnBeforeNavigate2(args[0]);
     }
     if (porcelain)
-        PrintDecision(decision, host);
+        PrintDecision(decision, host, context.fileUrls);
     else
         PrintExplanation(decision, host, context, args[0]);
     SetSettingsStore(nullptr);

@@ -23,6 +23,8 @@ namespace wayfend {
 namespace {
 
 constexpr const char* kGateWorld = "wayfend-gate";
+// The web view's data that names its control.
+constexpr const char* kBrowserKey = "wayfend-browser";
 constexpr const char* kGateHandler = "wayfendScriptLink";
 constexpr const char* kScrollBarHandler = "wayfendScrollBars";
 // The engine draws its scroll bars 21 pixels wide; a page may style them wider, but no press
@@ -139,6 +141,7 @@ void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
     }
     m_pView = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
     m_pWidget = Glib::wrap(GTK_WIDGET(m_pView.get()));
+    g_object_set_data(G_OBJECT(m_pView.get()), kBrowserKey, this);
     ConnectSignals();
     if (withScriptGate)
         InstallScriptLinkGate();
@@ -152,6 +155,7 @@ CWebBrowser2::~CWebBrowser2()
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_pView), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(m_pView), this);
     g_signal_handlers_disconnect_by_data(m_pView, this);
+    g_object_set_data(G_OBJECT(m_pView.get()), kBrowserKey, nullptr);
     webkit_web_view_stop_loading(m_pView);
     m_pView.reset();
 }
@@ -214,11 +218,18 @@ Gtk::Widget& CWebBrowser2::FramedWidget()
     m_endedMessage.set_line_wrap(true);
     m_endedMessage.set_justify(Gtk::JUSTIFY_CENTER);
     m_pFrame->add_overlay(m_endedMessage);
+    m_pFrame->add_overlay(m_notice);
+    m_pFrame->set_overlay_pass_through(m_notice, true);
     m_pWidget->show();
     m_pFrame->show();
     m_endedMessage.set_no_show_all(true);
     m_endedMessage.hide();
     return *m_pFrame;
+}
+
+CWebBrowser2* CWebBrowser2::FromView(WebKitWebView* view)
+{
+    return view ? static_cast<CWebBrowser2*>(g_object_get_data(G_OBJECT(view), kBrowserKey)) : nullptr;
 }
 
 // --- Operations ---

@@ -29,6 +29,7 @@
 #include "core/guard/NavigationFailure.h"
 #include "core/guard/UnreachablePage.h"
 #include "toolkit/GObjectPtr.h"
+#include "toolkit/NoticeBar.h"
 
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -58,9 +59,13 @@ public:
 
     // The view as a gtkmm widget, to be packed into a window.
     Gtk::Widget& Widget() { return *m_pWidget; }
-    // The view with room for the message of a page that was ended: what a window the user
-    // sees packs in place of Widget().
+    // The view with room for the message of a page that was ended and for notices over the
+    // page's top: what a window the user sees packs in place of Widget().
     Gtk::Widget& FramedWidget();
+    // Shows a short text over the top of the page for the time given (in FramedWidget only).
+    void ShowNotice(const std::string& text, unsigned milliseconds) { m_notice.ShowNotice(text, milliseconds); }
+    // The control of a web view, when it is one of ours.
+    static CWebBrowser2* FromView(WebKitWebView* view);
     WebKitWebView* View() { return m_pView; }
 
     void GoBack();
@@ -111,7 +116,8 @@ public:
     // After the web process of the page on screen (or being loaded) was ended: the HTML of the
     // page to show in its place, for its address; none leaves a message in the view.
     sigc::signal<std::string(const std::string& url, PageEnd end)> EndedPage;
-    // A response the view cannot show, or one the server sends as an attachment: refused.
+    // A response the view cannot show, one the server sends as an attachment, and every
+    // download the engine starts from this control's pages: refused.
     sigc::signal<void()> FileDownload;
     sigc::signal<void()> DownloadComplete;
     sigc::signal<void(const std::string& title)> TitleChange;
@@ -165,6 +171,7 @@ private:
     Gtk::Label m_endedMessage;
     // The error page that replaces a server's error page, once the engine's decision is over.
     sigc::connection m_errorPageShowing;
+    CNoticeBar m_notice;
     // Cancelled when the control goes, so no asynchronous answer reaches it afterwards.
     GObjectPtr<GCancellable> m_pCancellable;
 };

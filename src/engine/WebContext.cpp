@@ -1,6 +1,7 @@
 #include "engine/WebContext.h"
 
 #include "core/support/MemoryLimit.h"
+#include "engine/CWebBrowser2.h"
 #include "engine/WebProcessWatch.h"
 #include "engine/WebProcessWatch.h"
 
@@ -25,10 +26,13 @@ constexpr double kKillThreshold = 1.0;
 constexpr double kMemoryPollSeconds = 0.5;
 constexpr std::uint64_t kBytesPerMiB = std::uint64_t{1024} * 1024;
 
-// Every download is refused here, whatever asked for it: the one chokepoint of downloads.
+// Every download is refused here, whatever asked for it: the one chokepoint of downloads. The
+// control whose page asked hears of it as of a file download, so that its view can tell the user.
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
 {
     webkit_download_cancel(download);
+    if (CWebBrowser2* browser = CWebBrowser2::FromView(webkit_download_get_web_view(download)))
+        browser->FileDownload.emit();
 }
 
 std::uint64_t PhysicalMemoryBytes()

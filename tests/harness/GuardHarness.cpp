@@ -129,7 +129,7 @@ int main(int argc, char** argv)
                 Note("title: " + title);
         });
         control.DownloadComplete.connect([&] { Note("catchers: " + std::to_string(browser->Catchers().CatcherCount())); });
-        window->add(control.Widget());
+        window->add(control.FramedWidget());
         window->show_all();
         application->add_window(*window);
         control.Navigate(options.url);

@@ -1,5 +1,7 @@
 #include "core/guard/GuardDecision.h"
 
+#include "core/guard/GuardText.h"
+
 namespace wayfend {
 
 std::string_view RuleWord(GuardRule rule)
@@ -24,14 +26,51 @@ std::string_view RuleWord(GuardRule rule)
     return "allowed";
 }
 
+GuardEffects RefusedDownload()
+{
+    GuardEffects effects;
+    effects.notice = RefusalNotice{RefusalKind::Download, {}};
+    return effects;
+}
+
+std::optional<RefusalKind> NoticeOfRule(GuardRule rule)
+{
+    switch (rule) {
+    case GuardRule::Download: return RefusalKind::Download;
+    case GuardRule::MailTo: return RefusalKind::MailTo;
+    case GuardRule::ScriptMail: return RefusalKind::MailPage;
+    case GuardRule::ScriptBookmark: return RefusalKind::Bookmark;
+    case GuardRule::ScriptPrint: return RefusalKind::Printing;
+    case GuardRule::Popup: return RefusalKind::Popup;
+    case GuardRule::SearchEngine: return RefusalKind::SearchEngine;
+    default: return std::nullopt;
+    }
+}
+
+RefusalNotice RefusedAddressNotice(const GuardContext& context, std::string_view url)
+{
+    RefusalKind kind = RefusalKind::NotListed;
+    if (guard::IsPageMadeFile(url))
+        kind = RefusalKind::Download;
+    else if (guard::IsFileUrl(url) && context.fileUrls == FileUrls::Refused)
+        kind = RefusalKind::LocalFiles;
+    return RefusalNotice{kind, std::string(url)};
+}
+
 int AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
     GuardEffects& effects)
 {
     const int allowed = host.IsUrlAllowed(context, url);
     if (soundFlag == 0)
         return allowed;
-    if (allowed == 0)
-        effects.refusedUrl = std::string(url);
+    if (allowed == 0) {
+        // A file the page made is saved, not visited: no website to name in the status bar.
+        if (!guard::IsPageMadeFile(url))
+            effects.refusedUrl = std::string(url);
+        // Nothing on screen is no site to name.
+        if (!url.empty())
+            effects.notice = RefusedAddressNotice(context, url);
+    }
     // Nothing on screen is no site to announce by the sound.
     if (!url.empty()) {
         ++effects.admissionsWithSound;

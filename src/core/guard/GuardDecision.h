@@ -7,6 +7,7 @@
 
 #include "core/guard/GuardHost.h"
 #include "core/guard/InputRules.h"
+#include "core/guard/RefusalNotice.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ enum class GuardRule {
 // A short stable word for the rule ("not-listed", "script-target", ...), for tools and logs.
 std::string_view RuleWord(GuardRule rule);
 
+
 // What a decision asks of the view besides letting its event through or not.
 struct GuardEffects {
     // Direct requests of the reject sound by the rules.
@@ -47,6 +49,10 @@ struct GuardEffects {
     // The URL of the last refusal the user meets, as asked (empty for no page on screen): the
     // view tells the user which site was refused.
     std::optional<std::string> refusedUrl;
+    // The last refusal the user meets, which the view shows at the top of the page: every one
+    // the reject sound announces or is requested for, a popup refused on the user's own
+    // navigation, and every file download.
+    std::optional<RefusalNotice> notice;
     // Leave the page on screen, which is off the list, for the nearest admitted page.
     bool goBack = false;
 
@@ -74,9 +80,23 @@ struct InputDecision : GuardEffects {
     InputVerdict verdict = InputVerdict::Dispatch;
 };
 
+// What a view carries out for a file download, which the engine refuses at its chokepoints
+// whatever the view answers: silently, as ever, but with the download's notice.
+GuardEffects RefusedDownload();
+
+// The notice of a refusal by the rule, when the rule's refusals are told: the ones whose
+// refusals request the reject sound, and the popup rule; none for the others.
+std::optional<RefusalKind> NoticeOfRule(GuardRule rule);
+
+// The notice of an address admission refused: a file the page made itself (a blob: or data:
+// address, as a PDF viewer's save button opens) is a download, a local file while local files
+// are switched off is told so, anything else is a website off the list.
+RefusalNotice RefusedAddressNotice(const GuardContext& context, std::string_view url);
+
 // One admission question of a decision: the host's answer, with a refusal noted as one the user
 // meets when soundFlag is not 0, and announced by the reject sound unless the URL is empty (no
-// page on screen).
+// page on screen). A refused file the page made itself is noted as a download, not as a website
+// off the list.
 int AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
     GuardEffects& effects);
 

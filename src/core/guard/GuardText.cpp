@@ -82,6 +82,17 @@ bool IsScriptLink(std::string_view url)
     return SchemeLength(WithoutLeadingBlanks(url), kJavaScriptScheme) != 0;
 }
 
+bool IsFileUrl(std::string_view url)
+{
+    return SchemeLength(WithoutLeadingBlanks(url), "file") != 0;
+}
+
+bool IsPageMadeFile(std::string_view url)
+{
+    url = WithoutLeadingBlanks(url);
+    return SchemeLength(url, "blob") != 0 || SchemeLength(url, "data") != 0;
+}
+
 bool IsPopupAttempt(const GuardContext& context, std::string_view url, std::string_view lower)
 {
     return IsScriptLink(url) || (context.wordRules == WordRules::On && Contains(lower, kJava));

@@ -89,6 +89,12 @@ bool IsPopupAttempt(const GuardContext& context, std::string_view url, std::stri
 // The search-engine test: while the word rules are on, any URL that mentions "google".
 bool IsSearchEngine(const GuardContext& context, std::string_view lower);
 
+// Whether the URL is a local file's (its scheme is file, in any letter case).
+bool IsFileUrl(std::string_view url);
+// Whether the URL names a file the page made itself (its scheme is blob or data): what a page's
+// save button, such as the PDF viewer's, hands the engine to save.
+bool IsPageMadeFile(std::string_view url);
+
 // Whether the URL names a document that the page writes itself rather than one loaded from
 // anywhere: an about:srcdoc frame, or an about:blank one with a query or fragment (which a
 // script fills, as it fills a plain about:blank frame). Such a frame shows what the page it

@@ -39,6 +39,7 @@ NavigationDecision CHtmlViewGuard::OnBeforeNavigate2(std::string_view url)
         [this](const GuardContext& context, IGuardHost& host) { return IsPageOnScreenAdmitted(context, host); },
         [this](Call& call) {
             Judge(call);
+            NoteRefusal(call, NavSoundFlag());
             if (call.finish == Finish::Count)
                 RaiseNavCount(m_nNavCount);
         });
@@ -112,6 +113,8 @@ PageRequestDecision CHtmlViewGuard::OnPageRequest(PageRequest request, PageShown
     case PageRequest::Print:
         if (context.allowPrint && pageShown == PageShown::Yes)
             return {};
+        if (!context.allowPrint)
+            return {.refused = true, .rejectSound = true, .notice = RefusalKind::Printing};
         return {.refused = true, .rejectSound = true};
     case PageRequest::ContextMenu:
         return {.refused = !context.adminMode};

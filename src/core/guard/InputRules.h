@@ -3,6 +3,10 @@
 // of the view besides a navigation, with the verdict on it.
 #pragma once
 
+#include "core/guard/RefusalNotice.h"
+
+#include <optional>
+
 namespace wayfend {
 
 struct GuardPoint {
@@ -45,6 +49,8 @@ enum class PageRequest { Print, ContextMenu, FileChooser };
 struct PageRequestDecision {
     bool refused = false;
     bool rejectSound = false;
+    // The refusal shown to the user, when it is told.
+    std::optional<RefusalKind> notice;
 };
 
 // True when the point lies in the page area: the control's rectangle without the scroll bars at

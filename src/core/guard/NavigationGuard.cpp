@@ -19,8 +19,10 @@ int IsBlockedDownload(const GuardContext& context, std::string_view url, GuardEf
     if (context.adminMode)
         return 0;
     int words = CountDownloadWords(url);
-    if (words != 0)
+    if (words != 0) {
         ++effects.rejectSounds;
+        effects.notice = RefusalNotice{RefusalKind::Download, std::string(url)};
+    }
     return words;
 }
 
@@ -38,6 +40,7 @@ NavigationDecision CNavigationGuard::OnBeforeNavigate2(std::string_view url)
         [this](const GuardContext& context, IGuardHost& host) { return IsPageOnScreenAdmitted(context, host); },
         [this](Call& call) {
             Judge(call);
+            NoteRefusal(call, NavSoundFlag());
             Close(call);
         });
 }
@@ -212,13 +215,13 @@ PageRequestDecision CNavigationGuard::OnPageRequest(PageRequest request)
     case PageRequest::Print:
         if (context.allowPrint)
             return {};
-        return {.refused = true, .rejectSound = true};
+        return {.refused = true, .rejectSound = true, .notice = RefusalKind::Printing};
     case PageRequest::ContextMenu:
         return {.refused = !context.adminMode};
     case PageRequest::FileChooser:
         if (context.adminMode)
             return {};
-        return {.refused = true, .rejectSound = true};
+        return {.refused = true, .rejectSound = true, .notice = RefusalKind::FileChooser};
     }
     // A request not foreseen here is refused.
     return {.refused = true};

@@ -69,14 +69,22 @@ public:
     // The view's admission test in the host's context now, for the new-window catcher; a
     // refusal is noted in `effects` as announced when soundFlag is not 0.
     int IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects);
+    // The notice of an address admission refused, in the host's context now.
+    RefusalNotice RefusedAddressNotice(std::string_view url)
+    {
+        return wayfend::RefusedAddressNotice(m_host.GetGuardContext(), url);
+    }
     // 1 when no navigation happened since the user's last click: only then does a refusal by
     // the admission test play the reject sound.
     int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
 
     std::int32_t NavCount() const { return m_nNavCount; }
-    // For tools and tests that start from a given count; the view itself only resets the count
-    // through the mouse rule.
+    // For tools and tests that start from a given count; the view itself resets the count
+    // through the mouse rule and when the user chooses a website (StartUserNavigation).
     void SetNavCount(std::int32_t count) { m_nNavCount = count; }
+    // The user chose a website outside the page (in the sites tree): the navigation that follows
+    // is the user's own, as after a click in the page, and its refusal is told.
+    void StartUserNavigation() { m_nNavCount = 0; }
 
 private:
     struct Call;

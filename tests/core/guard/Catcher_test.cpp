@@ -45,6 +45,7 @@ public:
     // Reject sounds requested and admission questions with the sound, over every carrying out.
     int heard = 0;
     int admissionsWithSound = 0;
+    std::vector<RefusalKind> notices;
 
     int SoundsHeard() const { return heard; }
 
@@ -80,6 +81,8 @@ public:
         EXPECT_FALSE(effects.goBack) << "a catcher's page left the main control's";
         heard += effects.SoundRequests();
         admissionsWithSound += effects.admissionsWithSound;
+        if (effects.notice)
+            notices.push_back(effects.notice->kind);
     }
 
     // The main loop after the current handler: the posted destroy requests arrive.
@@ -152,15 +155,20 @@ TEST_F(CatcherTest, FirstNavigationDecidesWhatIsShown)
         bool loads;
         bool shown;  // in the main control, once the catcher's page is complete
         int heard;
+        std::int32_t navCount;
+        std::vector<RefusalKind> told;
     };
+    // The refusals told: every download, and a window off the list that the user's own click
+    // asked for (the first navigation since the click), though silently.
     const Case cases[] = {
-        {"listed", 0, "http://example.com/pop.htm", true, true, 0},
-        {"not on the list: silent", 0, "http://other.org/pop.htm", false, false, 0},
-        {"a program download", 0, "http://example.com/setup.exe", false, false, 1},
-        {"an archive download, not listed", 0, "http://other.org/files.zip", false, false, 1},
-        {"the blank page shows nothing", 0, "about:blank", true, false, 0},
+        {"listed", 0, "http://example.com/pop.htm", true, true, 0, 0, {}},
+        {"not on the list: silent", 0, "http://other.org/pop.htm", false, false, 0, 0, {RefusalKind::NotListed}},
+        {"not on the list, unasked: untold", 0, "http://other.org/pop.htm", false, false, 0, 1, {}},
+        {"a program download", 0, "http://example.com/setup.exe", false, false, 1, 1, {RefusalKind::Download}},
+        {"an archive download, not listed", 0, "http://other.org/files.zip", false, false, 1, 0, {RefusalKind::Download}},
+        {"the blank page shows nothing", 0, "about:blank", true, false, 0, 0, {}},
         // In administrator mode admission allows all and downloads are not blocked.
-        {"administrator, not on the list", 1, "http://other.org/setup.exe", true, true, 0},
+        {"administrator, not on the list", 1, "http://other.org/setup.exe", true, true, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +176,7 @@ TEST_F(CatcherTest, FirstNavigationDecidesWhatIsShown)
         admission.context.adminMode = c.admin == 1;
         admission.allowedHosts = {"example.com"};
         CNavigationGuard viewGuard(admission);
+        viewGuard.SetNavCount(c.navCount);
         FakeCatcherHost catchers;
         CCatcherLogic catcherLogic(catchers, viewGuard);
         catchers.logic = &catcherLogic;
@@ -184,6 +193,7 @@ TEST_F(CatcherTest, FirstNavigationDecidesWhatIsShown)
             catcherLogic.OnCatcherDocumentComplete(id, c.url);
         EXPECT_EQ(catchers.mainNavigations, c.shown ? std::vector<std::string>{c.url} : std::vector<std::string>{});
         EXPECT_EQ(catchers.SoundsHeard(), c.heard);
+        EXPECT_EQ(catchers.notices, c.told);
         EXPECT_EQ(catchers.waitDepth, 0);
         catchers.RunPosted();
         catcherLogic.OnDownloadComplete();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace wayfend {
@@ -148,6 +149,41 @@ TEST_F(HtmlViewGuardTest, WordRulesAndThePreferenceThatTurnsThemOff)
         EXPECT_EQ(RuleWord(decision.rule), c.rule);
         EXPECT_EQ(decision.byWordRule, c.byWordRule);
     }
+}
+
+// The refusals told, as in the browser view.
+TEST_F(HtmlViewGuardTest, RefusalsTheUserIsToldOf)
+{
+    struct NoticeCase {
+        const char* url;
+        std::int32_t navCount;
+        std::optional<RefusalKind> told;
+    };
+    const NoticeCase cases[] = {
+        {"http://other.org/", 0, RefusalKind::NotListed},
+        {"http://other.org/", 1, std::nullopt},
+        {"http://example.com/setup.exe", 1, RefusalKind::Download},
+        {"http://www.google.com/", 1, RefusalKind::SearchEngine},
+        {"http://example.com/java/", 0, RefusalKind::Popup},
+        {"http://example.com/java/", 1, std::nullopt},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        FakeGuardHost host;
+        host.allowedHosts = {"example.com", "google.com"};
+        host.location = kAllowedPage;
+        CHtmlViewGuard guard(host);
+        guard.SetNavCount(c.navCount);
+        NavigationDecision decision = guard.OnBeforeNavigate2(c.url);
+        EXPECT_EQ(decision.notice ? std::optional<RefusalKind>(decision.notice->kind) : std::nullopt, c.told);
+    }
+    FakeGuardHost host;
+    host.context.allowPrint = false;
+    CHtmlViewGuard guard(host);
+    EXPECT_EQ(guard.OnPageRequest(PageRequest::Print, PageShown::Yes).notice, RefusalKind::Printing);
+    // Printing allowed, but a group's empty page has nothing to print: refused, untold.
+    host.context.allowPrint = true;
+    EXPECT_EQ(guard.OnPageRequest(PageRequest::Print, PageShown::No).notice, std::nullopt);
 }
 
 TEST_F(HtmlViewGuardTest, MouseRules)

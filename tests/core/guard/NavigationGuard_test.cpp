@@ -497,6 +497,82 @@ TEST_F(NavigationGuardTest, AskAdmissionNotesTheRefusalsTheUserMeets)
     }
 }
 
+// --- The refusals the view tells the user of, each of its kind ---
+
+TEST_F(NavigationGuardTest, RefusalsTheUserIsToldOf)
+{
+    struct NoticeCase {
+        const char* url;
+        std::int32_t navCount;
+        std::optional<RefusalKind> told;
+        const char* toldUrl;
+        bool statusBar;  // the status bar names the refusal too
+        int allowPrint = 1;
+        FileUrls fileUrls = FileUrls::Allowed;
+    };
+    using K = RefusalKind;
+    const NoticeCase cases[] = {
+        // Off the list: told on the user's own navigation, as the sound announces it.
+        {"http://other.org/", 0, K::NotListed, "http://other.org/", true},
+        {"http://other.org/", 1, std::nullopt, nullptr, false},
+        // A script link's web address off the list is the refusal.
+        {"javascript:go('http://other.org/a.htm')", 0, K::NotListed, "http://other.org/a.htm", true},
+        // The rules whose refusals request the sound are told whenever they refuse.
+        {"http://example.com/setup.exe", 3, K::Download, "http://example.com/setup.exe", false},
+        {"mailto:pupil@example.com", 2, K::MailTo, "mailto:pupil@example.com", false},
+        {"javascript:emthis()", 2, K::MailPage, "javascript:emthis()", false},
+        {"javascript:bookmark()", 2, K::Bookmark, "javascript:bookmark()", false},
+        {"javascript:print()", 2, K::Printing, "javascript:print()", false, 0},
+        {"http://www.google.com/", 2, K::SearchEngine, "http://www.google.com/", false},
+        // A popup only on the user's own navigation: a page's frames try them unasked.
+        {"http://example.com/java/", 0, K::Popup, "http://example.com/java/", false},
+        {"http://example.com/java/", 1, std::nullopt, nullptr, false},
+        // A local file while local files are switched off, and one off the list.
+        {"file:///home/pupil/a.htm", 0, K::LocalFiles, "file:///home/pupil/a.htm", true, 1, FileUrls::Refused},
+        {"file:///home/pupil/a.htm", 0, K::NotListed, "file:///home/pupil/a.htm", true},
+        // A PDF viewer's save button hands the engine a file the page made: a download, which the
+        // status bar does not take for a website off the list.
+        {"blob:webkit-pdfjs-viewer://pdfjs/66307e3e-4b6c-4083", 0, K::Download,
+            "blob:webkit-pdfjs-viewer://pdfjs/66307e3e-4b6c-4083", false},
+        {"data:application/pdf;base64,JVBERi0=", 0, K::Download, "data:application/pdf;base64,JVBERi0=", false},
+        {"http://example.com/", 0, std::nullopt, nullptr, false},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        FakeGuardHost host;
+        host.context.allowPrint = c.allowPrint != 0;
+        host.context.fileUrls = c.fileUrls;
+        host.allowedHosts = {"example.com", "google.com"};
+        host.location = kAllowedPage;
+        CNavigationGuard guard(host);
+        guard.SetNavCount(c.navCount);
+
+        NavigationDecision decision = guard.OnBeforeNavigate2(c.url);
+
+        ASSERT_EQ(decision.notice.has_value(), c.told.has_value());
+        if (c.told) {
+            EXPECT_EQ(decision.notice->kind, *c.told);
+            EXPECT_EQ(decision.notice->url, c.toldUrl);
+        }
+        EXPECT_EQ(decision.refusedUrl.has_value(), c.statusBar);
+    }
+
+    // Files are never saved, and that is told, silently; so are a page's print and file
+    // chooser requests.
+    const GuardEffects download = RefusedDownload();
+    ASSERT_TRUE(download.notice.has_value());
+    EXPECT_EQ(download.notice->kind, K::Download);
+    EXPECT_EQ(download.SoundRequests(), 0);
+    FakeGuardHost host;
+    host.context.allowPrint = false;
+    host.location = kAllowedPage;
+    host.allowedHosts = {"example.com"};
+    CNavigationGuard guard(host);
+    EXPECT_EQ(guard.OnPageRequest(PageRequest::Print).notice, K::Printing);
+    EXPECT_EQ(guard.OnPageRequest(PageRequest::FileChooser).notice, K::FileChooser);
+    EXPECT_EQ(guard.OnPageRequest(PageRequest::ContextMenu).notice, std::nullopt);
+}
+
 // --- Nested navigations: the control judges the script target before Navigate returns ---
 
 TEST_F(NavigationGuardTest, NestedNavigationIsJudgedWithTheCounterTheOuterCallFound)
