@@ -7,6 +7,9 @@ bar at the page's top and the page's pixels below it unchanged."""
 import os
 import time
 import unittest
+import unittest.mock
+
+from accessibility import AccessibilityBus, missing_tools, nodes
 
 from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, EscapeTestCase, ScreenImage, ScreenshotOnFailure,
                          click_at, row_point, wait_until, window_geometry)
@@ -22,6 +25,7 @@ NOTICE_COLUMN = 60  # from the page's right edge
 PAGE_RIGHT_MARGIN = 3
 # The notice stays a few seconds: more than the time a test needs to read it, less than this.
 NOTICE_SHOWN_AT_MOST = 12
+MISSING_SCREEN_READER_TOOLS = missing_tools()
 LOCAL_FILE = "file:///tmp/pupil/notes.htm"
 # A PDF of one empty page, and where the engine's PDF viewer has its save button: this far left
 # of the window's right edge, in the viewer's toolbar at the page's top.
@@ -172,6 +176,32 @@ class RefusalNotices(ScreenshotOnFailure, EscapeTestCase):
                             self.browser.program.wait_for_line("sound: 155", timeout=2))[1], 20,
                    "the PDF viewer's save button")
         self.assert_notice("saving a PDF", "Downloading or saving files is not allowed.")
+
+
+@unittest.skipIf(MISSING_SCREEN_READER_TOOLS, MISSING_SCREEN_READER_TOOLS)
+class NoticeReadByScreenReader(ScreenshotOnFailure, EscapeTestCase):
+    """The notice as a screen reader reads it through AT-SPI: a label showing its text while it is
+    on screen, gone with it."""
+
+    def showing_texts(self):
+        return [node["name"] for node in nodes(self.bus.tree(self.browser.program.process.pid))
+                if node["showing"] and node["role"] == "label"]
+
+    def test_the_notice_is_read_from_the_accessibility_tree(self):
+        self.bus = AccessibilityBus()
+        self.addCleanup(self.bus.close)
+        # A popup: the status bar says nothing of it, so the notice is the only label with its text.
+        self.listed.page("/java/page.htm", "<title>ESCAPED</title>java")
+        with unittest.mock.patch.dict(os.environ, self.bus.environment()):
+            self.start([link(self.listed.url("/java/page.htm"))])
+        text = "A popup was blocked."
+        self.assertNotIn(text, self.showing_texts())
+        self.browser.skip_lines()
+        click_at(self.browser.window, *row_point(0))
+        self.assertIsNotNone(self.browser.program.wait_for_line("view notice: " + text, timeout=10))
+        self.assertIn(text, self.showing_texts())
+        self.assertIsNotNone(self.browser.program.wait_for_line("view notice: gone", timeout=NOTICE_SHOWN_AT_MOST))
+        self.assertNotIn(text, self.showing_texts())
 
 
 class WordRulesPreference(ScreenshotOnFailure, EscapeTestCase):

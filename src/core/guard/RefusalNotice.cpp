@@ -1,5 +1,7 @@
 #include "core/guard/RefusalNotice.h"
 
+#include "core/support/Translation.h"
+
 namespace wayfend {
 
 std::string RefusalNoticeText(const RefusalNotice& notice, FileUrls fileUrls)
@@ -8,20 +10,20 @@ std::string RefusalNoticeText(const RefusalNotice& notice, FileUrls fileUrls)
     case RefusalKind::NotListed: {
         const std::string key = NormalizeUrl(notice.url, fileUrls).key;
         if (key.empty())
-            return "This address is not on the list of websites.";
-        return "This website is not on the list: " + key;
+            return _("This address is not on the list of websites.");
+        return FormatText(_("This website is not on the list: %1"), {key});
     }
-    case RefusalKind::LocalFiles: return "Local files are switched off.";
-    case RefusalKind::Popup: return "A popup was blocked.";
-    case RefusalKind::SearchEngine: return "Search engines are not allowed.";
-    case RefusalKind::Download: return "Downloading or saving files is not allowed.";
-    case RefusalKind::Printing: return "Printing is switched off.";
-    case RefusalKind::MailTo: return "E-mail links are switched off.";
-    case RefusalKind::MailPage: return "Sending this page to somebody is not allowed.";
-    case RefusalKind::Bookmark: return "Bookmarks are not allowed.";
-    case RefusalKind::FileChooser: return "Choosing files on this computer is not allowed.";
+    case RefusalKind::LocalFiles: return _("Local files are switched off.");
+    case RefusalKind::Popup: return _("A popup was blocked.");
+    case RefusalKind::SearchEngine: return _("Search engines are not allowed.");
+    case RefusalKind::Download: return _("Downloading or saving files is not allowed.");
+    case RefusalKind::Printing: return _("Printing is switched off.");
+    case RefusalKind::MailTo: return _("E-mail links are switched off.");
+    case RefusalKind::MailPage: return _("Sending this page to somebody is not allowed.");
+    case RefusalKind::Bookmark: return _("Bookmarks are not allowed.");
+    case RefusalKind::FileChooser: return _("Choosing files on this computer is not allowed.");
     }
-    return "This address is not on the list of websites.";
+    return _("This address is not on the list of websites.");
 }
 
 }  // namespace wayfend
