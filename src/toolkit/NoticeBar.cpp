@@ -5,6 +5,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/revealer.h>
 #include <gtkmm/stylecontext.h>
 
 #include <iostream>
@@ -53,6 +54,12 @@ CNoticeBar::CNoticeBar()
         content->pack_start(m_text, Gtk::PACK_EXPAND_WIDGET);
     m_text.show();
     m_text.signal_draw().connect(sigc::mem_fun(*this, &CNoticeBar::on_text_drawn), /*after=*/false);
+    // The bar is there at once, whole: it does not slide in (a sliding bar would cover the page
+    // a little more at every frame).
+    for (Gtk::Widget* child : get_children()) {
+        if (auto* revealer = dynamic_cast<Gtk::Revealer*>(child))
+            revealer->set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_NONE);
+    }
     // Shown only by ShowNotice, not by a show_all of the view around it.
     set_no_show_all(true);
     hide();

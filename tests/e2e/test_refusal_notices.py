@@ -107,7 +107,14 @@ class RefusalNotices(ScreenshotOnFailure, EscapeTestCase):
         """The notice's text as drawn, its bar at the top of the page, and (given the stripes as
         they were before) the page's pixels below it unchanged."""
         self.assertEqual(self.next_notice(), text, what)
-        bottom = wait_until(self.notice_bottom, 5, f"{what}: the notice bar at the top of the page")
+        # Once drawn whole: the same twice a moment apart.
+        readings = []
+
+        def steady_bottom():
+            readings.append(self.notice_bottom())
+            return readings[-1] if len(readings) > 1 and readings[-1] == readings[-2] else 0
+
+        bottom = wait_until(steady_bottom, 5, f"{what}: the notice bar at the top of the page")
         self.assertLess(bottom, 80, f"{what}: the notice reaches {bottom} pixels down the page")
         if before is None:
             return

@@ -50,7 +50,7 @@ struct PageRequestDecision {
     bool refused = false;
     bool rejectSound = false;
     // The refusal shown to the user, when it is told.
-    std::optional<RefusalKind> notice;
+    std::optional<RefusalKind> notice = std::nullopt;
 };
 
 // True when the point lies in the page area: the control's rectangle without the scroll bars at
