@@ -2,11 +2,11 @@
 // website dialog. OK is enabled from 2 characters; the name is handed back as typed.
 #pragma once
 
-#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <libintl.h>
 
 #include <string>
 

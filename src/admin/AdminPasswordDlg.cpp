@@ -1,11 +1,11 @@
 #include "admin/AdminPasswordDlg.h"
-#include "core/support/Translation.h"
 
-#include "core/admin/AdminMode.h"
 #include "admin/ChangePasswordDlg.h"
 #include "admin/DialogLayout.h"
-#include "toolkit/Accessibility.h"
+#include "core/admin/AdminMode.h"
 #include "core/settings/AppSettings.h"
+#include "core/support/Translation.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/MessageBox.h"
 
 #include <gtkmm/box.h>

@@ -1,11 +1,11 @@
 #include "admin/ChangePasswordDlg.h"
-#include "core/support/Translation.h"
 
+#include "admin/DialogLayout.h"
+#include "admin/PasswordEntries.h"
 #include "core/admin/AdminMode.h"
 #include "core/admin/AdminPassword.h"
-#include "admin/DialogLayout.h"
+#include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
-#include "admin/PasswordEntries.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/grid.h>

@@ -8,11 +8,11 @@
 #include "admin/PasswordWaitLine.h"
 #include "core/admin/AdminMode.h"
 
-#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <libintl.h>
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "admin/CreatePasswordDlg.h"
-#include "core/support/Translation.h"
 
 #include "admin/DialogLayout.h"
-#include "toolkit/Accessibility.h"
 #include "admin/PasswordEntries.h"
+#include "core/support/Translation.h"
+#include "toolkit/Accessibility.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/grid.h>

@@ -6,11 +6,11 @@
 
 #include "core/admin/AdminMode.h"
 
-#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <libintl.h>
 
 namespace wayfend {
 

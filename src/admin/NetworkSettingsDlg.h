@@ -4,13 +4,13 @@
 // desktop's network settings where the desktop has them.
 #pragma once
 
-#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
+#include <libintl.h>
 
 #include <string>
 

@@ -6,13 +6,13 @@
 
 #include "core/admin/Preferences.h"
 
-#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinbutton.h>
+#include <libintl.h>
 
 #include <memory>
 #include <string>

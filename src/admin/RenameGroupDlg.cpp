@@ -1,9 +1,9 @@
 #include "admin/RenameGroupDlg.h"
-#include "core/support/Translation.h"
 
 #include "admin/DialogLayout.h"
-#include "toolkit/Accessibility.h"
 #include "core/admin/WebsiteDialogRules.h"
+#include "core/support/Translation.h"
+#include "toolkit/Accessibility.h"
 
 namespace wayfend {
 

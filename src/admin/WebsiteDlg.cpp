@@ -1,11 +1,11 @@
 #include "admin/WebsiteDlg.h"
-#include "core/support/Translation.h"
 
 #include "admin/AddGroupDlg.h"
 #include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
-#include "toolkit/Accessibility.h"
 #include "core/sites/SitesList.h"
+#include "core/support/Translation.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/MessageBox.h"
 
 #include <gtkmm/grid.h>

@@ -8,11 +8,11 @@
 #include "admin/ShownBytes.h"
 #include "core/admin/WebsiteDialogRules.h"
 
-#include <libintl.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <libintl.h>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
-#include "core/support/Translation.h"
 
+#include "core/support/Translation.h"
 #include "core/support/VersionInfo.h"
 
 #include <glib.h>

@@ -1,14 +1,14 @@
 #include "app/SitesTreePane.h"
-#include "core/support/Translation.h"
 
 #include "admin/Administration.h"
 #include "admin/NetworkSettingsDlg.h"
 #include "admin/ProjectTreeView.h"
 #include "browse/PrintPreview.h"
-#include "frame/AboutBox.h"
-#include "frame/ModeIndicator.h"
 #include "core/settings/AppSettings.h"
 #include "core/sites/Admission.h"
+#include "core/support/Translation.h"
+#include "frame/AboutBox.h"
+#include "frame/ModeIndicator.h"
 #include "toolkit/DesktopHelpers.h"
 
 #include <memory>

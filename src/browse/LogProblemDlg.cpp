@@ -1,9 +1,9 @@
 #include "browse/LogProblemDlg.h"
-#include "core/support/Translation.h"
 
 #include "browse/WFDBrowseView.h"
 #include "core/log/LogFile.h"
 #include "core/settings/AppSettings.h"
+#include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/Utf8.h"
 

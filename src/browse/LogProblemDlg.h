@@ -3,11 +3,11 @@
 // programmer finds them; Cancel, the default button, writes nothing.
 #pragma once
 
-#include <libintl.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
+#include <libintl.h>
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "browse/PrintPreview.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/sites/Admission.h"
+#include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/GObjectPtr.h"
 

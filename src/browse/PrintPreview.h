@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/support/TextMark.h"
-
 #include "engine/CWebBrowser2.h"
 
 #include <gtkmm/window.h>

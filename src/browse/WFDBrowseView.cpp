@@ -1,5 +1,4 @@
 #include "browse/WFDBrowseView.h"
-#include "core/support/Translation.h"
 
 #include "browse/BrowseGlobals.h"
 #include "browse/PrintPreview.h"
@@ -9,6 +8,7 @@
 #include "core/support/AsciiCase.h"
 #include "core/support/CommandIds.h"
 #include "core/support/PageTargets.h"
+#include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Utf8.h"

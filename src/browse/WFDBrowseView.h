@@ -7,12 +7,12 @@
 #include "browse/GuardedBrowser.h"
 #include "toolkit/Commands.h"
 
-#include <libintl.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <libintl.h>
 
 #include <chrono>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "cli/CliCommon.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
 #include "core/support/FileUtils.h"
+#include "core/support/Translation.h"
 
 #include <fcntl.h>
 #include <glib.h>

@@ -1,12 +1,12 @@
 #include "engine/CWebBrowser2.h"
-#include "core/support/Translation.h"
 
+#include "core/support/AsciiCase.h"
+#include "core/support/PageTargets.h"
+#include "core/support/Translation.h"
 #include "engine/ScriptLinkGate.h"
 #include "engine/ScrollBarReport.h"
 #include "engine/WebContext.h"
 #include "engine/WebProcessWatch.h"
-#include "core/support/AsciiCase.h"
-#include "core/support/PageTargets.h"
 #include "toolkit/MessageBox.h"
 
 #include <glibmm/main.h>

@@ -1,6 +1,6 @@
 #include "engine/PrintDialog.h"
-#include "core/support/Translation.h"
 
+#include "core/support/Translation.h"
 #include "toolkit/MessageBox.h"
 
 #include <gtk/gtkunixprint.h>

@@ -1,7 +1,7 @@
 #include "frame/AboutBox.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
+#include "core/support/Translation.h"
 #include "core/support/VersionInfo.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/Utf8.h"

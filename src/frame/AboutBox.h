@@ -3,12 +3,12 @@
 // bottom-right corner; no caption. The button, a click anywhere, Enter, Esc or Ctrl+W closes it.
 #pragma once
 
-#include <libintl.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/overlay.h>
+#include <libintl.h>
 
 namespace wayfend {
 

@@ -1,9 +1,9 @@
 #include "frame/HelpWindow.h"
-#include "core/support/Translation.h"
 
-#include "engine/CWebBrowser2.h"
 #include "core/support/FileUtils.h"
 #include "core/support/PageTargets.h"
+#include "core/support/Translation.h"
+#include "engine/CWebBrowser2.h"
 
 #include "toolkit/Accessibility.h"
 #include "toolkit/OwnWindows.h"

@@ -1,4 +1,5 @@
 #include "frame/IdleNotice.h"
+
 #include "core/support/Translation.h"
 
 #include <glibmm/markup.h>

@@ -1,7 +1,7 @@
 #include "frame/ModeIndicator.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
+#include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/ProgramIcon.h"

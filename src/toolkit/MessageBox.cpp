@@ -1,7 +1,7 @@
 #include "toolkit/MessageBox.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
+#include "core/support/Translation.h"
 #include "toolkit/Utf8.h"
 
 #include <glibmm/main.h>

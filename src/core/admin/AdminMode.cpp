@@ -1,11 +1,11 @@
 #include "core/admin/AdminMode.h"
-#include "core/support/Translation.h"
 
 #include "core/admin/AdminPassword.h"
+#include "core/log/LogFile.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
-#include "core/log/LogFile.h"
 #include "core/support/FileUtils.h"
+#include "core/support/Translation.h"
 
 #include <glib.h>
 

@@ -3,11 +3,10 @@
 // the windows that show them. The toggle reaches the windows through IAdminModeHost.
 #pragma once
 
-#include "core/support/TextMark.h"
-
 #include "core/admin/AdminPassword.h"
 #include "core/admin/PasswordGuesses.h"
 #include "core/support/FileSave.h"
+#include "core/support/TextMark.h"
 
 #include <chrono>
 

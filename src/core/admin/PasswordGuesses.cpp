@@ -1,4 +1,5 @@
 #include "core/admin/PasswordGuesses.h"
+
 #include "core/support/Translation.h"
 
 #include <glib.h>

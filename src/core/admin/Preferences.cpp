@@ -1,11 +1,11 @@
 #include "core/admin/Preferences.h"
-#include "core/support/Translation.h"
 
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/support/FileUtils.h"
 #include "core/support/IdleReset.h"
+#include "core/support/Translation.h"
 
 #include <optional>
 

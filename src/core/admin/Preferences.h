@@ -3,9 +3,8 @@
 // minutes.
 #pragma once
 
-#include "core/support/TextMark.h"
-
 #include "core/settings/SettingsStore.h"
+#include "core/support/TextMark.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #include "core/admin/SitesEditor.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
+#include "core/support/Translation.h"
 
 #include <map>
 

@@ -14,10 +14,9 @@
 // tree shows the file as it is.
 #pragma once
 
-#include "core/support/TextMark.h"
-
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/sites/SitesList.h"
+#include "core/support/TextMark.h"
 #include "core/support/WaitCursorStep.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "core/admin/WebsiteDialogRules.h"
-#include "core/support/Translation.h"
 
 #include "core/sites/SitesList.h"
+#include "core/support/Translation.h"
 
 #include "core/settings/Scrambler.h"
 #include "core/settings/SettingsStore.h"

@@ -6,9 +6,8 @@
 // text read from an entry is therefore cut by bytes, at a character boundary.
 #pragma once
 
-#include "core/support/TextMark.h"
-
 #include "core/admin/AdminMode.h"
+#include "core/support/TextMark.h"
 
 #include <string>
 #include <string_view>

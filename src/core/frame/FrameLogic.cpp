@@ -1,4 +1,5 @@
 #include "core/frame/FrameLogic.h"
+
 #include "core/support/Translation.h"
 
 #include <algorithm>

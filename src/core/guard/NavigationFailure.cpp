@@ -1,4 +1,5 @@
 #include "core/guard/NavigationFailure.h"
+
 #include "core/support/Translation.h"
 
 namespace wayfend {

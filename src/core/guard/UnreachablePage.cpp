@@ -1,8 +1,8 @@
 #include "core/guard/UnreachablePage.h"
-#include "core/support/Translation.h"
 
 #include "core/sites/Admission.h"
 #include "core/sites/SitesList.h"
+#include "core/support/Translation.h"
 
 #include <glib.h>
 

@@ -1,9 +1,9 @@
 #include "core/settings/SettingsStore.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/Scrambler.h"
 #include "core/support/AsciiCase.h"
 #include "core/support/FileUtils.h"
+#include "core/support/Translation.h"
 
 #include <glib.h>
 

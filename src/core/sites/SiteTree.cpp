@@ -1,8 +1,8 @@
 #include "core/sites/SiteTree.h"
-#include "core/support/Translation.h"
 
 #include "core/sites/LetterCase.h"
 #include "core/support/CommandIds.h"
+#include "core/support/Translation.h"
 
 #include <algorithm>
 #include <numeric>

@@ -4,9 +4,8 @@
 // the search by the beginning of a label.
 #pragma once
 
-#include "core/support/TextMark.h"
-
 #include "core/support/CommandIds.h"
+#include "core/support/TextMark.h"
 
 #include "core/sites/SitesList.h"
 

@@ -1,9 +1,9 @@
 #include "core/sites/SitesList.h"
-#include "core/support/Translation.h"
 
 #include "core/settings/Scrambler.h"
 #include "core/sites/LetterCase.h"
 #include "core/support/FileUtils.h"
+#include "core/support/Translation.h"
 
 #include <glib.h>
 

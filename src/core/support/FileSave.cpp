@@ -1,7 +1,7 @@
 #include "core/support/FileSave.h"
-#include "core/support/Translation.h"
 
 #include "core/support/FileUtils.h"
+#include "core/support/Translation.h"
 
 #include <dirent.h>
 #include <fcntl.h>

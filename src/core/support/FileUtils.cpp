@@ -1,7 +1,7 @@
 #include "core/support/FileUtils.h"
-#include "core/support/Translation.h"
 
 #include "core/support/Process.h"
+#include "core/support/Translation.h"
 
 #include <fcntl.h>
 #include <glib.h>

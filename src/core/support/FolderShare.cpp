@@ -1,7 +1,7 @@
 #include "core/support/FolderShare.h"
-#include "core/support/Translation.h"
 
 #include "core/support/Process.h"
+#include "core/support/Translation.h"
 #include "core/support/VersionInfo.h"
 
 #include <glib.h>

@@ -1,7 +1,7 @@
 #include "core/support/VersionInfo.h"
-#include "core/support/Translation.h"
 
 #include "core/support/FileUtils.h"
+#include "core/support/Translation.h"
 
 #include <elf.h>
 #include <glib.h>
