@@ -5,8 +5,8 @@
 // (the host key to add to the list, or the preference that turns the rule off). With
 // --porcelain it prints instead what it decided and everything it asked of the view, one fact a
 // tab-separated line, for scripts: every question put to admission with the URL exactly as
-// asked, too. Either way it names the notice the view would show the user. No sound is played,
-// no control navigates and no page is left.
+// asked, too. The plain answer names the notice the view would show the user too. No sound is
+// played, no control navigates and no page is left.
 #include "cli/CliCommon.h"
 #include "core/support/Translation.h"
 
@@ -91,7 +91,7 @@ std::optional<std::int32_t> ParseCount(const std::string& text)
     return count;
 }
 
-void PrintDecision(const NavigationDecision& decision, const CRecordingHost& host, FileUrls fileUrls)
+void PrintDecision(const NavigationDecision& decision, const CRecordingHost& host)
 {
     for (const CRecordingHost::Admission& admission : host.Admissions())
         std::cout << "admission\t" << (admission.allowed ? "allowed" : "refused") << '\t' << Escaped(admission.url)
@@ -105,8 +105,6 @@ void PrintDecision(const NavigationDecision& decision, const CRecordingHost& hos
     std::cout << "sound\t" << decision.SoundRequests() << '\n';
     if (decision.logText)
         std::cout << "log\t" << Escaped(*decision.logText) << '\n';
-    if (decision.notice)
-        std::cout << "notice\t" << Escaped(RefusalNoticeText(*decision.notice, fileUrls)) << '\n';
     if (decision.byWordRule)
         std::cout << "preference\tAllowJavaGoogleUrls\t0\t" << kAllowJavaGoogleUrlsCaption << '\n';
     std::cout << "back\t" << (decision.goBack ? "yes" : "no") << '\n';
@@ -307,7 +305,7 @@ int RunExplain(Args args)
         decision = guard.OnBeforeNavigate2(args[0]);
     }
     if (porcelain)
-        PrintDecision(decision, host, context.fileUrls);
+        PrintDecision(decision, host);
     else
         PrintExplanation(decision, host, context, args[0]);
     SetSettingsStore(nullptr);
