@@ -11,8 +11,9 @@ import unittest.mock
 
 from accessibility import AccessibilityBus, missing_tools, nodes
 
-from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, EscapeTestCase, ScreenImage, ScreenshotOnFailure,
-                         click_at, row_point, wait_until, window_geometry)
+from wayfend_e2e import (PAGE_ORIGIN, TREE_X, WEBSITE_ROW_Y, EscapeTestCase, LoopbackSite, ProgramFolder,
+                         RunningProgram, ScreenImage, ScreenshotOnFailure, click_at, find_windows, row_point,
+                         wait_until, wait_until_drawn, window_geometry, write_sites_list)
 
 TREE_ROW_PITCH = 22
 # A band of stripes fixed right of the rows, from the page's top, under the notice in the page's
@@ -26,6 +27,8 @@ PAGE_RIGHT_MARGIN = 3
 # The notice stays a few seconds: more than the time a test needs to read it, less than this.
 NOTICE_SHOWN_AT_MOST = 12
 MISSING_SCREEN_READER_TOOLS = missing_tools()
+# The top of the start page's view, which has no address row (window co-ordinates).
+HTML_VIEW_TOP = 67
 LOCAL_FILE = "file:///tmp/pupil/notes.htm"
 # A PDF of one empty page, and where the engine's PDF viewer has its save button: this far left
 # of the window's right edge, in the viewer's toolbar at the page's top.
@@ -183,6 +186,37 @@ class RefusalNotices(ScreenshotOnFailure, EscapeTestCase):
                             self.browser.program.wait_for_line("sound: 155", timeout=2))[1], 20,
                    "the PDF viewer's save button")
         self.assert_notice("saving a PDF", "Downloading or saving files is not allowed.")
+
+
+class WelcomePageNotices(ScreenshotOnFailure, unittest.TestCase):
+    """The start page's own view tells its refusals the same way."""
+
+    def test_a_refused_link_of_the_start_page_is_told(self):
+        unlisted = LoopbackSite("127.0.0.2")
+        self.addCleanup(unlisted.close)
+        listed = LoopbackSite("127.0.0.1")
+        self.addCleanup(listed.close)
+        folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
+        self.addCleanup(folder.remove)
+        write_sites_list(os.path.join(folder.resources, "wayfend.wfd"), [("Test", "Listed", listed.url("/start"))])
+        with open(os.path.join(folder.resources, "html", "welcome.htm"), "w", encoding="utf-8") as out:
+            out.write("<!DOCTYPE html><title>Start Page</title><style>body{margin:0}</style>"
+                      f'<a href="{unlisted.url("/x")}" style="position:absolute;left:0;top:100px;width:400px;'
+                      f'height:100px;display:block;background:#ddd">off the list</a>'
+                      f'<a href="{listed.url("/java/a.htm")}" style="position:absolute;left:0;top:250px;'
+                      'width:400px;height:100px;display:block;background:#ddd">java</a>')
+        program = RunningProgram(folder, env=dict(os.environ, HOME=folder.path))
+        self.addCleanup(program.stop)
+        window = find_windows("^Wayfend$", pid=program.process.pid)[0]
+        self.assertTrue(wait_until_drawn(window, timeout=30), "the start page was not drawn")
+        for y, text in ((150, f"This website is not on the list: 127.0.0.2:{unlisted.port}"),
+                        (300, "A popup was blocked.")):
+            with self.subTest(text):
+                click_at(window, PAGE_ORIGIN[0] + 200, HTML_VIEW_TOP + y)
+                line = program.wait_for_line("view notice: " + text, timeout=10)
+                self.assertIsNotNone(line, f"no notice {text!r}")
+        self.assertEqual(unlisted.requests, [])
+        self.assertNotIn("/java/a.htm", listed.requests)
 
 
 @unittest.skipIf(MISSING_SCREEN_READER_TOOLS, MISSING_SCREEN_READER_TOOLS)
