@@ -1,4 +1,4 @@
-// Admission speed: IsUrlAllowed on a full sites list (32 767 websites) for allowed and refused
+// Admission speed: AdmitUrl on a full sites list (32 767 websites) for allowed and refused
 // web and file URLs, against the bare lookup of an already computed key in the same index.
 // Every case walks the same 256 websites in turn, so no case profits from one hot key. After the
 // run the ratio of each case's median to the bare lookup's median is printed.
@@ -86,35 +86,36 @@ void BareLookup(benchmark::State& state)
         benchmark::DoNotOptimize(List().list.HasHostKey(keys[i++ % kRotation]));
 }
 
-void RunAdmission(benchmark::State& state, const std::vector<std::string>& urls, int expected)
+void RunAdmission(benchmark::State& state, const std::vector<std::string>& urls, UrlAdmission expected)
 {
-    if (IsUrlAllowed(urls.front()) != expected)
+    const AdmissionContext admission{&List().list, /*adminMode=*/false, FileUrlsSetting()};
+    if (AdmitUrl(admission, urls.front()) != expected)
         state.SkipWithError("unexpected admission result");
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation]));
+        benchmark::DoNotOptimize(AdmitUrl(admission, urls[i++ % kRotation]));
 }
 
 void WebAllowed(benchmark::State& state)
 {
-    RunAdmission(state, List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; }), 1);
+    RunAdmission(state, List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; }), UrlAdmission::Allowed);
 }
 
 void WebRefused(benchmark::State& state)
 {
-    RunAdmission(state, List().Rotation([](int n) { return "https://ads." + SchoolHost(n) + ".example/x.js"; }), 0);
+    RunAdmission(state, List().Rotation([](int n) { return "https://ads." + SchoolHost(n) + ".example/x.js"; }), UrlAdmission::Refused);
 }
 
 void FileAllowed(benchmark::State& state)
 {
     const std::string folder = List().folder;
-    RunAdmission(state, List().Rotation([&](int n) { return "file://" + folder + "/docs/page" + std::to_string(n) + ".htm"; }), 1);
+    RunAdmission(state, List().Rotation([&](int n) { return "file://" + folder + "/docs/page" + std::to_string(n) + ".htm"; }), UrlAdmission::Allowed);
 }
 
 void FileRefused(benchmark::State& state)
 {
     const std::string folder = List().folder;
-    RunAdmission(state, List().Rotation([&](int n) { return "file://" + folder + "/other" + std::to_string(n) + "/page.htm"; }), 0);
+    RunAdmission(state, List().Rotation([&](int n) { return "file://" + folder + "/other" + std::to_string(n) + "/page.htm"; }), UrlAdmission::Refused);
 }
 
 // Where the time goes: the key of a web address alone, without the lookup.

@@ -46,7 +46,7 @@ struct BenchList {
         AppSettings = CAppSettings{};
         AppSettings.allowPrint = 1;
         AppSettings.playUrlRejectSound = 1;
-        g_bAdminMode = 0;
+        g_bAdminMode = false;
         SetSoundPlayer([](int) {});
         g_pSitesList = &list;
         for (int n = 1; n <= kWebsites; ++n) {
@@ -95,9 +95,9 @@ public:
     std::string GetLocationURL() override { return "https://www.school00001.org/index.htm"; }
     void Navigate(const std::string&) override {}
     void ShowAddress(const std::string& url) override { benchmark::DoNotOptimize(url.data()); }
-    int IsUrlAllowed(const GuardContext& context, std::string_view url) override
+    UrlAdmission AdmitUrl(const GuardContext& context, std::string_view url) override
     {
-        return IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
+        return wayfend::AdmitUrl(context.ForAdmission(), url);
     }
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 };
@@ -125,11 +125,12 @@ void BareLookup(benchmark::State& state)
 void AdmissionAllowed(benchmark::State& state)
 {
     const std::vector<std::string> urls = AllowedUrls();
-    if (IsUrlAllowed(urls.front()) != 1)
+    const AdmissionContext admission{&List().list, /*adminMode=*/false, FileUrlsSetting()};
+    if (AdmitUrl(admission, urls.front()) != UrlAdmission::Allowed)
         state.SkipWithError("unexpected admission result");
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(IsUrlAllowed(urls[i++ % kRotation]));
+        benchmark::DoNotOptimize(AdmitUrl(admission, urls[i++ % kRotation]));
 }
 
 // Every navigation is the first since the user's click, so a refusal requests the sound.

@@ -20,7 +20,7 @@ class CAdminPasswordDlg : public Gtk::Dialog {
 public:
     CAdminPasswordDlg();
 
-    // Shows the dialog modally; on OK g_bAdminMode is 1 for the right password, else 0.
+    // Shows the dialog modally; on OK g_bAdminMode is on for the right password, else off.
     int DoModal();
 
 private:

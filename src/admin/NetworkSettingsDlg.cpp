@@ -26,7 +26,6 @@ namespace wayfend {
 
 namespace {
 
-constexpr int kAdminModeOn = 1;
 constexpr int kHelpResponse = 3;
 constexpr int kFolderWidthChars = 50;
 constexpr int kExplanationWidthChars = 60;
@@ -62,7 +61,7 @@ void RunAndWait(const std::vector<std::string>& command, Gtk::Widget& busy)
 
 void ShowNetworkSettingsDialog(Gtk::Window& owner)
 {
-    if (g_bAdminMode != kAdminModeOn)
+    if (!g_bAdminMode)
         return;
     CNetworkSettingsDlg dialog(owner);
     dialog.DoModal();

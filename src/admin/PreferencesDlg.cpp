@@ -23,7 +23,6 @@ namespace wayfend {
 
 namespace {
 
-constexpr int kAdminModeOn = 1;
 constexpr int kHelpResponse = 3;
 constexpr int kPathWidthChars = 60;
 // The check boxes stand indented below their heading.
@@ -44,7 +43,7 @@ void SetHeadingFont(Gtk::Label& label)
 
 void ShowPreferences()
 {
-    if (g_bAdminMode != kAdminModeOn)
+    if (!g_bAdminMode)
         return;
     CPreferencesDlg dialog;
     if (dialog.DoModal() == Gtk::RESPONSE_OK && dialog.m_nSitesFileChanged != 0)

@@ -164,7 +164,7 @@ void CProjectTreeView::AddCommands()
     AddCommand(cmd::kToggleAdminMode, [this] { ToggleAdminMode(); });
     AddCommand(cmd::kLoadSitesList, [this] { ReloadSitesList(); });
 
-    auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode == 1; };
+    auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode; };
     AddCommand(
         cmd::kChangeWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.changeWebsite); },
         adminOnly);
@@ -208,7 +208,7 @@ void CProjectTreeView::ResetTree()
 int CProjectTreeView::BuildTree()
 {
     lastSelectedItem = contextItem = Gtk::TreeIter();
-    const SiteTreeOptions options{.adminMode = g_bAdminMode == 1, .debugMode = debugLevel > 0};
+    const SiteTreeOptions options{.adminMode = g_bAdminMode, .debugMode = debugLevel > 0};
     SiteTree content = g_pSitesList ? BuildSiteTree(*g_pSitesList, options) : SiteTree{};
     if (!g_pSitesList)
         content.hasDebugItem = options.debugMode;
@@ -458,7 +458,7 @@ void CProjectTreeView::ExpandSelectedBranchCommand(BranchAction action, Gtk::Tre
 
 void CProjectTreeView::RunEditCommand(TreeItemKind kind, const TreeEditHook& hook)
 {
-    if (g_bAdminMode != 1)
+    if (!g_bAdminMode)
         return;
     Gtk::TreeIter target = contextItem ? contextItem : SelectedItem();
     if (!target)
@@ -545,7 +545,7 @@ void CProjectTreeView::ShowContextMenu(const GdkEventButton* event)
         hitKind = ItemKindOf(DataOf(m_model->get_iter(hitPath)));
 
     m_contextMenu = std::make_unique<Gtk::Menu>();
-    for (const TreeMenuEntry& entry : ContextMenuEntries(ChooseContextMenu(hitKind, g_bAdminMode == 1))) {
+    for (const TreeMenuEntry& entry : ContextMenuEntries(ChooseContextMenu(hitKind, g_bAdminMode))) {
         if (entry.id == 0) {
             m_contextMenu->append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
             continue;

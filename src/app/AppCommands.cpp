@@ -35,7 +35,7 @@ CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::functi
         },
         // The kiosk session ends when the program ends: there an ordinary user's Exit would
         // leave the kiosk, so only the administrator may end it.
-        [](CCmdUI& ui) { ui.enabled = !IsKioskSession() || g_bAdminMode == 1; });
+        [](CCmdUI& ui) { ui.enabled = !IsKioskSession() || g_bAdminMode; });
 }
 
 void CAppCommands::PrintSetup()

@@ -20,7 +20,7 @@ void SetRefusalListener(RefusalListener listener)
 GuardContext CEngineGuardHost::GetGuardContext()
 {
     GuardContext context;
-    context.adminMode = g_bAdminMode == 1;
+    context.adminMode = g_bAdminMode;
     context.allowMailTo = AppSettings.allowMailTo != 0;
     context.allowPrint = AppSettings.allowPrint != 0;
     context.fileUrls = FileUrlsSetting();
@@ -31,14 +31,9 @@ GuardContext CEngineGuardHost::GetGuardContext()
     return context;
 }
 
-int CEngineGuardHost::IsUrlAllowed(const GuardContext& context, std::string_view url)
+UrlAdmission CEngineGuardHost::AdmitUrl(const GuardContext& context, std::string_view url)
 {
-    return IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
-}
-
-int CEngineGuardHost::IsUrlAllowed(std::string_view url)
-{
-    return IsUrlAllowed(GetGuardContext(), url);
+    return wayfend::AdmitUrl(context.ForAdmission(), url);
 }
 
 void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)

@@ -15,9 +15,7 @@ namespace wayfend {
 class CEngineGuardHost : public IGuardHost {
 public:
     GuardContext GetGuardContext() override;
-    int IsUrlAllowed(const GuardContext& context, std::string_view url) override;
-    // The admission test in the context now.
-    int IsUrlAllowed(std::string_view url);
+    UrlAdmission AdmitUrl(const GuardContext& context, std::string_view url) override;
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 
     // The reject sound (once, however many the decision requested), the refusal it announces

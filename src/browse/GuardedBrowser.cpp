@@ -258,7 +258,7 @@ void CGuardedBrowser::ShowBlankPage()
 
 bool CGuardedBrowser::IsPageAdmitted(std::string_view url)
 {
-    return !url.empty() && IsUrlAllowed(url) == 1;
+    return !url.empty() && AdmitUrl(GetGuardContext(), url) == UrlAdmission::Allowed;
 }
 
 void CGuardedBrowser::StartPatienceTimer(unsigned milliseconds, unsigned ticket)

@@ -158,7 +158,7 @@ void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
 
 PrintTargets PrintTargetsNow()
 {
-    return g_bAdminMode == 1 ? PrintTargets::PrintersAndFiles : PrintTargets::Printers;
+    return g_bAdminMode ? PrintTargets::PrintersAndFiles : PrintTargets::Printers;
 }
 
 void PrintPage(CWebBrowser2& browser, Gtk::Window* parent)

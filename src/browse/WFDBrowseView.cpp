@@ -181,7 +181,7 @@ void CWFDBrowseView::ResetToBlank()
 
 void CWFDBrowseView::UpdateAdminControls()
 {
-    const bool admin = g_bAdminMode == 1;
+    const bool admin = g_bAdminMode;
     m_buttonGo.set_visible(admin);
     m_buttonGo.set_sensitive(admin);
     m_buttonCapture.set_visible(admin);

@@ -43,11 +43,10 @@ int RunCheck(Args args)
     }
     if (noFileUrls)
         AppSettings.allowFileUrls = 0;
-    g_bAdminMode = admin ? 1 : 0;
 
     int result = kExitSuccess;
     for (const std::string& url : args) {
-        const bool allowed = IsUrlAllowed(url) == 1;
+        const bool allowed = AdmitUrl({&list, admin, FileUrlsSetting()}, url) == UrlAdmission::Allowed;
         const std::string key = NormalizeUrl(url, FileUrlsSetting()).key;
         std::cout << (allowed ? "allowed" : "refused") << '\t' << (key.empty() ? kNoKey : key) << '\t' << url << '\n';
         if (!allowed)

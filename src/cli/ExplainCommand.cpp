@@ -46,11 +46,11 @@ public:
     std::string GetLocationURL() override { return m_location; }
     void Navigate(const std::string&) override {}
     void ShowAddress(const std::string&) override {}
-    int IsUrlAllowed(const GuardContext& context, std::string_view url) override
+    UrlAdmission AdmitUrl(const GuardContext& context, std::string_view url) override
     {
-        int allowed = IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
-        m_admissions.push_back({std::string(url), allowed == 1});
-        return allowed;
+        const UrlAdmission admission = wayfend::AdmitUrl(context.ForAdmission(), url);
+        m_admissions.push_back({std::string(url), admission == UrlAdmission::Allowed});
+        return admission;
     }
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 

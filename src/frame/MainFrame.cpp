@@ -408,7 +408,7 @@ void CMainFrame::UpdateKeyIndicators()
 
 void CMainFrame::AddCommands()
 {
-    auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode == 1; };
+    auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode; };
     auto nothing = [] {};
     AddCommand(cmd::kShowPendingUrl, [this] { ActivateRightPane(); });
     AddCommand(cmd::kStatusTextChanged, [this] {
@@ -585,7 +585,7 @@ bool CMainFrame::on_delete_event(GdkEventAny*)
 {
     // In the kiosk session the window's close is File Exit's: only the administrator's (a window
     // manager's Alt+F4 ends nothing). The end of the session hides the window all the same.
-    if (IsKioskSession() && g_bAdminMode != 1)
+    if (IsKioskSession() && !g_bAdminMode)
         return true;
     // Every dialog of the program closes first, the mode indicator with them.
     CloseThreadDialogs();

@@ -131,7 +131,7 @@ void CModeIndicatorDlg::DescribeMode()
     // Its title, by which another instance finds it, says nothing to a listener: the name and
     // the description say what it shows. A change of the description is announced.
     NameControl(*this, _("Administrator mode indicator"),
-        g_bAdminMode == 1 ? _("Administrator mode is on: every website can be visited, and the list can be changed.")
+        g_bAdminMode ? _("Administrator mode is on: every website can be visited, and the list can be changed.")
                           : _("Administrator mode is off: only the websites on the list can be visited."));
 }
 
@@ -151,7 +151,7 @@ bool CModeIndicatorDlg::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
     // What the tile leaves uncovered shows the window's own background.
     get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
-    const int tile = g_bAdminMode == 1 ? kAdministratorTile : kOrdinaryTile;
+    const int tile = g_bAdminMode ? kAdministratorTile : kOrdinaryTile;
     if (tile < tileCount) {
         Gdk::Cairo::set_source_pixbuf(cr, images, -tile * kModeTileSize, 0);
         cr->rectangle(0, 0, kModeTileSize, kModeTileSize);

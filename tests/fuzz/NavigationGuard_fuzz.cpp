@@ -28,7 +28,7 @@ CSitesList& List();
 
 bool Admitted(std::string_view url)
 {
-    return IsUrlAllowedIn(&List(), /*adminMode=*/false, FileUrls::Allowed, url) == 1;
+    return AdmitUrl({&List(), /*adminMode=*/false, FileUrls::Allowed}, url) == UrlAdmission::Allowed;
 }
 
 // The view: the page on screen as given, the real admission; every navigation
@@ -47,9 +47,9 @@ public:
         Require(Admitted(url), "the guard navigates only to admitted URLs");
     }
     void ShowAddress(const std::string&) override {}
-    int IsUrlAllowed(const GuardContext& context, std::string_view url) override
+    UrlAdmission AdmitUrl(const GuardContext& context, std::string_view url) override
     {
-        return IsUrlAllowedIn(context.sites, context.adminMode, context.fileUrls, url);
+        return wayfend::AdmitUrl(context.ForAdmission(), url);
     }
     void WriteLog(std::string_view, LogCount, LogBox) override {}
 

@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         store.Load(options.settings);
     SetSettingsStore(&store);
     LoadAppSettings();
-    g_bAdminMode = options.admin ? 1 : 0;
+    g_bAdminMode = options.admin;
     CSitesList sites;
     sites.Load(options.sites);
     for (const std::string& url : options.admitUntilShown)

@@ -13,9 +13,6 @@ namespace wayfend {
 
 namespace {
 
-constexpr int kAdminModeOn = 1;
-constexpr int kAdminModeOff = 0;
-
 bool LongEnough(std::string_view entry)
 {
     return EntryLength(entry) >= kMinPasswordEntry;
@@ -116,9 +113,9 @@ std::optional<std::string> NewPasswordProblem(std::string_view password)
 
 void ToggleAdminMode(IAdminModeHost& host)
 {
-    const int before = g_bAdminMode;
-    if (before == kAdminModeOn)
-        g_bAdminMode = kAdminModeOff;  // leaving needs no password
+    const bool before = g_bAdminMode;
+    if (before)
+        g_bAdminMode = false;  // leaving needs no password
     else if (const std::string settingsFile = AdminSettingsFile(); IsUnreadableFile(settingsFile))
         host.ShowMessage(SettingsUnreadableMessage(settingsFile));
     else if (!IsAdminPasswordSet()) {
@@ -164,20 +161,20 @@ bool CheckAdminPassword(std::string_view entered, PasswordAsker asker)
 
 void StartAfresh(IAdminModeHost& host)
 {
-    const bool wasOn = g_bAdminMode == kAdminModeOn;
-    g_bAdminMode = kAdminModeOff;
+    const bool wasOn = g_bAdminMode;
+    g_bAdminMode = false;
     if (wasOn)
         host.RefreshModeIndicator();
     host.MarkBrowserViewForRecreation();
     host.ReloadSitesList();
 }
 
-int AdminModeForPassword(std::string_view entered)
+bool AdminModeForPassword(std::string_view entered)
 {
     if (!CheckAdminPassword(entered, PasswordAsker::PasswordDialog))
-        return kAdminModeOff;
+        return false;
     UpgradePlainPassword(entered);
-    return kAdminModeOn;
+    return true;
 }
 
 bool IsChangePasswordEnabled(std::string_view current, std::string_view newPassword, std::string_view confirmation)

@@ -68,7 +68,7 @@ public:
     virtual ~IAdminModeHost() = default;
     // Shows the Create a New Password dialog modally.
     virtual void RunCreatePasswordDialog() = 0;
-    // Shows the administrator password dialog modally; it leaves g_bAdminMode at 1 or 0.
+    // Shows the administrator password dialog modally; it leaves g_bAdminMode on or off.
     virtual void RunPasswordDialog() = 0;
     virtual void RefreshModeIndicator() = 0;
     // The next website opened gets a fresh browser view.
@@ -93,7 +93,7 @@ void StartAfresh(IAdminModeHost& host);
 
 // The administrator password dialog's OK: the mode the entered text gives. The right password
 // replaces an older plain "Magic" with its hash. Each answer counts in AdminPasswordGuesses().
-int AdminModeForPassword(std::string_view entered);
+bool AdminModeForPassword(std::string_view entered);
 
 // Whether the entered text is the administrator password, as a password dialog asks it: a
 // right password ends the row of wrong ones, a wrong one adds to it and is written to the log

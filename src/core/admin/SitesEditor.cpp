@@ -11,11 +11,9 @@ namespace wayfend {
 
 namespace {
 
-constexpr int kAdminModeOn = 1;
-
 bool InAdminMode()
 {
-    return g_bAdminMode == kAdminModeOn;
+    return g_bAdminMode;
 }
 
 // Quotes are put together piece by piece: a name with "%" in it is only text.

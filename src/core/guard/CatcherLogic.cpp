@@ -131,7 +131,7 @@ bool CCatcherLogic::CheckCatcherUrl(std::string_view url)
 {
     std::string checked = url.empty() ? m_host.GetMainLocationURL() : std::string(url);
     GuardEffects effects;
-    bool allowed = !checked.empty() && m_guard.IsUrlAllowed(checked, /*soundFlag=*/0, effects) == 1;
+    bool allowed = !checked.empty() && m_guard.IsUrlAllowed(checked, /*soundFlag=*/0, effects);
     // Tested as received, not lower-cased; asks for the sound when it blocks.
     if (m_guard.IsBlockedDownload(checked, effects) != 0)
         allowed = false;
@@ -164,7 +164,7 @@ void CCatcherLogic::AcceptCatcher(CatcherId id, std::string_view url)
     if (guard::EqualsIgnoreCase(url, guard::kAboutBlank))
         return;
     GuardEffects effects;
-    if (m_guard.IsUrlAllowed(url, m_guard.NavSoundFlag(), effects) == 1) {
+    if (m_guard.IsUrlAllowed(url, m_guard.NavSoundFlag(), effects)) {
         // The main control's navigation passes the guard as any other.
         m_host.NavigateMain(std::string(url));
         return;

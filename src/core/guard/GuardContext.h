@@ -32,6 +32,9 @@ struct GuardContext {
     std::string_view homePage;
     // The list admission asks; none admits nothing but the blank page.
     const CSitesList* sites = nullptr;
+
+    // What admission decides by in this context.
+    AdmissionContext ForAdmission() const { return {sites, adminMode, fileUrls}; }
 };
 
 }  // namespace wayfend

@@ -57,13 +57,13 @@ RefusalNotice RefusedAddressNotice(const GuardContext& context, std::string_view
     return RefusalNotice{kind, std::string(url)};
 }
 
-int AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
+bool AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
     GuardEffects& effects)
 {
-    const int allowed = host.IsUrlAllowed(context, url);
+    const bool allowed = host.AdmitUrl(context, url) == UrlAdmission::Allowed;
     if (soundFlag == 0)
         return allowed;
-    if (allowed == 0) {
+    if (!allowed) {
         // A file the page made is saved, not visited: no website to name in the status bar.
         if (!guard::IsPageMadeFile(url))
             effects.refusedUrl = std::string(url);
@@ -74,7 +74,7 @@ int AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view
     // Nothing on screen is no site to announce by the sound.
     if (!url.empty()) {
         ++effects.admissionsWithSound;
-        if (allowed == 0)
+        if (!allowed)
             ++effects.soundedRefusals;
     }
     return allowed;
@@ -103,9 +103,9 @@ void CDecisionRecorder::ShowAddress(const std::string& url)
     m_host.ShowAddress(url);
 }
 
-int CDecisionRecorder::IsUrlAllowed(const GuardContext& context, std::string_view url)
+UrlAdmission CDecisionRecorder::AdmitUrl(const GuardContext& context, std::string_view url)
 {
-    return m_host.IsUrlAllowed(context, url);
+    return m_host.AdmitUrl(context, url);
 }
 
 void CDecisionRecorder::WriteLog(std::string_view text, LogCount count, LogBox box)

@@ -97,7 +97,7 @@ RefusalNotice RefusedAddressNotice(const GuardContext& context, std::string_view
 // meets when soundFlag is not 0, and announced by the reject sound unless the URL is empty (no
 // page on screen). A refused file the page made itself is noted as a download, not as a website
 // off the list.
-int AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
+bool AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
     GuardEffects& effects);
 
 // A host that passes every call on to the real host and notes it in a decision: each judging of
@@ -114,7 +114,7 @@ public:
     std::string GetLocationURL() override;
     void Navigate(const std::string& url) override;
     void ShowAddress(const std::string& url) override;
-    int IsUrlAllowed(const GuardContext& context, std::string_view url) override;
+    UrlAdmission AdmitUrl(const GuardContext& context, std::string_view url) override;
     void WriteLog(std::string_view text, LogCount count, LogBox box) override;
 
 private:

@@ -31,9 +31,9 @@ public:
     // Shows the URL in the view's address box (the HTML view has none and ignores it).
     virtual void ShowAddress(const std::string& url) = 0;
     // The admission test on the context's sites list, administrator mode and file-URL
-    // preference: 1 when the URL may be shown, else 0. It only answers: whether a refusal is
-    // announced by the reject sound is the guard's to decide.
-    virtual int IsUrlAllowed(const GuardContext& context, std::string_view url) = 0;
+    // preference. It only answers: whether a refusal is announced by the reject sound is the
+    // guard's to decide.
+    virtual UrlAdmission AdmitUrl(const GuardContext& context, std::string_view url) = 0;
     // One entry of the log: counted as a problem always or by its words, shown in a message box
     // too or not.
     virtual void WriteLog(std::string_view text, LogCount count, LogBox box) = 0;

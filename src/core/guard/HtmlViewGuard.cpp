@@ -72,7 +72,7 @@ void CHtmlViewGuard::Judge(Call& call)
     }
     if (call.context.adminMode)
         return;
-    if (!call.noWebAddress && AskAdmission(call.host, call.context, url, NavSoundFlag(), call.decision) == 0)
+    if (!call.noWebAddress && !AskAdmission(call.host, call.context, url, NavSoundFlag(), call.decision))
         return call.Refuse(GuardRule::NotListed);
     if (IsSearchEngine(call.context, lower)) {
         call.Refuse(GuardRule::SearchEngine);
@@ -94,7 +94,7 @@ bool CHtmlViewGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuardH
     std::string location = host.GetLocationURL();
     if (IsSameUrl(location, context.homePage))
         return true;
-    return !location.empty() && host.IsUrlAllowed(context, location) == 1;
+    return !location.empty() && host.AdmitUrl(context, location) == UrlAdmission::Allowed;
 }
 
 // The script does not run; its web address is followed instead, in administrator mode always,
@@ -102,7 +102,7 @@ bool CHtmlViewGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuardH
 void CHtmlViewGuard::FollowScriptTarget(Call& call, const std::string& target)
 {
     call.Refuse(GuardRule::ScriptTarget);
-    if (call.context.adminMode || AskAdmission(call.host, call.context, target, NavSoundFlag(), call.decision) == 1)
+    if (call.context.adminMode || AskAdmission(call.host, call.context, target, NavSoundFlag(), call.decision))
         call.host.Navigate(target);
 }
 

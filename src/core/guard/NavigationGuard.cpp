@@ -11,7 +11,7 @@ using namespace guard;
 struct CNavigationGuard::Call : NavigationCall {
     using NavigationCall::NavigationCall;
     // The admission of the page on screen, asked for a script link without a web address.
-    int scriptPageVerdict = 0;
+    bool scriptPageVerdict = false;
 };
 
 int IsBlockedDownload(const GuardContext& context, std::string_view url, GuardEffects& effects)
@@ -50,12 +50,12 @@ int CNavigationGuard::IsBlockedDownload(std::string_view url, GuardEffects& effe
     return wayfend::IsBlockedDownload(m_host.GetGuardContext(), url, effects);
 }
 
-int CNavigationGuard::IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects)
+bool CNavigationGuard::IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects)
 {
     return AskAdmission(m_host, m_host.GetGuardContext(), url, soundFlag, effects);
 }
 
-int CNavigationGuard::Ask(Call& call, std::string_view url, int soundFlag) const
+bool CNavigationGuard::Ask(Call& call, std::string_view url, int soundFlag) const
 {
     return AskAdmission(call.host, call.context, url, soundFlag, call.decision);
 }
@@ -82,11 +82,11 @@ void CNavigationGuard::Judge(Call& call)
     // A script link that got no verdict (it has no web address and the page on screen is not
     // admitted, or its web address has no closing apostrophe) is a popup attempt whatever the
     // word rules say.
-    if (call.scriptPageVerdict == 0 && IsPopupAttempt(call.context, call.url, lower))
+    if (!call.scriptPageVerdict && IsPopupAttempt(call.context, call.url, lower))
         return BlockPopup(call);
     if (!call.context.adminMode) {
         // A refusal by the admission test is announced by the sound when it is due.
-        if (call.scriptPageVerdict == 0 && Ask(call, call.url, NavSoundFlag()) == 0)
+        if (!call.scriptPageVerdict && !Ask(call, call.url, NavSoundFlag()))
             return call.Refuse(GuardRule::NotListed, Counted::No);
         if (IsSearchEngine(call.context, lower)) {
             call.decision.byWordRule = true;
@@ -100,7 +100,7 @@ bool CNavigationGuard::IsPageOnScreenAdmitted(const GuardContext& context, IGuar
 {
     // A location that cannot be read is empty text, which is never admitted.
     std::string location = host.GetLocationURL();
-    return !location.empty() && host.IsUrlAllowed(context, location) == 1;
+    return !location.empty() && host.AdmitUrl(context, location) == UrlAdmission::Allowed;
 }
 
 // A script link never runs when it mails, bookmarks or (unless allowed) prints the page. When it
@@ -148,7 +148,7 @@ bool CNavigationGuard::FollowsScriptTarget(Call& call, const std::string& target
 {
     if (call.context.adminMode)
         return !Contains(call.lower, kDocumentWriteHtml) && !Contains(call.lower, kWindowOpen);
-    return Ask(call, target, NavSoundFlag()) == 1;
+    return Ask(call, target, NavSoundFlag());
 }
 
 // A popup attempt: refused silently, but recorded, in administrator mode too.
@@ -162,7 +162,7 @@ void CNavigationGuard::BlockPopup(Call& call)
 
 void CNavigationGuard::Allow(Call& call)
 {
-    call.rule = call.scriptPageVerdict != 0 ? GuardRule::ScriptPage : GuardRule::Allowed;
+    call.rule = call.scriptPageVerdict ? GuardRule::ScriptPage : GuardRule::Allowed;
     call.host.ShowAddress(std::string(call.url));
 }
 
@@ -179,7 +179,7 @@ void CNavigationGuard::Close(Call& call)
         return;
     std::string location = call.host.GetLocationURL();
     // The counter has just been raised, so this refusal is not announced.
-    if (!location.empty() && Ask(call, location, NavSoundFlag()) == 0) {
+    if (!location.empty() && !Ask(call, location, NavSoundFlag())) {
         call.decision.goBack = true;
         ++call.decision.rejectSounds;
     }
@@ -190,7 +190,7 @@ GuardEffects CNavigationGuard::OnDocumentComplete()
     GuardEffects effects;
     const GuardContext context = m_host.GetGuardContext();
     std::string location = m_host.GetLocationURL();
-    if (!location.empty() && AskAdmission(m_host, context, location, NavSoundFlag(), effects) == 0) {
+    if (!location.empty() && !AskAdmission(m_host, context, location, NavSoundFlag(), effects)) {
         effects.goBack = true;
         return effects;
     }
@@ -203,7 +203,7 @@ GuardEffects CNavigationGuard::OnAdmissionChanged()
     GuardEffects effects;
     const GuardContext context = m_host.GetGuardContext();
     const std::string location = m_host.GetLocationURL();
-    if (!location.empty() && AskAdmission(m_host, context, location, /*soundFlag=*/0, effects) == 0)
+    if (!location.empty() && !AskAdmission(m_host, context, location, /*soundFlag=*/0, effects))
         effects.goBack = true;
     return effects;
 }
@@ -243,7 +243,7 @@ InputDecision CNavigationGuard::OnMouseInput(const MouseInput& input)
             return decision;
         m_nNavCount = 0;
         if (std::string location = m_host.GetLocationURL();
-            AskAdmission(m_host, context, location, /*soundFlag=*/1, decision) == 0) {
+            !AskAdmission(m_host, context, location, /*soundFlag=*/1, decision)) {
             // A page off the list does not stay on screen once the user turns to it.
             decision.goBack = !location.empty();
             decision.verdict = InputVerdict::Swallow;

@@ -68,7 +68,7 @@ public:
 
     // The view's admission test in the host's context now, for the new-window catcher; a
     // refusal is noted in `effects` as announced when soundFlag is not 0.
-    int IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects);
+    bool IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects);
     // The notice of an address admission refused, in the host's context now.
     RefusalNotice RefusedAddressNotice(std::string_view url)
     {
@@ -92,7 +92,7 @@ private:
 
     void Judge(Call& call);
     bool IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const;
-    int Ask(Call& call, std::string_view url, int soundFlag) const;
+    bool Ask(Call& call, std::string_view url, int soundFlag) const;
     ScriptStep JudgeScriptLink(Call& call);
     bool FollowsScriptTarget(Call& call, const std::string& target);
     void BlockPopup(Call& call);

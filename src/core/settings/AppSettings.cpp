@@ -15,7 +15,7 @@ namespace wayfend {
 CAppSettings AppSettings;
 int debugLevel = 0;
 std::string displayName;
-int g_bAdminMode = 0;
+bool g_bAdminMode = false;
 int g_nUserProblemReports = 0;
 
 namespace {
@@ -90,6 +90,12 @@ Sounds PlaySoundsSetting()
 void ResetSoundSetting()
 {
     g_playSounds.reset();
+}
+
+void PlayRejectSound()
+{
+    if (AppSettings.playUrlRejectSound != 0)
+        PlayResourceSound(kRejectSoundResource, ForceSound::No, PlaySoundsSetting());
 }
 
 std::vector<std::string> ReadRequiredFiles()

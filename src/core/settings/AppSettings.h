@@ -36,8 +36,8 @@ inline constexpr int kDebugModeLevel = 5813;
 extern int debugLevel;
 // Head of the window caption, from setting "Name".
 extern std::string displayName;
-// Administrator mode is on when this equals 1; 0 at start and never saved.
-extern int g_bAdminMode;
+// Administrator mode: off at start and never saved.
+extern bool g_bAdminMode;
 // Problem reports confirmed since start; a run with one keeps its log.
 extern int g_nUserProblemReports;
 
@@ -86,6 +86,9 @@ AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSetti
 // changed).
 Sounds PlaySoundsSetting();
 void ResetSoundSetting();
+
+// The reject sound, when the reject-sound preference and sounds are on.
+void PlayRejectSound();
 
 // The required files of section "RequiredFiles", as written there: the values of File01,
 // File02 ... (File100 and on after File99, up to File998), up to the first key that is absent

@@ -14,7 +14,6 @@
 #include "core/support/AsciiCase.h"
 #include "core/support/FileUtils.h"
 #include "core/support/PageTargets.h"
-#include "core/support/Sound.h"
 
 #include <arpa/inet.h>
 #include <glib.h>
@@ -557,26 +556,13 @@ NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls)
     return Normalize(url, fileUrls, scheme);
 }
 
-int IsUrlAllowed(std::string_view url)
+UrlAdmission AdmitUrl(const AdmissionContext& context, std::string_view url)
 {
-    return IsUrlAllowedIn(g_pSitesList, g_bAdminMode == 1, FileUrlsSetting(), url);
-}
-
-int IsUrlAllowedIn(const CSitesList* list, bool adminMode, FileUrls fileUrls, std::string_view url)
-{
-    if (EqualsIgnoreCase(url, kAboutBlank))
-        return 1;
-    if (adminMode)
-        return 1;
-    if (url.empty())
-        return 0;
-    return list && IsListedNow(*list, fileUrls, url) ? 1 : 0;
-}
-
-void PlayRejectSound()
-{
-    if (AppSettings.playUrlRejectSound != 0)
-        PlayResourceSound(kRejectSoundResource, ForceSound::No, PlaySoundsSetting());
+    if (EqualsIgnoreCase(url, kAboutBlank) || context.adminMode)
+        return UrlAdmission::Allowed;
+    if (url.empty() || !context.sites)
+        return UrlAdmission::Refused;
+    return IsListedNow(*context.sites, context.fileUrls, url) ? UrlAdmission::Allowed : UrlAdmission::Refused;
 }
 
 }  // namespace wayfend

@@ -31,14 +31,19 @@ FileUrls FileUrlsSetting();
 // that folder exists and file URLs are allowed; everything else gives no key.
 NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls);
 
-// 1 when the URL may be shown, else 0, on the list given (none admits only the blank page);
-// administrator mode admits everything. Only answers: it plays no sound.
-int IsUrlAllowedIn(const CSitesList* list, bool adminMode, FileUrls fileUrls, std::string_view url);
-// The same test in the program's state now: the global sites list, administrator mode and the
-// file-URL setting.
-int IsUrlAllowed(std::string_view url);
+// Admission's answer for one URL.
+enum class UrlAdmission { Refused, Allowed };
 
-// The reject sound, when the reject-sound preference is on.
-void PlayRejectSound();
+// What admission decides by besides the URL; the caller states it for every question.
+struct AdmissionContext {
+    // The list asked; none admits only the blank page.
+    const CSitesList* sites = nullptr;
+    // Administrator mode admits everything.
+    bool adminMode = false;
+    FileUrls fileUrls = FileUrls::Refused;
+};
+
+// Whether the URL may be shown in the context given. Only answers: it plays no sound.
+UrlAdmission AdmitUrl(const AdmissionContext& context, std::string_view url);
 
 }  // namespace wayfend

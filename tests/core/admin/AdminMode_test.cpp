@@ -22,7 +22,7 @@ namespace {
 // Records what the toggle asks of the windows; the password dialog sets the mode it is told.
 class FakeAdminHost : public IAdminModeHost {
 public:
-    explicit FakeAdminHost(int modeAfterPasswordDialog)
+    explicit FakeAdminHost(bool modeAfterPasswordDialog)
         : m_modeAfterPasswordDialog(modeAfterPasswordDialog)
     {
     }
@@ -45,7 +45,7 @@ public:
     std::vector<std::string> messages;
 
 private:
-    int m_modeAfterPasswordDialog;
+    bool m_modeAfterPasswordDialog;
 };
 
 // The resource folder is a fresh folder of the test's own, with no settings file in it.
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         AdminPasswordGuesses().Accepted();
-        g_bAdminMode = 0;
+        g_bAdminMode = false;
         AppSettings = CAppSettings{};
         ResetProgramFolders();
     }
@@ -77,18 +77,17 @@ TEST_F(AdminModeTest, Toggle)
 {
     struct Case {
         const char* name;
-        int modeBefore;
+        bool modeBefore;
         std::string password;
-        int modeFromDialog;
-        int modeAfter;
+        bool modeFromDialog;
+        bool modeAfter;
         Calls calls;
     };
     const Case cases[] = {
-        {"on goes off at once", 1, "Secret", 1, 0, kAfterChange},
-        {"no password: create one, stay off", 0, "", 1, 0, {"create"}},
-        {"right password", 0, "Secret", 1, 1, Then({"password"}, kAfterChange)},
-        {"wrong or cancelled", 0, "Secret", 0, 0, {"password"}},
-        {"any value but 1 counts as off", 7, "Secret", 1, 1, Then({"password"}, kAfterChange)},
+        {"on goes off at once", true, "Secret", true, false, kAfterChange},
+        {"no password: create one, stay off", false, "", true, false, {"create"}},
+        {"right password", false, "Secret", true, true, Then({"password"}, kAfterChange)},
+        {"wrong or cancelled", false, "Secret", false, false, {"password"}},
     };
     m_resources.Write(kSettingsFileName, "readable");
     for (const Case& c : cases) {
@@ -106,18 +105,18 @@ TEST_F(AdminModeTest, Toggle)
 TEST_F(AdminModeTest, StartAfresh)
 {
     struct Case {
-        int modeBefore;
+        bool modeBefore;
         Calls calls;
     };
     const Case cases[] = {
-        {1, kAfterChange},
-        {0, {"recreate", "reload"}},
+        {true, kAfterChange},
+        {false, {"recreate", "reload"}},
     };
     for (const Case& c : cases) {
         g_bAdminMode = c.modeBefore;
-        FakeAdminHost host(1);
+        FakeAdminHost host(true);
         StartAfresh(host);
-        EXPECT_EQ(g_bAdminMode, 0) << c.modeBefore;
+        EXPECT_FALSE(g_bAdminMode) << c.modeBefore;
         EXPECT_EQ(host.calls, c.calls) << c.modeBefore;
     }
 }
@@ -133,17 +132,17 @@ TEST_F(AdminModeTest, UnreadableSettingsFileOffersNoDialog)
     ASSERT_TRUE(IsUnreadableFile(settingsFile));
     for (const std::string password : {"", "Secret"}) {
         AppSettings.adminPassword = password;
-        FakeAdminHost host(1);
+        FakeAdminHost host(true);
         ToggleAdminMode(host);
-        EXPECT_EQ(g_bAdminMode, 0) << password;
+        EXPECT_FALSE(g_bAdminMode) << password;
         EXPECT_EQ(host.calls, Calls{"message"}) << password;
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].find(settingsFile), std::string::npos) << host.messages[0];
     }
-    g_bAdminMode = 1;
-    FakeAdminHost host(1);
+    g_bAdminMode = true;
+    FakeAdminHost host(true);
     ToggleAdminMode(host);
-    EXPECT_EQ(g_bAdminMode, 0);
+    EXPECT_FALSE(g_bAdminMode);
     EXPECT_EQ(host.calls, kAfterChange);
 
     // A missing file is no reason to refuse: the program then runs on its defaults.
@@ -172,11 +171,11 @@ TEST_F(AdminModeTest, SettingsFileNotWritableRefusesANewPasswordAtOnce)
         {
             if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(kCannotDropRoot);
-            FakeAdminHost host(1);
+            FakeAdminHost host(true);
             ToggleAdminMode(host);
             const bool refused = host.calls == Calls{"message"} && host.messages[0] == message
                 && PasswordStoreRefusal() == message;
-            ::_exit(refused && g_bAdminMode == 0 ? kAsExpected : kWrongCalls);
+            ::_exit(refused && !g_bAdminMode ? kAsExpected : kWrongCalls);
         },
         ::testing::ExitedWithCode(kAsExpected), "");
     // Writable again, the dialog opens.
@@ -254,9 +253,9 @@ TEST_F(AdminModeTest, NewPasswordProblem)
 TEST_F(AdminModeTest, PasswordDialogMode)
 {
     AppSettings.adminPassword = "MiXeD";
-    EXPECT_EQ(AdminModeForPassword("MiXeD"), 1);
-    EXPECT_EQ(AdminModeForPassword("mixed"), 0);
-    EXPECT_EQ(AdminModeForPassword(""), 0);
+    EXPECT_TRUE(AdminModeForPassword("MiXeD"));
+    EXPECT_FALSE(AdminModeForPassword("mixed"));
+    EXPECT_FALSE(AdminModeForPassword(""));
 }
 
 // Both dialogs that ask for the password count wrong ones in one row, which a right one ends.
@@ -264,9 +263,9 @@ TEST_F(AdminModeTest, WrongPasswordsInARow)
 {
     AppSettings.adminPassword = "Secret";
     CPasswordGuesses& guesses = AdminPasswordGuesses();
-    EXPECT_EQ(AdminModeForPassword("secret"), 0);
+    EXPECT_FALSE(AdminModeForPassword("secret"));
     EXPECT_FALSE(CheckAdminPassword("Secre", PasswordAsker::ChangePassword));
-    EXPECT_EQ(AdminModeForPassword(""), 0);
+    EXPECT_FALSE(AdminModeForPassword(""));
     EXPECT_EQ(guesses.InARow(), 3);
     EXPECT_GT(guesses.WaitLeft(CPasswordGuesses::Clock::now()).count(), 0);
     EXPECT_TRUE(CheckAdminPassword("Secret", PasswordAsker::ChangePassword));

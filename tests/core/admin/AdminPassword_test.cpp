@@ -188,25 +188,25 @@ TEST_F(StoredPassword, PasswordThatCannotBeWrittenChangesNothing)
 TEST_F(StoredPassword, FirstEntryReplacesAPlainPasswordByItsHash)
 {
     Load("Setup\tMagic\tOldPass\r\nSetup\tName\tKids\r\n");
-    EXPECT_EQ(AdminModeForPassword("oldpass"), 0);
+    EXPECT_FALSE(AdminModeForPassword("oldpass"));
     EXPECT_EQ(AppSettings.adminPassword, "OldPass");
     EXPECT_NE(FileText().find("OldPass"), std::string::npos);
 
-    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+    EXPECT_TRUE(AdminModeForPassword("OldPass"));
     EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
     EXPECT_EQ(FileText().find("OldPass"), std::string::npos);
     Restart();
     EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
-    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+    EXPECT_TRUE(AdminModeForPassword("OldPass"));
 
     // A hash stays as it is: entering again writes nothing.
     const std::string hash = AppSettings.adminPassword;
-    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+    EXPECT_TRUE(AdminModeForPassword("OldPass"));
     EXPECT_EQ(m_store.GetString("Setup", "Magic"), hash);
 
     Load("Setup\tMagic\tOldPass\r\n");
     std::filesystem::remove_all(m_dir.Path());
-    EXPECT_EQ(AdminModeForPassword("OldPass"), 1);
+    EXPECT_TRUE(AdminModeForPassword("OldPass"));
     EXPECT_EQ(AppSettings.adminPassword, "OldPass");
 }
 

@@ -97,7 +97,7 @@ class SitesEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_bAdminMode = 1;
+        g_bAdminMode = true;
         AppSettings.sitesFilePath = m_dir.File("wayfend.wfd");
         Start("Kids\tZoo\thttp://zoo.example/\r\n"
               "News\tDaily\thttp://daily.example/\r\n"
@@ -106,7 +106,7 @@ protected:
     }
     void TearDown() override
     {
-        g_bAdminMode = 0;
+        g_bAdminMode = false;
         AppSettings = CAppSettings{};
     }
     // The sites list file with these lines, loaded.
@@ -581,7 +581,7 @@ TEST_F(SitesEditorTest, CommandsThatStopEarly)
 {
     EXPECT_EQ(m_editor.ChangeWebsite(99), 0);
     EXPECT_EQ(m_editor.DeleteWebsite(99), 0);
-    g_bAdminMode = 0;
+    g_bAdminMode = false;
     EXPECT_EQ(m_editor.AddWebsite("T", "http://t.example/"), 0);
     EXPECT_EQ(m_editor.ChangeWebsite(1), 0);
     EXPECT_EQ(m_editor.DeleteWebsite(1), 0);

@@ -68,11 +68,11 @@ public:
             onNavigate(url);
     }
     void ShowAddress(const std::string& url) override { addresses.push_back(url); }
-    int IsUrlAllowed(const GuardContext& given, std::string_view url) override
+    UrlAdmission AdmitUrl(const GuardContext& given, std::string_view url) override
     {
         ++admissionCalls;
         asked.emplace_back(url);
-        return Admits(given, url) ? 1 : 0;
+        return Admits(given, url) ? UrlAdmission::Allowed : UrlAdmission::Refused;
     }
     void WriteLog(std::string_view text, LogCount count, LogBox box) override
     {

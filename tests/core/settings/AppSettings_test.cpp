@@ -5,8 +5,11 @@
 #include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/FileUtils.h"
+#include "core/support/Sound.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace wayfend {
 namespace {
@@ -171,6 +174,23 @@ TEST_F(AppSettingsLoad, DebugModeOnlyFor5813)
         Load("Setup\tDebugView\t" + c.value + "\r\n");
         EXPECT_EQ(ReadDebugLevel(), c.expected) << c.value;
     }
+}
+
+// The reject sound plays only while its preference is on (sounds are on when nothing says).
+TEST(RejectSound, FollowsThePreference)
+{
+    std::vector<int> played;
+    SetSoundPlayer([&played](int resourceId) { played.push_back(resourceId); });
+    ResetSoundSetting();
+    AppSettings = CAppSettings{};
+    AppSettings.playUrlRejectSound = 1;
+    PlayRejectSound();
+    AppSettings.playUrlRejectSound = 0;
+    PlayRejectSound();
+    EXPECT_EQ(played, std::vector<int>{kRejectSoundResource});
+    SetSoundPlayer({});
+    ResetSoundSetting();
+    AppSettings = CAppSettings{};
 }
 
 }  // namespace

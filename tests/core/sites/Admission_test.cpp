@@ -31,7 +31,7 @@ struct Case {
 
 struct AllowCase {
     std::string url;
-    int allowed;
+    bool allowed;
 };
 
 // Fresh process-wide state for every test: default preferences, administrator mode off, a
@@ -55,7 +55,7 @@ protected:
         AppSettings = CAppSettings{};
         AppSettings.allowFileUrls = 1;
         AppSettings.playUrlRejectSound = 1;
-        g_bAdminMode = 0;
+        g_bAdminMode = false;
         ResetSoundSetting();
     }
     // The list holds exactly these websites, with their index built.
@@ -67,6 +67,12 @@ protected:
             m_list.InsertSite(site);
         }
         m_list.RebuildHostIndex();
+    }
+    // The admission answer in the state the test set: the global list, administrator mode and
+    // the file-URL setting.
+    static bool Allowed(std::string_view url)
+    {
+        return AdmitUrl({g_pSitesList, g_bAdminMode, FileUrlsSetting()}, url) == UrlAdmission::Allowed;
     }
     void ExpectKeys(const std::vector<Case>& cases)
     {
@@ -374,52 +380,48 @@ TEST_F(AdmissionTest, HostsUnderOneRegistrableDomainShareItsKey)
 {
     List({"http://shop.example.com/books", "https://www.bbc.co.uk/"});
     const AllowCase cases[] = {
-        {"http://news.example.com/today", 1},
-        {"https://example.com/", 1},
-        {"http://shop.example.com:80/", 1},
-        {"http://news.bbc.co.uk/", 1},
-        {"http://evil.co.uk/", 0},
-        {"http://example.com.evil.example/", 0},
-        {"http://evil.example/?u=http://shop.example.com/", 0},
-        {"http://evil.example\\@shop.example.com/", 0},
-        {"http://shop.example.com:8080/", 0},
-        {"data:text/html,http://shop.example.com/", 0},
+        {"http://news.example.com/today", true},
+        {"https://example.com/", true},
+        {"http://shop.example.com:80/", true},
+        {"http://news.bbc.co.uk/", true},
+        {"http://evil.co.uk/", false},
+        {"http://example.com.evil.example/", false},
+        {"http://evil.example/?u=http://shop.example.com/", false},
+        {"http://evil.example\\@shop.example.com/", false},
+        {"http://shop.example.com:8080/", false},
+        {"data:text/html,http://shop.example.com/", false},
     };
     for (const AllowCase& c : cases)
-        EXPECT_EQ(IsUrlAllowed(c.url), c.allowed) << c.url;
+        EXPECT_EQ(Allowed(c.url), c.allowed) << c.url;
 }
 
 TEST_F(AdmissionTest, BlankPageIsAllowedWithoutAnyList)
 {
     g_pSitesList = nullptr;
     for (const char* url : {"about:blank", "ABOUT:BLANK", "About:Blank"})
-        EXPECT_EQ(IsUrlAllowed(url), 1) << url;
-    EXPECT_EQ(IsUrlAllowed("about:blank#x"), 0);
+        EXPECT_TRUE(Allowed(url)) << url;
+    EXPECT_FALSE(Allowed("about:blank#x"));
     EXPECT_TRUE(m_played.empty());
 }
 
 TEST_F(AdmissionTest, WithoutASitesListEverythingElseIsRefused)
 {
     g_pSitesList = nullptr;
-    EXPECT_EQ(IsUrlAllowed("http://example.com/"), 0);
+    EXPECT_FALSE(Allowed("http://example.com/"));
 }
 
 TEST_F(AdmissionTest, AdministratorModeAllowsEveryUrlWithoutSound)
 {
-    g_bAdminMode = 1;
+    g_bAdminMode = true;
     for (const char* url : {"", "http://evil.example/", "data:text/html,x", "javascript:alert(1)", "file:///etc/passwd"})
-        EXPECT_EQ(IsUrlAllowed(url), 1) << url;
+        EXPECT_TRUE(Allowed(url)) << url;
     EXPECT_TRUE(m_played.empty());
-
-    // Only the value 1 means administrator mode.
-    g_bAdminMode = 2;
-    EXPECT_EQ(IsUrlAllowed("http://evil.example/"), 0);
 }
 
 TEST_F(AdmissionTest, EmptyUrlIsRefusedWithoutSound)
 {
     List({"http://example.com/"});
-    EXPECT_EQ(IsUrlAllowed(""), 0);
+    EXPECT_FALSE(Allowed(""));
     EXPECT_TRUE(m_played.empty());
 }
 
@@ -432,16 +434,8 @@ TEST_F(AdmissionTest, RefusalPlaysNoSound)
     List({"http://example.com/"});
     AppSettings.playUrlRejectSound = 1;
     for (const char* url : {"http://evil.example/", "", "data:text/html,x"})
-        EXPECT_EQ(IsUrlAllowed(url), 0) << url;
+        EXPECT_FALSE(Allowed(url)) << url;
     EXPECT_TRUE(m_played.empty());
-}
-
-TEST_F(AdmissionTest, RejectSoundFollowsThePreference)
-{
-    PlayRejectSound();
-    AppSettings.playUrlRejectSound = 0;
-    PlayRejectSound();
-    EXPECT_EQ(m_played, std::vector<int>{kRejectSoundResource});
 }
 
 // --- The host index ---
@@ -459,10 +453,10 @@ TEST_F(AdmissionTest, ExtraUrlIsAdmittedUntilTheNextRebuild)
     m_list.AdmitExtraUrl("http://start.example.org/welcome.htm");
     m_list.AdmitExtraUrl("javascript:void(0)");
     EXPECT_EQ(m_list.HostIndex(), (std::set<std::string, std::less<>>{"example.com", "example.org"}));
-    EXPECT_EQ(IsUrlAllowed("http://www.example.org/"), 1);
+    EXPECT_TRUE(Allowed("http://www.example.org/"));
 
     m_list.RebuildHostIndex();
-    EXPECT_EQ(IsUrlAllowed("http://www.example.org/"), 0);
+    EXPECT_FALSE(Allowed("http://www.example.org/"));
 }
 
 // The page on screen is asked about again and again; whatever answer admission keeps for it, a
@@ -471,13 +465,13 @@ TEST_F(AdmissionTest, EveryChangeOfTheListIsSeenByTheNextQuestionAboutTheSamePag
 {
     const std::string page = "http://www.example.org/page.htm";
     List({"http://example.org/"});
-    ASSERT_EQ(IsUrlAllowed(page), 1);
+    ASSERT_TRUE(Allowed(page));
     m_list.Clear();
-    EXPECT_EQ(IsUrlAllowed(page), 0);
+    EXPECT_FALSE(Allowed(page));
     m_list.AdmitExtraUrl(page);
-    EXPECT_EQ(IsUrlAllowed(page), 1);
+    EXPECT_TRUE(Allowed(page));
     List({"http://example.com/"});
-    EXPECT_EQ(IsUrlAllowed(page), 0);
+    EXPECT_FALSE(Allowed(page));
     {
         // Another list in the same place as the one asked about, one that holds the page.
         m_list.~CSitesList();
@@ -485,18 +479,18 @@ TEST_F(AdmissionTest, EveryChangeOfTheListIsSeenByTheNextQuestionAboutTheSamePag
         g_pSitesList = &m_list;
         List({"http://example.org/"});
     }
-    EXPECT_EQ(IsUrlAllowed(page), 1);
+    EXPECT_TRUE(Allowed(page));
 
     LowerCaseFolder temp;
     ASSERT_TRUE(temp.Usable());
     const std::string file = "file://" + temp.Path() + "/later/page.htm";
     List({"file://" + temp.Path() + "/later/index.htm"});
-    EXPECT_EQ(IsUrlAllowed(file), 0);  // the folder does not exist yet
+    EXPECT_FALSE(Allowed(file));  // the folder does not exist yet
     temp.MakeFolder("later");
     List({"file://" + temp.Path() + "/later/index.htm"});
-    EXPECT_EQ(IsUrlAllowed(file), 1);
+    EXPECT_TRUE(Allowed(file));
     std::filesystem::remove_all(temp.Path() + "/later");
-    EXPECT_EQ(IsUrlAllowed(file), 0);
+    EXPECT_FALSE(Allowed(file));
 }
 
 TEST_F(AdmissionTest, KeyTooLongForTheIndexIsLeftOutInsteadOfCut)
@@ -514,9 +508,9 @@ TEST_F(AdmissionTest, ListLoadedFromAScrambledFileAdmitsItsKeys)
                        "News\tBBC\thttp://www.bbc.co.uk/\r\n";
     ScrambleText(text);
     ASSERT_EQ(m_list.Load(dir.Write("wayfend.wfd", text)), 1);
-    EXPECT_EQ(IsUrlAllowed("https://en.wikipedia.org/wiki/URL"), 1);
-    EXPECT_EQ(IsUrlAllowed("http://news.bbc.co.uk/"), 1);
-    EXPECT_EQ(IsUrlAllowed("http://www.itv.co.uk/"), 0);
+    EXPECT_TRUE(Allowed("https://en.wikipedia.org/wiki/URL"));
+    EXPECT_TRUE(Allowed("http://news.bbc.co.uk/"));
+    EXPECT_FALSE(Allowed("http://www.itv.co.uk/"));
 }
 
 // --- Local files: the folder of the file, when it exists ---
@@ -586,16 +580,16 @@ TEST_F(FileAdmissionTest, PageInAListedFolderIsAllowedWithSlashesOrBackslashes)
 {
     List({Url("docs/index.htm")});
     const AllowCase cases[] = {
-        {Url("docs/page.htm"), 1},
-        {Url("docs\\page.htm"), 1},
-        {"file://" + m_root.Path() + "\\docs\\page.htm", 1},
-        {Url("docs/sub/page.htm"), 0},
-        {Url("docs/sub\\page.htm"), 0},
-        {Url("docs/.."), 0},
-        {Url("missing/page.htm"), 0},
+        {Url("docs/page.htm"), true},
+        {Url("docs\\page.htm"), true},
+        {"file://" + m_root.Path() + "\\docs\\page.htm", true},
+        {Url("docs/sub/page.htm"), false},
+        {Url("docs/sub\\page.htm"), false},
+        {Url("docs/.."), false},
+        {Url("missing/page.htm"), false},
     };
     for (const AllowCase& c : cases)
-        EXPECT_EQ(IsUrlAllowed(c.url), c.allowed) << c.url;
+        EXPECT_EQ(Allowed(c.url), c.allowed) << c.url;
 }
 
 TEST_F(FileAdmissionTest, FileUrlsOffGiveNoKeyAtOnceAndToTheIndexAtTheNextRebuild)
@@ -603,7 +597,7 @@ TEST_F(FileAdmissionTest, FileUrlsOffGiveNoKeyAtOnceAndToTheIndexAtTheNextRebuil
     List({Url("docs/index.htm")});
     AppSettings.allowFileUrls = 0;
     EXPECT_EQ(NormalizeUrl(Url("docs/page.htm"), FileUrlsSetting()).key, "");
-    EXPECT_EQ(IsUrlAllowed(Url("docs/page.htm")), 0);
+    EXPECT_FALSE(Allowed(Url("docs/page.htm")));
     EXPECT_EQ(m_list.HostIndex().size(), 1u);
 
     m_list.RebuildHostIndex();
