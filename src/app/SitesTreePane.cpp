@@ -5,7 +5,6 @@
 #include "admin/ProjectTreeView.h"
 #include "browse/PrintPreview.h"
 #include "core/settings/AppSettings.h"
-#include "core/sites/Admission.h"
 #include "core/support/Translation.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"

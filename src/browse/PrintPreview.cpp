@@ -1,7 +1,6 @@
 #include "browse/PrintPreview.h"
 
 #include "core/settings/AppSettings.h"
-#include "core/sites/Admission.h"
 #include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/GObjectPtr.h"
