@@ -301,7 +301,15 @@ const std::vector<SiteTreeItem>& CSiteTreeModel::TopLevel() const
 
 const SiteTreeItem& CSiteTreeModel::ItemOf(const Gtk::TreeIter& iter)
 {
-    return *AsItem(iter.gobj()->user_data);
+    // An iterator made before the content changed points at an item that is gone; like every
+    // question the control asks, this one refuses it, and gives the empty item.
+    static const SiteTreeItem kNoItem;
+    GtkTreeModel* model = iter.get_model_gobject();
+    Place place;
+    if (!model || !G_TYPE_CHECK_INSTANCE_TYPE(model, site_tree_model_object_get_type()) ||
+        !PlaceOf(ContentOf(model), iter.gobj(), place))
+        return kNoItem;
+    return *place.item;
 }
 
 }  // namespace wayfend

@@ -39,7 +39,8 @@ public:
     // The top-level items as the last SetContent gave them.
     const std::vector<SiteTreeItem>& TopLevel() const;
 
-    // The item a valid iterator of this model points at.
+    // The item an iterator of this model points at; an empty item (no label, data 0) for an
+    // iterator made before the content last changed, an end iterator or another model's.
     static const SiteTreeItem& ItemOf(const Gtk::TreeIter& iter);
 
 private:

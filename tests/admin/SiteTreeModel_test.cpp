@@ -109,8 +109,13 @@ TEST_F(SiteTreeModelTest, TextIsShownValidAndOldIteratorsAreRefused)
     EXPECT_EQ(CSiteTreeModel::ItemOf(Gtk::TreeIter(model.Model()->gobj(), &iter)).label, "Caf\xE9");
 
     model.SetContent(Content());
+    GtkTreeIter before = iter;
     EXPECT_FALSE(gtk_tree_model_iter_has_child(Raw(), &iter));
     EXPECT_FALSE(gtk_tree_model_iter_next(Raw(), &iter));
+    const SiteTreeItem& stale = CSiteTreeModel::ItemOf(Gtk::TreeIter(Raw(), &before));
+    EXPECT_EQ(stale.label, "");
+    EXPECT_EQ(stale.data, 0);
+    EXPECT_TRUE(stale.children.empty());
 }
 
 }  // namespace
