@@ -1,13 +1,18 @@
-// The page shown for a website that cannot be reached: which name it gives the website, and
-// that whatever the name and the engine's reason hold, the page shows them as text and holds
+// The page shown for a website that cannot be reached: which name it gives the website, what the
+// page shows whatever the name and the engine's reason hold (they are text), and that it holds
 // no link, script or reference to anything outside itself.
 #include "core/guard/UnreachablePage.h"
 #include "core/sites/SitesList.h"
+#include "core/support/AsciiCase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace wayfend {
 namespace {
@@ -60,16 +65,96 @@ TEST(UnreachableSiteName, TheWebsiteWithTheAddressThenOneOfItsSiteThenTheHost)
     EXPECT_EQ(UnreachableSiteName(nullptr, FileUrls::Allowed, "http://books.example.org/"), "books.example.org");
 }
 
-TEST(UnreachablePageHtml, ShowsTheNameTheSentenceAndTheReasonInSmallType)
+// What the page shows, read as a browser reads it: the title, the heading, the paragraphs and
+// the small type as text with the character references read, and the names of every element
+// and attribute the page is made of.
+struct ShownPage {
+    std::string title;
+    std::string heading;
+    std::vector<std::string> paragraphs;
+    std::string smallType;
+    std::set<std::string> elements;
+    std::set<std::string> attributes;
+};
+
+std::string ReadReferences(std::string_view text)
 {
-    std::string html = UnreachablePageHtml("Library", "Could not connect: Connection refused");
-    EXPECT_NE(html.find("<title>Library</title>"), std::string::npos) << html;
-    EXPECT_NE(html.find("<h1>Library</h1>"), std::string::npos) << html;
-    EXPECT_NE(html.find("<p>This website cannot be reached right now.</p>"), std::string::npos) << html;
-    EXPECT_NE(html.find("<small>Could not connect: Connection refused</small>"), std::string::npos) << html;
+    static const std::pair<std::string_view, std::string_view> kNamed[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}};
+    std::string read;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [reference, character] : kNamed) {
+            if (text.substr(i).starts_with(reference)) {
+                read += character;
+                i += reference.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            read += text[i++];
+    }
+    return read;
 }
 
-TEST(UnreachablePageHtml, NameAndReasonStayTextAndThePageReachesNothing)
+// Lower case names of the attributes in the text of a tag after its name.
+void ReadAttributes(std::string_view tag, std::set<std::string>& names)
+{
+    std::size_t i = 0;
+    while (i < tag.size()) {
+        while (i < tag.size() && (tag[i] == ' ' || tag[i] == '/'))
+            ++i;
+        const std::size_t nameEnd = tag.find_first_of(" =", i);
+        const std::string name =
+            ToLowerAscii(tag.substr(i, nameEnd == std::string_view::npos ? std::string_view::npos : nameEnd - i));
+        if (!name.empty())
+            names.insert(name);
+        i = nameEnd == std::string_view::npos ? tag.size() : nameEnd;
+        if (i < tag.size() && tag[i] == '=') {
+            ++i;
+            const char quote = i < tag.size() && (tag[i] == '"' || tag[i] == '\'') ? tag[i] : ' ';
+            const std::size_t valueEnd = tag.find(quote, quote == ' ' ? i : i + 1);
+            i = valueEnd == std::string_view::npos ? tag.size() : valueEnd + 1;
+        }
+    }
+}
+
+ShownPage Read(const std::string& html)
+{
+    ShownPage page;
+    std::string open;  // the element the text stands in
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] != '<') {
+            const std::size_t next = html.find('<', i);
+            const std::string text = ReadReferences(std::string_view(html).substr(i, next - i));
+            if (open == "title")
+                page.title += text;
+            else if (open == "h1")
+                page.heading += text;
+            else if (open == "p")
+                page.paragraphs.push_back(text);
+            else if (open == "small")
+                page.smallType += text;
+            i = next == std::string::npos ? html.size() : next;
+            continue;
+        }
+        const std::size_t close = html.find('>', i);
+        std::string_view tag = std::string_view(html).substr(i + 1, close - i - 1);
+        i = close == std::string::npos ? html.size() : close + 1;
+        if (tag.starts_with("/")) {
+            open.clear();
+            continue;
+        }
+        const std::size_t nameEnd = std::min(tag.find(' '), tag.size());
+        open = ToLowerAscii(tag.substr(0, nameEnd));
+        page.elements.insert(open);
+        ReadAttributes(tag.substr(nameEnd), page.attributes);
+    }
+    return page;
+}
+
+TEST(UnreachablePageHtml, ShowsTheNameTheSentenceAndTheReasonAsText)
 {
     struct Case {
         const char* name;
@@ -77,24 +162,52 @@ TEST(UnreachablePageHtml, NameAndReasonStayTextAndThePageReachesNothing)
         const char* shownName;
         const char* shownReason;
     } cases[] = {
+        {"Library", "Could not connect: Connection refused", "Library", "Could not connect: Connection refused"},
+        // Markup in the name or the reason is text to show, nothing to obey.
         {"<a href=\"http://off.example/\">Go</a>", "<script>location='http://off.example/'</script>",
-         "&lt;a href=&quot;http://off.example/&quot;&gt;Go&lt;/a&gt;",
-         "&lt;script&gt;location=&apos;http://off.example/&apos;&lt;/script&gt;"},
-        {"Tom & Jerry", "</small><img src=x onerror=alert(1)>", "Tom &amp; Jerry",
-         "&lt;/small&gt;&lt;img src=x onerror=alert(1)&gt;"},
+         "<a href=\"http://off.example/\">Go</a>", "<script>location='http://off.example/'</script>"},
+        {"Tom & Jerry", "</small><img src=x onerror=alert(1)>", "Tom & Jerry", "</small><img src=x onerror=alert(1)>"},
         // A title from the file that is not UTF-8, cut in the middle of a character.
         {"Caf\xc3", "", "Caf\xef\xbf\xbd", ""},
     };
     for (const Case& c : cases) {
-        std::string html = UnreachablePageHtml(c.name, c.reason);
-        EXPECT_NE(html.find(std::string("<h1>") + c.shownName + "</h1>"), std::string::npos) << html;
-        EXPECT_NE(html.find(std::string("<small>") + c.shownReason + "</small>"), std::string::npos) << html;
-        // The page's own elements and nothing else: none of them links, loads or runs anything.
-        EXPECT_EQ(ElementsOf(html), (std::set<std::string>{"!DOCTYPE", "html", "head", "meta", "style", "title",
-                                        "body", "h1", "p", "small"}))
-            << html;
+        const std::string html = UnreachablePageHtml(c.name, c.reason);
+        const ShownPage page = Read(html);
+        EXPECT_EQ(page.title, c.shownName) << html;
+        EXPECT_EQ(page.heading, c.shownName) << html;
+        EXPECT_EQ(page.paragraphs, std::vector<std::string>{"This website cannot be reached right now."}) << html;
+        EXPECT_EQ(page.smallType, c.shownReason) << html;
     }
-    // The page's own policy: nothing is fetched, only its inline style applies.
+}
+
+TEST(UnreachablePageHtml, HoldsNothingThatLinksLoadsOrRuns)
+{
+    // Elements and attributes that go somewhere, fetch something, submit or run a script.
+    const std::set<std::string> forbiddenElements = {"a", "area", "audio", "base", "button", "embed", "form",
+        "frame", "iframe", "img", "input", "link", "math", "object", "picture", "script", "source", "svg",
+        "template", "video"};
+    const std::set<std::string> forbiddenAttributes = {"action", "background", "data", "formaction", "href",
+        "ping", "poster", "src", "srcdoc", "srcset", "xlink:href"};
+    const std::pair<const char*, const char*> inputs[] = {
+        {"Library", "Could not connect"},
+        {"<a href=\"http://off.example/\">Go</a>", "<script>location='http://off.example/'</script>"},
+        {"\"><iframe src=http://off.example/>", "</small><img src=x onerror=alert(1)><meta http-equiv=refresh>"},
+    };
+    for (const auto& [name, reason] : inputs) {
+        const std::string html = UnreachablePageHtml(name, reason);
+        const ShownPage page = Read(html);
+        for (const std::string& element : page.elements)
+            EXPECT_FALSE(forbiddenElements.contains(element)) << element << " in " << html;
+        for (const std::string& attribute : page.attributes) {
+            EXPECT_FALSE(forbiddenAttributes.contains(attribute)) << attribute << " in " << html;
+            EXPECT_FALSE(attribute.starts_with("on")) << attribute << " in " << html;
+        }
+        // The head's own meta elements (character set, policy) are the only ones: none reloads
+        // or leaves the page.
+        EXPECT_EQ(html.find("<meta", html.find("</head>")), std::string::npos) << html;
+    }
+    // Should markup ever pass the escaping, the page's own policy fetches nothing and lets only
+    // its inline style apply.
     EXPECT_NE(UnreachablePageHtml("x", "y").find("default-src 'none'; style-src 'unsafe-inline'"), std::string::npos);
 }
 
