@@ -65,10 +65,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "web")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The shared libraries from dpkg-shlibdeps; beside them what the program starts or reads at run
 # time: the web process sandbox, the sound's decoders, the current Public Suffix List, the
-# toolkit's SVG loader for the built-in icon and artwork.
+# toolkit's SVG loader for the built-in icon and artwork, and Poppler, which the print preview
+# loads when it is first shown.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "bubblewrap, xdg-dbus-proxy, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, publicsuffix, librsvg2-common")
+    "bubblewrap, xdg-dbus-proxy, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, publicsuffix, librsvg2-common, libpoppler-glib8")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${CMAKE_CURRENT_LIST_DIR}/debian/preinst;${CMAKE_CURRENT_LIST_DIR}/debian/postinst;${CMAKE_CURRENT_LIST_DIR}/debian/prerm;${CMAKE_CURRENT_LIST_DIR}/debian/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

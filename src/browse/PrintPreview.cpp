@@ -1,5 +1,6 @@
 #include "browse/PrintPreview.h"
 
+#include "browse/PopplerLibrary.h"
 #include "core/settings/AppSettings.h"
 #include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
@@ -13,7 +14,6 @@
 #include <gtkmm/buttonbox.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/scrolledwindow.h>
-#include <poppler.h>
 
 #include <memory>
 #include <string>
@@ -49,7 +49,7 @@ public:
         m_pages.set_spacing(12);
         m_pages.set_margin_top(12);
         m_pages.set_margin_bottom(12);
-        int count = poppler_document_get_n_pages(m_pDocument);
+        int count = Poppler()->document_get_n_pages(m_pDocument);
         for (int index = 0; index < count; ++index)
             AddPage(index);
         m_scroller.add(m_pages);
@@ -98,16 +98,16 @@ private:
     void AddPage(int index)
     {
         // Each page's drawing holds the page for as long as its area lives.
-        auto page = GObjectPtr<PopplerPage>::Adopt(poppler_document_get_page(m_pDocument, index));
+        auto page = GObjectPtr<PopplerPage>::Adopt(Poppler()->document_get_page(m_pDocument, index));
         double width = 0, height = 0;
-        poppler_page_get_size(page, &width, &height);
+        Poppler()->page_get_size(page, &width, &height);
         auto area = std::make_unique<Gtk::DrawingArea>();
         area->set_size_request(static_cast<int>(width), static_cast<int>(height));
         area->set_halign(Gtk::ALIGN_CENTER);
         area->signal_draw().connect([page](const Cairo::RefPtr<Cairo::Context>& cr) {
             cr->set_source_rgb(1, 1, 1);
             cr->paint();
-            poppler_page_render(page, cr->cobj());
+            Poppler()->page_render(page, cr->cobj());
             return true;
         });
         m_pages.pack_start(*area, Gtk::PACK_SHRINK);
@@ -138,7 +138,9 @@ void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
     // The reference that ShowPrintPreview handed over with the job.
     g_autoptr(WebKitPrintOperation) finished = operation;
     g_autofree gchar* uri = g_filename_to_uri(job->path.c_str(), nullptr, nullptr);
-    auto document = GObjectPtr<PopplerDocument>::Adopt(uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr);
+    const PopplerFunctions* poppler = Poppler();
+    auto document = GObjectPtr<PopplerDocument>::Adopt(
+        uri && poppler ? poppler->document_new_from_file(uri, nullptr, nullptr) : nullptr);
     // Poppler has read what it needs; the temporary file goes at once.
     g_remove(job->path.c_str());
     if (!document)
