@@ -33,12 +33,12 @@ inline constexpr int kImageWidth = 18;
 inline constexpr int kImageHeight = 15;
 // By image index: a blank page, and a page carrying text lines.
 inline constexpr const char* kPageImageResources[] = {
-    "/org/wayfend/artwork/tree-page.svg",
-    "/org/wayfend/artwork/tree-page-lined.svg",
+    "/org/wayfend/artwork/tree-page.png",
+    "/org/wayfend/artwork/tree-page-lined.png",
 };
 
 // An item image from the program's resources; a see-through one of the same size when it
-// cannot be loaded (no SVG loader for the toolkit's pictures), so every row keeps its layout.
+// cannot be loaded, so every row keeps its layout.
 Glib::RefPtr<Gdk::Pixbuf> LoadPageImage(const char* resource)
 {
     try {

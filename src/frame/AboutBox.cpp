@@ -27,8 +27,8 @@ constexpr int kTextBandBottomFromBottom = 60;
 // The Close button sits in the artwork's bottom-right corner, below the text band.
 constexpr int kCloseButtonMargin = 14;
 
-// The artwork, drawn once from the SVG built into the program. Should it fail to load (no SVG
-// loader for the toolkit's pictures), the box shows the sky's light colour under its text.
+// The artwork, built into the program as a PNG drawn at build time. Should it fail to load,
+// the box shows the sky's light colour under its text.
 Glib::RefPtr<Gdk::Pixbuf> LoadArtwork()
 {
     try {

@@ -13,7 +13,7 @@
 namespace wayfend {
 
 // The artwork in the program's resources, and its size; the box's client area is exactly this.
-inline constexpr const char* kAboutArtworkResource = "/org/wayfend/artwork/about.svg";
+inline constexpr const char* kAboutArtworkResource = "/org/wayfend/artwork/about.png";
 inline constexpr int kAboutArtworkWidth = 600;
 inline constexpr int kAboutArtworkHeight = 430;
 

@@ -49,9 +49,8 @@ int VerticalScrollBarWidth()
     return width;
 }
 
-// The tiles side by side, from the SVG built into the program: shaded on a high-colour display,
-// flat otherwise. None when they cannot be loaded (no SVG loader for the toolkit's pictures);
-// the indicator then shows its window's background.
+// The tiles side by side, built into the program as PNGs drawn at build time: shaded on a
+// high-colour display, flat otherwise. None when they cannot be loaded; the indicator then shows its window's background.
 Glib::RefPtr<Gdk::Pixbuf> LoadTileImages(bool highColor)
 {
     try {

@@ -14,8 +14,8 @@ namespace wayfend {
 
 inline constexpr const char* kModeIndicatorTitle = "WFDSignal";
 // The tiles in the program's resources: shaded for a high-colour display, and flat.
-inline constexpr const char* kModeTilesResource = "/org/wayfend/artwork/mode-tiles.svg";
-inline constexpr const char* kModeTilesFlatResource = "/org/wayfend/artwork/mode-tiles-flat.svg";
+inline constexpr const char* kModeTilesResource = "/org/wayfend/artwork/mode-tiles.png";
+inline constexpr const char* kModeTilesFlatResource = "/org/wayfend/artwork/mode-tiles-flat.png";
 
 class CModeIndicatorDlg : public Gtk::Window {
 public:

@@ -4,11 +4,13 @@
 #include <gtkmm/window.h>
 
 #include <iostream>
+#include <string>
 
 namespace wayfend {
 
 namespace {
-constexpr const char* kIconResource = "/org/wayfend/icons/wayfend.svg";
+// The icon in each size, drawn at build time (resources/CMakeLists.txt): decoding a PNG needs
+// no SVG renderer at start.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128};
 }  // namespace
 
@@ -18,7 +20,7 @@ const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& ProgramIcons()
         std::vector<Glib::RefPtr<Gdk::Pixbuf>> drawn;
         try {
             for (int size : kIconSizes)
-                drawn.push_back(Gdk::Pixbuf::create_from_resource(kIconResource, size, size));
+                drawn.push_back(Gdk::Pixbuf::create_from_resource("/org/wayfend/icons/wayfend-" + std::to_string(size) + ".png"));
         } catch (const Glib::Error& error) {
             std::cerr << "the program's icon cannot be drawn: " << error.what() << std::endl;
             drawn.clear();

@@ -8,8 +8,7 @@
 
 namespace wayfend {
 
-// The icon drawn at the sizes window managers and task bars ask for; empty when it cannot be
-// drawn (no SVG loader).
+// The icon at the sizes window managers and task bars ask for; empty when it cannot be loaded.
 const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& ProgramIcons();
 
 // Makes the icon every window's default, for windows made from now on and those that exist.

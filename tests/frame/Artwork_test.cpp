@@ -1,4 +1,4 @@
-// The pictures built into the program: each loads from the resources (the SVG loader is there)
+// The pictures built into the program: each loads from the resources (drawn at build time)
 // at the size its window is laid out for, and the About box's artwork covers the whole box.
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
@@ -31,8 +31,8 @@ TEST_F(Artwork, EveryPictureLoadsAtItsSize)
         {kModeTilesResource, 2 * kModeTileSize, kModeTileSize},
         {kModeTilesFlatResource, 2 * kModeTileSize, kModeTileSize},
         // The sites tree's item images.
-        {"/org/wayfend/artwork/tree-page.svg", 18, 15},
-        {"/org/wayfend/artwork/tree-page-lined.svg", 18, 15},
+        {"/org/wayfend/artwork/tree-page.png", 18, 15},
+        {"/org/wayfend/artwork/tree-page-lined.png", 18, 15},
     };
     for (const Case& c : cases) {
         Glib::RefPtr<Gdk::Pixbuf> picture;
