@@ -24,7 +24,14 @@ to any program.
    their own sizes, which they offer no switch to change.
 2. Wayfend with a sites list of 32 767 websites (the most a list holds) against the demo list:
    start to the page on screen.
-3. The guard's decision against a bare lookup of the host key (bench/Guard_bench) and the
+3. Clicks to the page on screen, in the same starts, after the memory is read: Wayfend's
+   first click on a website of its tree (the first page of its browser view) and its later
+   clicks on the tree's other websites; then a session of --clicks link clicks over five
+   listed websites (127.0.0.1 to 127.0.0.5, each page one colour, all of it a link to the next
+   website) in Wayfend, the bare view and surf (the bare view and surf follow the start page's
+   link to the first website). A click is the X server's own pointer press and release (XTest),
+   timed from the press to the moment a row of the new page's colour is in the framebuffer.
+4. The guard's decision against a bare lookup of the host key (bench/Guard_bench) and the
    guard's added time per navigation (bench/GuardNavigation_bench), when they are built.
 
 Figures are medians with their minimum and maximum; ratios are Wayfend over the peer (or
@@ -36,6 +43,7 @@ to learn its own, whatever its switches say.
 
 import argparse
 import contextlib
+import ctypes
 import json
 import mmap
 import os
@@ -73,7 +81,28 @@ START_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>Start</t
 <body><h1>Welcome</h1>
 <p>Choose a website from the list on the left. You can follow links that stay on the websites
 of the list; everything else stays closed.</p>
-<img src="/end/%d.png" width="%d" height="%d" alt=""></body></html>"""
+<img src="/end/%d.png" width="%d" height="%d" alt="">
+<a href="%s" style="position:fixed;top:0;left:0;right:0;bottom:0"></a></body></html>"""
+
+# The session's websites, each on a loopback address of its own, and each page's colour, which
+# nothing else on the screen shows. A page is all one link to the next website.
+SESSION_SITES = 5
+SESSION_COLOURS = [(0x8E, 0x2B, 0xC4), (0xC4, 0x7A, 0x13), (0x13, 0x6F, 0xC4), (0xB8, 0x1F, 0x55),
+                   (0x4A, 0xC4, 0xB0)]
+SESSION_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>Website %d</title></head>
+<body style="margin:0;background:rgb%s"><a href="%s" style="position:fixed;top:0;left:0;right:0;bottom:0"></a>
+</body></html>"""
+# Where the clicks land, in the window's co-ordinates: a tree row of Wayfend's (the group's
+# first website, then one row further for each next one), and a point of the page in every
+# browser's window.
+TREE_POINT = (80, 125)
+TREE_ROW_PITCH = 22
+PAGE_POINT = (600, 400)
+# A user's pause between the page and the next click, past the double-click time, so that two
+# clicks are never read as one double click, and long enough for work left for idle moments.
+CLICK_PAUSE = 0.8
+# The later tree clicks: the tree's other websites, then the first again.
+LATER_TREE_CLICKS = SESSION_SITES
 
 
 def solid_png(width, height, rgb):
@@ -377,18 +406,125 @@ class StartPageSite(wayfend_e2e.LoopbackSite):
         self.requests = TimedRequests()
         self.serial = 0
         self.image = solid_png(*END_SIZE, END_COLOUR)
+        self.first_website = "about:blank"
 
     def new_start_page(self):
         self.serial += 1
         no_store = {"Cache-Control": "no-store"}
-        self.page(f"/start/{self.serial}.htm", START_PAGE % (self.serial, *END_SIZE), headers=no_store)
+        self.page(f"/start/{self.serial}.htm", START_PAGE % (self.serial, *END_SIZE, self.first_website),
+                  headers=no_store)
         self.page(f"/end/{self.serial}.png", self.image, headers={"Content-Type": "image/png", **no_store})
         return self.url(f"/start/{self.serial}.htm"), f"/end/{self.serial}.png"
 
 
-def measure(browser, site, screen):
+class SessionSites:
+    """The session's five websites: the first on the start page's site (127.0.0.1), the others
+    on 127.0.0.2 to 127.0.0.5."""
+
+    def __init__(self, start_site):
+        self.sites = [start_site] + [wayfend_e2e.LoopbackSite(f"127.0.0.{i + 1}") for i in range(1, SESSION_SITES)]
+        for i, site in enumerate(self.sites):
+            following = self.sites[(i + 1) % SESSION_SITES]
+            site.page("/website", SESSION_PAGE % (i + 1, SESSION_COLOURS[i], following.url("/website")))
+        start_site.first_website = self.url(0)
+
+    def url(self, index):
+        return self.sites[index].url("/website")
+
+    def close(self):
+        for site in self.sites[1:]:
+            site.close()
+
+
+class Pointer:
+    """The X server's pointer, pressed through XTest: the press is on its way to the window the
+    moment XFlush returns, with no program started in between."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XFlush", "XCloseDisplay"):
+            getattr(self.x11, name).argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open the display {display}")
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XSync(self.display, 0)
+
+    def click(self):
+        """The press's time."""
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.x11.XFlush(self.display)
+        pressed = time.monotonic()
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XFlush(self.display)
+        return pressed
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def click_to_colour(screen, pointer, process, name, origin, point, colour):
+    """Seconds from a click at the point (window co-ordinates) to the colour on screen."""
+    time.sleep(CLICK_PAUSE)
+    pointer.move(origin[0] + point[0], origin[1] + point[1])
+    pressed = pointer.click()
+    while not screen.shows(colour):
+        if time.monotonic() - pressed > PAGE_TIMEOUT:
+            raise RuntimeError(f"{name}: a clicked page did not appear on screen")
+        if process.poll() is not None:
+            raise RuntimeError(f"{name}: ended with status {process.returncode} after a click")
+        time.sleep(POLL_SECONDS)
+    return time.monotonic() - pressed
+
+
+def browser_window_origin(process):
+    """The top-left corner on the screen of the process's main window."""
+    windows = wayfend_e2e.find_windows(".", pid=process.pid, timeout=10)
+    origins = [wayfend_e2e.window_geometry(window) for window in windows]
+    if not origins:
+        raise RuntimeError("the browser's window was not found")
+    # The largest of its windows is the main window (the mode indicator is small).
+    x, y, _, _ = max(origins, key=lambda geometry: geometry[2] * geometry[3])
+    return x, y
+
+
+def clicks(browser, screen, pointer, process, count):
+    """{"first tree": s, "later tree": [s], "links": [s]}: for Wayfend its tree's clicks first,
+    then `count` link clicks; for the others the link clicks alone, the first on the start page."""
+    found = {"first tree": None, "later tree": [], "links": []}
+    origin = browser_window_origin(process)
+    at = 0  # the website on screen
+    if isinstance(browser, Wayfend):
+        found["first tree"] = click_to_colour(screen, pointer, process, browser.name, origin, TREE_POINT,
+                                              SESSION_COLOURS[0])
+        for step in range(1, LATER_TREE_CLICKS + 1):
+            at = step % SESSION_SITES
+            found["later tree"].append(click_to_colour(
+                screen, pointer, process, browser.name, origin,
+                (TREE_POINT[0], TREE_POINT[1] + at * TREE_ROW_PITCH), SESSION_COLOURS[at]))
+    else:
+        # The start page's link leads to the first website.
+        found["links"].append(click_to_colour(screen, pointer, process, browser.name, origin, PAGE_POINT,
+                                              SESSION_COLOURS[0]))
+    while len(found["links"]) < count:
+        at = (at + 1) % SESSION_SITES
+        found["links"].append(click_to_colour(screen, pointer, process, browser.name, origin, PAGE_POINT,
+                                              SESSION_COLOURS[at]))
+    return found
+
+
+def measure(browser, site, screen, pointer=None, click_count=0):
     """One start: (seconds to the page on screen, Pss KiB, unique KiB, pages counted once KiB,
-    seconds to the end image's request)."""
+    seconds to the end image's request, the clicks' seconds or None)."""
     deadline = time.monotonic() + 10
     while screen.shows(END_COLOUR):  # the last browser's page is gone
         if time.monotonic() > deadline:
@@ -409,20 +545,25 @@ def measure(browser, site, screen):
         shown = time.monotonic() - started
         time.sleep(SETTLE_SECONDS)
         pss, unique, once = tree_memory(process.pid)
+        clicked = clicks(browser, screen, pointer, process, click_count) if click_count else None
     finally:
         stop_tree(process)
     asked = site.requests.times.get(end_image)
-    return shown, pss, unique, once, None if asked is None else asked - started
+    return shown, pss, unique, once, None if asked is None else asked - started, clicked
 
 
-def run_rounds(browsers, site, screen, runs):
-    """Each browser's warm-up start and its timed starts, the browsers taking turns."""
-    first = {browser.name: measure(browser, site, screen) for browser in browsers}
+def run_rounds(browsers, site, screen, runs, pointer=None, clicking=(), click_count=0):
+    """Each browser's warm-up start and its timed starts, the browsers taking turns; the
+    browsers named in `clicking` take their clicks in each start."""
+    def one(browser):
+        return measure(browser, site, screen, pointer, click_count if browser.name in clicking else 0)
+
+    first = {browser.name: one(browser) for browser in browsers}
     print("  warm-up done", file=sys.stderr, flush=True)
     timed = {browser.name: [] for browser in browsers}
     for run in range(runs):
         for browser in browsers:
-            timed[browser.name].append(measure(browser, site, screen))
+            timed[browser.name].append(one(browser))
         print(f"  run {run + 1} of {runs} done", file=sys.stderr, flush=True)
     return first, timed
 
@@ -495,18 +636,49 @@ def column(rows, index):
     return [row[index] for row in rows]
 
 
+def print_clicks(timed, names, args):
+    """The tables of the clicks: Wayfend's first and later tree clicks, and every browser's
+    session of link clicks, medians over the starts of each start's median."""
+    ours = [run[5] for run in timed["wayfend"]]
+    first = [run["first tree"] for run in ours]
+    later = [statistics.median(run["later tree"]) for run in ours]
+    every_later = [value for run in ours for value in run["later tree"]]
+    print_table(f"Wayfend's clicks on its tree to the page on screen, {args.runs} starts: the first click, and "
+                f"each start's median of its {LATER_TREE_CLICKS} later clicks, median (min-max)",
+                ["click", "ms", "ratio to later"],
+                [["first (the browser view's first page)", spread(first, 1000), ratio(median(first), median(later))],
+                 ["later (medians per start)", spread(later, 1000), ""],
+                 ["later (every click)", spread(every_later, 1000), ""]])
+    sessions = {name: [statistics.median(run[5]["links"]) for run in timed[name]] for name in names}
+    every = {name: [value for run in timed[name] for value in run[5]["links"]] for name in names}
+    rows = []
+    for name in names:
+        rows.append([name, spread(sessions[name], 1000), spread(every[name], 1000),
+                     "" if name == "wayfend" else ratio(median(sessions["wayfend"]), median(sessions[name]))])
+    print_table(f"A session of {args.clicks} link clicks over {SESSION_SITES} websites to the page on screen, "
+                f"{args.runs} starts: each start's median, median (min-max); ratio = wayfend / peer",
+                ["browser", "session median ms", "every click ms", "ratio"], rows)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--runs", type=int, default=9, help="timed starts of each browser, after one warm-up")
     parser.add_argument("--navigations", type=int, default=30, help="navigations of each view in the guard benchmark")
     parser.add_argument("--repetitions", type=int, default=10, help="repetitions of the guard decision benchmark")
     parser.add_argument("--build", default=os.path.join(TOP, "build-bench"), help="the build folder")
+    parser.add_argument("--clicks", type=int, default=20,
+                        help="link clicks of the session in each start after the memory is read (0: none)")
     args = parser.parse_args()
     program_dir = os.path.join(args.build, "program")
 
     screen = FramebufferScreen()
     site = StartPageSite()
-    demo = Wayfend("wayfend", program_dir)
+    session_sites = SessionSites(site)
+    os.environ["DISPLAY"] = screen.display  # xdotool's, which finds the windows
+    pointer = Pointer(screen.display) if args.clicks else None
+    # The demo's five websites are the session's: the tree's group, opened at start, lists them.
+    demo = Wayfend("wayfend", program_dir,
+                   [("Websites", f"Website {i + 1}", session_sites.url(i)) for i in range(SESSION_SITES)])
     largest = Wayfend("wayfend-32767", program_dir, largest_sites_list_rows(site))
     peers = []
     bare_path = os.path.join(args.build, "bench", "wayfend-bare-view")
@@ -527,7 +699,8 @@ def main():
         for browser in browsers:
             browser.prepare()
         print(f"Starting each browser once, then {args.runs} times in turn...", file=sys.stderr, flush=True)
-        first, timed = run_rounds(browsers, site, screen, args.runs)
+        first, timed = run_rounds(browsers, site, screen, args.runs, pointer,
+                                  ["wayfend"] + [peer.name for peer in peers if peer.name != "epiphany"], args.clicks)
         bench_dir = os.path.join(args.build, "bench")
         decision = navigation = None
         if os.path.exists(os.path.join(bench_dir, "Guard_bench")):
@@ -540,6 +713,9 @@ def main():
     finally:
         for browser in browsers:
             browser.remove()
+        if pointer:
+            pointer.close()
+        session_sites.close()
         site.close()
         screen.close()
 
@@ -569,6 +745,9 @@ def main():
                   spread(column(big, 1), 1 / KIB_PER_MIB)],
                  ["ratio", ratio(median(column(big, 0)), median(column(ours, 0))),
                   ratio(median(column(big, 1)), median(column(ours, 1)))]])
+
+    if args.clicks:
+        print_clicks(timed, ["wayfend"] + [peer.name for peer in peers if peer.name != "epiphany"], args)
 
     if decision:
         bare = decision.get("BareLookup")
