@@ -44,15 +44,15 @@ def main():
         site.close()
         screen.close()
 
-    # measure() gives (on screen, Pss, pages once, image asked) for each start.
-    figures = [(3, 1000), (0, 1000), (1, 1 / bench.KIB_PER_MIB)]
+    # measure() gives (on screen, Pss, unique, pages once, image asked, clicks) for each start.
+    figures = [(4, 1000), (0, 1000), (1, 1 / bench.KIB_PER_MIB), (2, 1 / bench.KIB_PER_MIB)]
     rows = [[name] + [bench.spread(bench.column(times[name], index), scale) for index, scale in figures]
             for name in ("before", "after")]
     rows.append(["ratio"] + [bench.ratio(bench.median(bench.column(times["after"], index)),
                                          bench.median(bench.column(times["before"], index)))
                              for index, _ in figures])
     bench.print_table(f"Start-up on a loopback start page, {args.runs} starts each, median (min-max); "
-                      "ratio = after / before", ["build", "image asked ms", "page on screen ms", "Pss MiB"], rows)
+                      "ratio = after / before", ["build", "image asked ms", "page on screen ms", "Pss MiB", "unique MiB"], rows)
 
 
 if __name__ == "__main__":
