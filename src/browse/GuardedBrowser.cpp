@@ -35,8 +35,9 @@ CGuardedBrowser::CatcherWindow::CatcherWindow(CWebBrowser2& related)
     // The window is never shown: the user never sees a second window.
 }
 
-CGuardedBrowser::CGuardedBrowser()
-    : m_guard(*this)
+CGuardedBrowser::CGuardedBrowser(CWebBrowser2* shareProcessOf)
+    : m_browser(shareProcessOf)
+    , m_guard(*this)
     , m_catchers(*this, m_guard)
     , m_leaving(*this)
 {

@@ -24,7 +24,8 @@ class CGuardedBrowser : public CEngineGuardHost,
                         public IPageLeavingHost,
                         public sigc::trackable {
 public:
-    CGuardedBrowser();
+    // The control's pages run in the web process of `shareProcessOf` when one is given.
+    explicit CGuardedBrowser(CWebBrowser2* shareProcessOf = nullptr);
     ~CGuardedBrowser() override;
 
     CWebBrowser2& Browser() { return m_browser; }

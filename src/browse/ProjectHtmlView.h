@@ -28,6 +28,7 @@ public:
     void OnInitialUpdate(Update when = Update::Later);
 
     const std::string& CurrentPage() const { return m_strCurrentPage; }
+    CWebBrowser2& Browser() { return m_browser; }
     // What admission goes by changed: a page followed from the start page that is no longer
     // admitted gives way to the start page.
     void JudgePageAgain();

@@ -24,7 +24,8 @@ class CWFDBrowseDoc;
 
 class CWFDBrowseView : public Gtk::Box, public CCommandTarget {
 public:
-    explicit CWFDBrowseView(CWFDBrowseDoc* document);
+    // The view's pages run in the web process of `shareProcessOf` when one is given.
+    explicit CWFDBrowseView(CWFDBrowseDoc* document, CWebBrowser2* shareProcessOf = nullptr);
     ~CWFDBrowseView() override;
 
     // Command 1025 comes here: the admin controls, the pending website's address, and the

@@ -106,9 +106,9 @@ bool IsAttachment(WebKitURIResponse* response)
 
 }  // namespace
 
-CWebBrowser2::CWebBrowser2()
+CWebBrowser2::CWebBrowser2(CWebBrowser2* shareProcessOf)
 {
-    Create(nullptr, /*withScriptGate=*/true);
+    Create(nullptr, /*withScriptGate=*/true, shareProcessOf ? shareProcessOf->View() : nullptr);
 }
 
 CWebBrowser2::CWebBrowser2(CWebBrowser2& relatedView)
@@ -116,7 +116,7 @@ CWebBrowser2::CWebBrowser2(CWebBrowser2& relatedView)
     Create(relatedView.View(), /*withScriptGate=*/false);
 }
 
-void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
+void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate, WebKitWebView* shareProcessOf)
 {
     m_pCancellable = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
     // Each control has a user content manager of its own, so a script message always comes
@@ -136,8 +136,13 @@ void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate)
         // A link's host is contacted only once the guard has admitted the navigation: no
         // speculative connection when a link is clicked.
         TurnOffFeature(settings, kLinkPreconnectFeature);
-        view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings",
-            settings, "user-content-manager", manager, nullptr));
+        // A related view is the engine's way to put a view into another's web process (and
+        // context); it shares nothing else with it.
+        view = shareProcessOf
+            ? G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", shareProcessOf, "settings", settings,
+                  "user-content-manager", manager, nullptr))
+            : G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings", settings,
+                  "user-content-manager", manager, nullptr));
     }
     m_pView = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
     m_pWidget = Glib::wrap(GTK_WIDGET(m_pView.get()));

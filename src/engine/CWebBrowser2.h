@@ -50,8 +50,11 @@ enum class BrowserCommand { Back, Forward };
 class CWebBrowser2 {
 public:
     // What a view is for: the browser view's control has the script-link gate; a catcher's
-    // hidden control is made related to the view that asked for the new window.
-    CWebBrowser2();
+    // hidden control is made related to the view that asked for the new window. A control given
+    // `shareProcessOf` has settings and gate of its own but runs its pages in that control's web
+    // process, which then lives as long as either view needs it: the engine starts no process
+    // for it, and its first page shows as quickly as the next.
+    explicit CWebBrowser2(CWebBrowser2* shareProcessOf = nullptr);
     explicit CWebBrowser2(CWebBrowser2& relatedView);
     ~CWebBrowser2();
     CWebBrowser2(const CWebBrowser2&) = delete;
@@ -133,7 +136,7 @@ public:
     sigc::signal<bool()> FileChooser;
 
 private:
-    void Create(WebKitWebView* relatedView, bool withScriptGate);
+    void Create(WebKitWebView* relatedView, bool withScriptGate, WebKitWebView* shareProcessOf = nullptr);
     void ConnectSignals();
     void InstallScriptLinkGate();
 

@@ -125,7 +125,9 @@ void CMainFrame::BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree
     add(m_layout);
 
     // The panes: the tree on the left; the first browser view, with a document of its own,
-    // waits hidden for the first website.
+    // waits hidden for the first website. Its pages run in the start page's web process, which
+    // is up by the time a website is chosen: the first website shows as quickly as the next,
+    // and the program runs one web process, as before, once the start page's view is gone.
     m_tree = makeTree(*this);
     m_splitter.pack1(*m_tree.widget, /*resize=*/false, /*shrink=*/true);
     m_splitter.pack2(m_rightPane, /*resize=*/true, /*shrink=*/true);
@@ -133,7 +135,8 @@ void CMainFrame::BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree
     m_pBrowseDoc = std::make_unique<CWFDBrowseDoc>();
     m_pBrowseDoc->SetCaptionSink([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
     m_pBrowseDoc->SetTreeView(m_tree.rebuildTree);
-    m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get());
+    m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get(),
+        m_pHtmlView ? &m_pHtmlView->Browser() : nullptr);
 
     AddCommands();
     SetCommandRoute([this] { return CommandRoute(); });

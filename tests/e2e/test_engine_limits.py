@@ -445,7 +445,8 @@ class WebProcesses(ProgramTestCase):
         # The start page is on screen: its view's process is the only one.
         self.assertEqual(len(web_processes(self.program.process.pid)), 1)
         self.open_website()
-        # The start page's view is gone with its process; the website has one of its own.
+        # The start page's view is gone; the browser view, which runs its pages in the process
+        # the start page's view started, keeps it as the only one.
         deadline = time.monotonic() + 10
         while len(web_processes(self.program.process.pid)) != 1 and time.monotonic() < deadline:
             time.sleep(0.2)
