@@ -328,8 +328,7 @@ class Wayfend(Browser):
 
     def prepare(self):
         super().prepare()
-        wayfend_e2e.PROGRAM_DIR = self.program_dir
-        wayfend_e2e.WAYFENDCTL = os.path.join(self.program_dir, "wayfendctl")
+        wayfend_e2e.use_program_dir(self.program_dir)
         self.folder = wayfend_e2e.ProgramFolder()
         if self.sites_rows is not None:
             wayfend_e2e.write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"), self.sites_rows)

@@ -59,8 +59,7 @@ def default_limit_mib():
 
 
 def run_once(program_dir, limit, site, display):
-    wayfend_e2e.PROGRAM_DIR = program_dir
-    wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
+    wayfend_e2e.use_program_dir(program_dir)
     folder = wayfend_e2e.ProgramFolder()
     try:
         wayfend_e2e.write_sites_list(os.path.join(folder.resources, "wayfend.wfd"),

@@ -48,8 +48,7 @@ def tree_figures(pid):
 
 def session(program_dir, site, display, turns):
     """[(step, Pss KiB, web processes)] of one run."""
-    wayfend_e2e.PROGRAM_DIR = program_dir
-    wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
+    wayfend_e2e.use_program_dir(program_dir)
     folder = wayfend_e2e.ProgramFolder()
     wayfend_e2e.write_sites_list(os.path.join(folder.resources, "wayfend.wfd"),
                                  [("Test", "Website", site.url("/website"))])
@@ -110,8 +109,7 @@ def wait_for_caption(window, caption):
 def clicks_session(program_dir, websites, display, clicks, kind):
     """{clicks: Pss KiB} after FIRST_MEASURE clicks, every MEASURE_EVERY clicks and after `clicks`
     clicks of the kind ("tree" or "links"), and under "missed" the clicks whose page never showed."""
-    wayfend_e2e.PROGRAM_DIR = program_dir
-    wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
+    wayfend_e2e.use_program_dir(program_dir)
     folder = wayfend_e2e.ProgramFolder()
     if kind == "tree":
         rows = [("Test", f"Website {i + 1}", site.url("/website")) for i, site in enumerate(websites)]

@@ -85,7 +85,7 @@ def main():
     results = {d: {"first": [], "second": [], "entries": []} for d in program_dirs}
     for _ in range(args.runs):
         for program_dir in program_dirs:
-            e.PROGRAM_DIR = program_dir
+            e.use_program_dir(program_dir)
             folder = e.ProgramFolder()
             with open(os.path.join(folder.resources, "html", "welcome.htm"), "w") as page:
                 page.write(START_PAGE)

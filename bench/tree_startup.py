@@ -55,7 +55,7 @@ class ListCase:
     def __init__(self, name, rows=None, program_dir=None):
         self.name = name
         if program_dir:
-            wayfend_e2e.PROGRAM_DIR = program_dir
+            wayfend_e2e.use_program_dir(program_dir)
         self.folder = wayfend_e2e.ProgramFolder()
         if rows is not None:
             wayfend_e2e.write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"), rows)
@@ -114,8 +114,7 @@ def main():
     if not os.environ.get("DISPLAY"):
         sys.exit("no X display: run under xvfb-run")
     program_dir = os.path.join(args.build, "program")
-    wayfend_e2e.PROGRAM_DIR = program_dir
-    wayfend_e2e.WAYFENDCTL = os.path.join(program_dir, "wayfendctl")
+    wayfend_e2e.use_program_dir(program_dir)
 
     site = StartPageSite()
     lists = [("demo (5 websites)", None), ("100 groups", one_website_per_group(100)),
