@@ -8,10 +8,10 @@ import os
 import time
 import unittest
 
-from wayfend_e2e import (GREYED_TEXT_DARKEST, PROGRAM_DIR, LoopbackSite, OtherApplicationWindow, ProgramFolder, RunningProgram,
+from wayfend_e2e import (GREYED_TEXT_DARKEST, PROGRAM_DIR, LoopbackSite, MainWindowFixture, OtherApplicationWindow,
                          ScreenImage, click_at, close_menu, find_windows, hover_entry, open_menu, press_key,
-                         request_close, wait_until, wait_until_closed, wait_until_drawn, wait_until_keys_handled,
-                         window_geometry, write_sites_list, xdotool)
+                         request_close, wait_until, wait_until_closed, wait_until_keys_handled, window_geometry,
+                         xdotool)
 
 DISPLAY_NAME = "School Browser"
 # Titles of the menu bar, in window co-ordinates.
@@ -36,23 +36,15 @@ INDICATOR_REACH = 150
 INDICATOR_TOP_REACH = 20
 
 
-class FrameTestCase(unittest.TestCase):
+class FrameTestCase(MainWindowFixture, unittest.TestCase):
     settings = ()
 
     def setUp(self):
         self.site = LoopbackSite("127.0.0.1")
         self.addCleanup(self.site.close)
-        self.folder = ProgramFolder(settings=[("Setup", "Name", DISPLAY_NAME), *self.settings])
-        self.addCleanup(self.folder.remove)
-        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
-                         [("Test", "Listed", self.site.url("/start"))])
+        self.make_program_folder([("Test", "Listed", self.site.url("/start"))], self.settings, name=DISPLAY_NAME)
         self.write_help_contents()
-        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
-        self.addCleanup(self.program.stop)
-        windows = find_windows(f"^{DISPLAY_NAME}", pid=self.program.process.pid)
-        self.assertTrue(windows, "the main window did not appear")
-        self.window = windows[0]
-        self.assertTrue(wait_until_drawn(self.window), "the start page and the tree were not drawn")
+        self.start_program(f"^{DISPLAY_NAME}")
 
     def write_help_contents(self):
         # The contents page asks the listed site for a picture: the site's request log tells
@@ -64,9 +56,6 @@ class FrameTestCase(unittest.TestCase):
         with open(os.path.join(PROGRAM_DIR, "1033", "help", "196.htm")) as source, \
                 open(os.path.join(help_folder, "196.htm"), "w") as page:
             page.write(source.read())
-
-    def caption(self):
-        return xdotool("getwindowname", self.window).strip()
 
     def menu(self, title_point):
         entries = open_menu(self.program, self.window, title_point)

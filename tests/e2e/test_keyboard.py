@@ -3,13 +3,11 @@ and Escape run Back, Forward, Home, Refresh and Stop through the same commands a
 (Escape reaches the page while Stop is greyed), and Tab reaches every enabled toolbar button,
 whose Space runs its command."""
 
-import os
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at, find_windows,
-                         hold_responses, press_key, request_close, wait_until, wait_until_drawn, window_geometry,
-                         write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, MainWindowFixture, ScreenImage, click_at, hold_responses, press_key,
+                         request_close, wait_until, window_geometry)
 
 TREE_X = 80
 WEBSITE_ROW_Y = 125
@@ -42,7 +40,7 @@ def changed_within(condition, seconds):
     return True
 
 
-class BrowserKeys(unittest.TestCase):
+class BrowserKeys(MainWindowFixture, unittest.TestCase):
 
     def setUp(self):
         self.site = LoopbackSite("127.0.0.1")
@@ -52,21 +50,13 @@ class BrowserKeys(unittest.TestCase):
         self.site.page("/second", link_page("second", "/second", ESCAPE_WATCH))
         self.site.page("/slow", "<title>slow</title>slow")
         hold_responses(self.site, SLOW_SECONDS, "/slow")
-        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), ("Setup", "Welcome", self.site.url("/home"))])
-        self.addCleanup(self.folder.remove)
-        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"), [("Test", "Listed", self.site.url("/start"))])
-        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
-        self.addCleanup(self.program.stop)
-        windows = find_windows("^Wayfend", pid=self.program.process.pid)
-        self.assertTrue(windows, "the main window did not appear")
-        self.window = windows[0]
-        self.assertTrue(wait_until_drawn(self.window), "the start page and the tree were not drawn")
+        self.make_program_folder([("Test", "Listed", self.site.url("/start"))],
+                                 [("Setup", "Welcome", self.site.url("/home"))])
+        self.start_program("^Wayfend")
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)
         self.wait_for_caption("Wayfend: start")
 
-    def caption(self):
-        return xdotool("getwindowname", self.window).strip()
-
+    # Fails the test when the caption does not come (the fixture's own wait only answers).
     def wait_for_caption(self, expected):
         wait_until(lambda: self.caption() == expected, 15, f"the caption {expected!r} (it is {self.caption()!r})")
 

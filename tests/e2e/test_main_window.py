@@ -2,12 +2,11 @@
 view, the guard keeps it on the list, the caption follows the page, the websites list hides and
 shows, and the browser view keeps its history across the start page."""
 
-import os
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, click_at, find_windows, request_close,
-                         wait_until, wait_until_drawn, window_geometry, write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, MainWindowFixture, ScreenImage, click_at, request_close, wait_until,
+                         window_geometry)
 
 # Rows of the sites tree (window co-ordinates): "Sites by Group", the group, its website.
 TREE_X = 80
@@ -29,7 +28,7 @@ def big_link_page(title, href):
             f'<body><a href="{href}">go</a></body></html>')
 
 
-class MainWindow(unittest.TestCase):
+class MainWindow(MainWindowFixture, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.listed = LoopbackSite("127.0.0.1")
@@ -41,29 +40,10 @@ class MainWindow(unittest.TestCase):
         cls.unlisted.close()
 
     def setUp(self):
-        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend")])
-        self.addCleanup(self.folder.remove)
-        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
-                         [("Test", "Listed", self.listed.url("/start"))])
+        self.make_program_folder([("Test", "Listed", self.listed.url("/start"))])
         self.listed.requests.clear()
         self.unlisted.requests.clear()
-        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
-        self.addCleanup(self.program.stop)
-        windows = find_windows("^Wayfend$", pid=self.program.process.pid)
-        self.assertTrue(windows, "the main window did not appear")
-        self.window = windows[0]
-        self.assertTrue(wait_until_drawn(self.window), "the start page and the tree were not drawn")
-
-    def caption(self):
-        return xdotool("getwindowname", self.window).strip()
-
-    def wait_for_caption(self, expected, timeout=15):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.caption() == expected:
-                return True
-            time.sleep(0.2)
-        return False
+        self.start_program()
 
     def open_website(self):
         click_at(self.window, TREE_X, WEBSITE_ROW_Y)

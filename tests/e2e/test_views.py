@@ -12,10 +12,10 @@ import socket
 import time
 import unittest
 
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProgram, ScreenImage, answer_message_box, click_at,
-                         close_menu, dismiss_message_box, find_windows, hold_responses, hover_entry, open_menu,
-                         press_key, read_clipboard, request_close, wait_for_steady_image, wait_until, wait_until_closed,
-                         wait_until_drawn, window_geometry, write_clipboard, write_sites_list, xdotool)
+from wayfend_e2e import (LoopbackSite, MainWindowFixture, ScreenImage, answer_message_box, click_at, close_menu,
+                         dismiss_message_box, find_windows, hold_responses, hover_entry, open_menu, press_key,
+                         read_clipboard, request_close, wait_for_steady_image, wait_until, wait_until_closed,
+                         window_geometry, write_clipboard, xdotool)
 
 # The sites tree (window co-ordinates): the group "Test" and its website.
 TREE_X = 80
@@ -83,7 +83,7 @@ def page(title, link="", text="", button=""):
     return "".join(parts) + "</body></html>"
 
 
-class ProgramTestCase(unittest.TestCase):
+class ProgramTestCase(MainWindowFixture, unittest.TestCase):
     """A program folder listing one website of the listed site, the program started in it."""
 
     @classmethod
@@ -99,31 +99,11 @@ class ProgramTestCase(unittest.TestCase):
     def start(self, settings=(), welcome_page=None, caption="Wayfend", start_page_shown=True, more_websites=()):
         self.listed.requests.clear()
         self.unlisted.requests.clear()
-        self.folder = ProgramFolder(settings=[("Setup", "Name", "Wayfend"), *settings])
-        self.addCleanup(self.folder.remove)
-        write_sites_list(os.path.join(self.folder.resources, "wayfend.wfd"),
-                         [("Test", "Listed", self.listed.url("/start")), *more_websites])
+        self.make_program_folder([("Test", "Listed", self.listed.url("/start")), *more_websites], settings)
         if welcome_page is not None:
             with open(os.path.join(self.folder.resources, "html", "welcome.htm"), "w") as out:
                 out.write(welcome_page)
-        self.program = RunningProgram(self.folder, env=dict(os.environ, HOME=self.folder.path))
-        self.addCleanup(self.program.stop)
-        windows = find_windows(f"^{caption}$", pid=self.program.process.pid)
-        self.assertTrue(windows, "the main window did not appear")
-        self.window = windows[0]
-        if start_page_shown:
-            self.assertTrue(wait_until_drawn(self.window, timeout=30), "the start page and the tree were not drawn")
-
-    def caption(self):
-        return xdotool("getwindowname", self.window).strip()
-
-    def wait_for_caption(self, expected, timeout=15):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.caption() == expected:
-                return True
-            time.sleep(0.2)
-        return False
+        self.start_program(f"^{caption}$", drawn=start_page_shown, drawn_timeout=30)
 
     def assert_caption(self, expected):
         self.assertTrue(self.wait_for_caption(expected), f"caption {self.caption()!r}, not {expected!r}")
