@@ -98,6 +98,22 @@ void CWFDBrowseApp::Trace(const std::string& text)
         ShowMessageBox(text);
 }
 
+bool CWFDBrowseApp::CheckSettingsFile(const std::string& settingsPath)
+{
+    // The settings file must exist. A folder, named pipe or device in its place is no
+    // settings file, and reading one could wait for ever.
+    if (!IsRegularFile(settingsPath))
+        return Stop(kMessageFilesMissing);
+
+    // A settings file this user may not read stops start-up as a missing one does: its
+    // defaults would turn back on what the administrator turned off (printing, local files).
+    if (FileRead read = ReadRegularFile(settingsPath); !read.bytes)
+        return Stop(FormatText(_("Required files are missing.\n\nPlease re-install the program.\n\nThe settings file %1 "
+                                 "cannot be read: %2."),
+            {settingsPath, read.error}));
+    return true;
+}
+
 bool CWFDBrowseApp::OpenLog()
 {
     // The log folder: only debug mode needs it, and creates it when it is missing.
@@ -182,18 +198,10 @@ bool CWFDBrowseApp::InitInstance()
     // The resource folder is the program folder's "1033", whatever the settings say.
     SetResourceFolder(GetProgramPath(kResourceFolderName));
 
-    // The settings file must exist. A folder, named pipe or device in its place is no
-    // settings file, and reading one could wait for ever.
+    // The settings file.
     std::string settingsPath = GetResourcePath(kSettingsFileName);
-    if (!IsRegularFile(settingsPath))
-        return Stop(kMessageFilesMissing);
-
-    // A settings file this user may not read stops start-up as a missing one does: its
-    // defaults would turn back on what the administrator turned off (printing, local files).
-    if (FileRead read = ReadRegularFile(settingsPath); !read.bytes)
-        return Stop(FormatText(_("Required files are missing.\n\nPlease re-install the program.\n\nThe settings file %1 "
-                                 "cannot be read: %2."),
-            {settingsPath, read.error}));
+    if (!CheckSettingsFile(settingsPath))
+        return false;
 
     // The profile and help file paths.
     m_strProfileName = settingsPath;

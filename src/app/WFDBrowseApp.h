@@ -53,9 +53,11 @@ private:
     // Waits for the program file's check, once; false when the file has changed.
     bool ProgramCheckPassed();
     bool CreateMainWindow();
-    // The stages of start-up: the log folder (made in debug mode) and the log; the browser
-    // engine, the sound player and the problem reports; the sites list; the main window shown
-    // maximised. False when start-up stops (with its message shown).
+    // The stages of start-up: the settings file there and readable; the log folder (made in
+    // debug mode) and the log; the browser engine, the sound player and the problem reports;
+    // the sites list; the main window shown maximised. False when start-up stops (with its
+    // message shown).
+    bool CheckSettingsFile(const std::string& settingsPath);
     bool OpenLog();
     bool StartEngine();
     bool LoadSitesList();
