@@ -22,7 +22,7 @@ to any program.
    (every physical page that some process of the tree maps, once, from /proc/PID/pagemap; root
    only). Wayfend and the bare view take the monitor's work area; surf and Epiphany open at
    their own sizes, which they offer no switch to change.
-2. Wayfend with a sites list of 32 767 websites (the most a list holds) against the demo list:
+2. Wayfend with a sites list of 32 767 websites (the most a list holds) against the five websites of 3:
    start to the page on screen.
 3. Clicks to the page on screen, in the same starts, after the memory is read: Wayfend's
    first click on a website of its tree (the first page of its browser view) and its later
@@ -35,7 +35,7 @@ to any program.
    guard's added time per navigation (bench/GuardNavigation_bench), when they are built.
 
 Figures are medians with their minimum and maximum; ratios are Wayfend over the peer (or
-32 767 over demo, guard over bare lookup): below 1 is faster or smaller. Nothing outside
+32 767 over five, guard over bare lookup): below 1 is faster or smaller. Nothing outside
 loopback is contacted: Epiphany's content filters and safe browsing are off. Chromium is not
 among the peers: at start it connects a socket to an outside address (2001:4860:4860::8888)
 to learn its own, whatever its switches say.
@@ -675,7 +675,7 @@ def main():
     session_sites = SessionSites(site)
     os.environ["DISPLAY"] = screen.display  # xdotool's, which finds the windows
     pointer = Pointer(screen.display) if args.clicks else None
-    # The demo's five websites are the session's: the tree's group, opened at start, lists them.
+    # Wayfend's tree lists the session's five websites in one group, which is open at start.
     demo = Wayfend("wayfend", program_dir,
                    [("Websites", f"Website {i + 1}", session_sites.url(i)) for i in range(SESSION_SITES)])
     largest = Wayfend("wayfend-32767", program_dir, largest_sites_list_rows(site))
@@ -739,7 +739,7 @@ def main():
     big = timed["wayfend-32767"]
     print_table(f"Wayfend's start by sites list, {args.runs} starts each, median (min-max)",
                 ["sites list", "page on screen ms", "Pss MiB"],
-                [["demo (5 websites)", spread(column(ours, 0), 1000), spread(column(ours, 1), 1 / KIB_PER_MIB)],
+                [["five websites", spread(column(ours, 0), 1000), spread(column(ours, 1), 1 / KIB_PER_MIB)],
                  [f"{LARGEST_SITES_LIST} websites", spread(column(big, 0), 1000),
                   spread(column(big, 1), 1 / KIB_PER_MIB)],
                  ["ratio", ratio(median(column(big, 0)), median(column(ours, 0))),
