@@ -208,6 +208,24 @@ void CWebBrowser2::InstallScriptLinkGate()
     g_autoptr(WebKitUserScript) report = webkit_user_script_new_for_world(kScrollBarReportSource,
         WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, kGateWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, report);
+    m_bScrollBarReport = true;
+}
+
+void CWebBrowser2::AskScrollBars()
+{
+    // The report's own question, in its world: the page cannot see it, nor answer in its place.
+    webkit_web_view_evaluate_javascript(m_pView, "wayfendScrollBarsNow()", -1, kGateWorld, nullptr, m_pCancellable,
+        +[](GObject* view, GAsyncResult* result, gpointer self) {
+            g_autoptr(GError) error = nullptr;
+            g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                return;  // the control is gone
+            // A document the report did not run in (an image, a plain text) has no scroll bars
+            // it could tell of.
+            g_autofree gchar* text = value ? jsc_value_to_string(value) : nullptr;
+            Self(self)->m_scrollBars = ParseScrollBars(text);
+        },
+        this);
 }
 
 Gtk::Widget& CWebBrowser2::FramedWidget()
@@ -472,6 +490,8 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         }
     }
     if (event == WEBKIT_LOAD_FINISHED) {
+        if (browser->m_bScrollBarReport)
+            browser->AskScrollBars();
         browser->QueryCanCopy();
         browser->DocumentComplete.emit(UriOf(view));
     }
@@ -597,10 +617,9 @@ gboolean CWebBrowser2::OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest
     return TRUE;
 }
 
-void CWebBrowser2::OnScrollBarReport(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)
+ScrollBarMetrics CWebBrowser2::ParseScrollBars(const char* text)
 {
     // "vertical width,horizontal height" in pixels; anything else leaves no scroll bars.
-    g_autofree gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     int width = 0, height = 0;
     char end = 0;
     ScrollBarMetrics bars;
@@ -608,7 +627,13 @@ void CWebBrowser2::OnScrollBarReport(WebKitUserContentManager*, WebKitJavascript
         bars.verticalWidth = std::clamp(width, 0, kMaxScrollBarThickness);
         bars.horizontalHeight = std::clamp(height, 0, kMaxScrollBarThickness);
     }
-    Self(self)->m_scrollBars = bars;
+    return bars;
+}
+
+void CWebBrowser2::OnScrollBarReport(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)
+{
+    g_autofree gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    Self(self)->m_scrollBars = ParseScrollBars(text);
 }
 
 gboolean CWebBrowser2::OnScriptLink(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

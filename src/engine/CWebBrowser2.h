@@ -151,6 +151,9 @@ private:
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
     static gboolean OnRunFileChooser(WebKitWebView*, WebKitFileChooserRequest*, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+    // Asks the page's scroll bars of the report, once the page has loaded.
+    void AskScrollBars();
+    static ScrollBarMetrics ParseScrollBars(const char* text);
     static void OnScrollBarReport(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
     static gboolean OnScriptLink(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
 
@@ -165,6 +168,7 @@ private:
     std::string m_strCommittedURL;
     // The address the current load asked for, after its redirects.
     std::string m_strRequestedURL;
+    bool m_bScrollBarReport = false;
     bool m_bCanCopy = false;
     bool m_bCanGoBack = false;
     bool m_bCanGoForward = false;
