@@ -2,15 +2,49 @@
  * does. One window the size of the monitor's work area (Wayfend's main window is maximised),
  * one web view with Wayfend's engine settings (the bubblewrap sandbox, the ephemeral website
  * data manager, the web browser cache model, classic scroll bars), the URL of its one argument.
- * compare_startup.py times Wayfend against it: what Wayfend costs over this is its own. */
+ * compare_startup.py times Wayfend against it: what Wayfend costs over this is its own.
+ *
+ * With --stdin the view is driven instead: it loads each URL read from standard input (one a
+ * line) in the same view, as the sites tree loads a website, and writes "loaded" on a line of
+ * standard output when each load has finished; session_memory.py --bare reads the engine's own
+ * memory over a day of loads with it. */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <stdio.h>
+#include <string.h>
+
+static gboolean on_line(GIOChannel* channel, GIOCondition condition, gpointer view)
+{
+    (void)condition;
+    gchar* line = NULL;
+    if (g_io_channel_read_line(channel, &line, NULL, NULL, NULL) != G_IO_STATUS_NORMAL) {
+        gtk_main_quit();
+        return FALSE;
+    }
+    g_strchomp(line);
+    if (*line != '\0')
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), line);
+    g_free(line);
+    return TRUE;
+}
+
+static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+{
+    (void)view;
+    (void)data;
+    if (event == WEBKIT_LOAD_FINISHED) {
+        fputs("loaded\n", stdout);
+        fflush(stdout);
+    }
+}
 
 int main(int argc, char** argv)
 {
     gtk_init(&argc, &argv);
+    const gboolean driven = argc == 2 && strcmp(argv[1], "--stdin") == 0;
     if (argc != 2) {
-        g_printerr("usage: %s URL\n", argv[0]);
+        g_printerr("usage: %s URL | --stdin\n", argv[0]);
         return 2;
     }
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
@@ -33,7 +67,13 @@ int main(int argc, char** argv)
 
     GtkWidget* view = webkit_web_view_new_with_context(context);
     gtk_container_add(GTK_CONTAINER(window), view);
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+    if (driven) {
+        g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
+        GIOChannel* input = g_io_channel_unix_new(0);
+        g_io_add_watch(input, G_IO_IN | G_IO_HUP, on_line, view);
+    } else {
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+    }
     gtk_widget_show_all(window);
     gtk_main();
     return 0;

@@ -17,13 +17,18 @@ websites on five loopback addresses taken in turn, and N clicks on a link of a l
 that leads to its next page, each click waiting for its page's caption. Ten seconds after the
 10th click, every 100th and the last it reads the Pss of the process tree; it prints them, the
 ratio of the last to the first, and how many clicks showed no page within 20 s, of each build
-and each kind of click.
+and each kind of click. --bare adds the bare view (bench/BareView.c, --stdin) loading the same
+five websites in turn as many times: the engine's own figures. --mappings adds, per build, kind
+and process, what the Pss of each kind of mapping did between the first figure and the last.
 """
 
 import argparse
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 import compare_startup as bench  # noqa: E402  (the screen, process trees, the e2e helpers)
@@ -44,6 +49,45 @@ def tree_figures(pid):
     pss = sum(bench.rollup_kib(p)[0] for p in pids)
     web = sum(1 for p in pids if bench.process_name(p).startswith("WebKitWebProc"))
     return pss, web
+
+
+def mapping_kind(path, perms):
+    """The kind of one /proc/PID/smaps mapping, by its name (and, for anonymous memory, whether
+    it may run: the script engine's JIT code)."""
+    if path == "[heap]":
+        return "malloc heap"
+    if not path:
+        return "anonymous, executable (JIT)" if "x" in perms else "anonymous (script heap, allocators)"
+    if path.startswith("/memfd:") or path.startswith("/dev/shm") or path.startswith("/SYSV"):
+        return "shared memory (drawing buffers)"
+    if path.startswith("/dev/dri") or path.startswith("/dev/"):
+        return "devices (GPU)"
+    if path.startswith("["):
+        return "stacks and kernel"
+    if ".so" in os.path.basename(path):
+        return "libraries"
+    return "other files (fonts, caches, data)"
+
+
+def mapping_figures(pid):
+    """{(process name, kind of mapping): Pss KiB} over the process tree."""
+    figures = {}
+    for p in bench.descendants(pid):
+        name = bench.process_name(p)
+        try:
+            with open(f"/proc/{p}/smaps") as smaps:
+                kind = None
+                for line in smaps:
+                    head = line.split(None, 1)[0]
+                    if "-" in head and not head.endswith(":"):
+                        fields = line.split(None, 5)
+                        kind = mapping_kind(fields[5].strip() if len(fields) > 5 else "", fields[1])
+                    elif head == "Pss:" and kind:
+                        key = (name, kind)
+                        figures[key] = figures.get(key, 0) + int(line.split()[1])
+        except OSError:
+            pass
+    return figures
 
 
 def session(program_dir, site, display, turns):
@@ -143,12 +187,61 @@ def clicks_session(program_dir, websites, display, clicks, kind):
                 link += 1 if shown else 0
             figures["missed"] += 0 if shown else 1
             if click in (FIRST_MEASURE, clicks) or click % MEASURE_EVERY == 0:
-                time.sleep(CLICKS_SETTLE_SECONDS)
-                figures[click] = tree_figures(program.process.pid)[0]
+                measure(figures, click, program.process.pid)
     finally:
         bench.stop_tree(program.process)
         folder.remove()
     return figures
+
+
+def measure(figures, click, pid):
+    time.sleep(CLICKS_SETTLE_SECONDS)
+    figures[click] = tree_figures(pid)[0]
+    figures[("mappings", click)] = mapping_figures(pid)
+
+
+# A click on the tree and the wait for its caption take the program about this long after the
+# page has loaded: the bare view waits as long, so that it draws each page as the program does.
+BARE_LOAD_PAUSE = 0.12
+
+
+def bare_session(bare_view, websites, display, loads):
+    """As clicks_session, of the bare view loading the five websites in turn."""
+    env = dict(os.environ, DISPLAY=display, NO_AT_BRIDGE="1")
+    env.pop("WAYLAND_DISPLAY", None)
+    home = tempfile.mkdtemp(prefix="wayfend-bare-")
+    env.update(HOME=home, XDG_RUNTIME_DIR=home)
+    view = subprocess.Popen([bare_view, "--stdin"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env,
+                            text=True, bufsize=1)
+    figures = {"missed": 0}
+    try:
+        for load in range(1, loads + 1):
+            view.stdin.write(websites[load % TREE_WEBSITES].url("/website") + "\n")
+            view.stdin.flush()
+            if view.stdout.readline() != "loaded\n":
+                raise RuntimeError("the bare view ended")
+            time.sleep(BARE_LOAD_PAUSE)
+            if load in (FIRST_MEASURE, loads) or load % MEASURE_EVERY == 0:
+                measure(figures, load, view.pid)
+    finally:
+        bench.stop_tree(view)
+        shutil.rmtree(home, ignore_errors=True)
+    return figures
+
+
+def print_mappings(results, clicks):
+    """What each kind of mapping of each process did from the first figure to the last, medians."""
+    rows = []
+    for (name, kind), runs in results.items():
+        keys = sorted({key for run in runs for n in (FIRST_MEASURE, clicks) for key in run[("mappings", n)]})
+        for key in keys:
+            first = statistics.median(run[("mappings", FIRST_MEASURE)].get(key, 0) for run in runs)
+            last = statistics.median(run[("mappings", clicks)].get(key, 0) for run in runs)
+            if max(first, last) >= bench.KIB_PER_MIB:
+                rows.append([name, kind, *key, mib(first), mib(last), mib(last - first)])
+    bench.print_table("Pss by process and kind of mapping, first and last figure, medians",
+                      ["build", "clicks on", "process", "mappings", f"{FIRST_MEASURE} MiB", f"{clicks} MiB",
+                       "change MiB"], rows)
 
 
 def clicks_main(args, builds):
@@ -160,8 +253,14 @@ def clicks_main(args, builds):
     for n in range(args.clicks + 1):
         websites[0].page(f"/link/{n}", LINK_PAGE.format(n=n, next=n + 1))
     results = {(name, kind): [] for name in builds for kind in ("tree", "links")}
+    if args.bare:
+        results[("bare view", "loads")] = []
     try:
         for run in range(args.runs):
+            if args.bare:
+                results[("bare view", "loads")].append(bare_session(os.path.abspath(args.bare), websites,
+                                                                   screen.display, args.clicks))
+                print(f"  bare view, run {run + 1} of {args.runs} done", file=sys.stderr, flush=True)
             for kind in ("tree", "links"):
                 for name, program_dir in builds.items():
                     results[(name, kind)].append(clicks_session(program_dir, websites, screen.display,
@@ -182,6 +281,8 @@ def clicks_main(args, builds):
     bench.print_table(f"Pss of the process tree after so many clicks, medians of {args.runs} runs",
                       ["build", "clicks on", f"{FIRST_MEASURE} MiB", *(f"{n} MiB" for n in between),
                        f"{args.clicks} MiB", f"{args.clicks} / {FIRST_MEASURE}", "pages not shown"], rows)
+    if args.mappings:
+        print_mappings(results, args.clicks)
 
 
 def main():
@@ -192,6 +293,10 @@ def main():
     parser.add_argument("--turns", type=int, default=3, help="turns from the website to the start page and back")
     parser.add_argument("--clicks", type=int, default=0,
                         help="clicks on the tree's websites and on a website's links instead of turns")
+    parser.add_argument("--bare", metavar="BARE_VIEW",
+                        help="with --clicks: also the bare view (wayfend-bare-view) loading the websites as often")
+    parser.add_argument("--mappings", action="store_true",
+                        help="with --clicks: the Pss of each kind of mapping at the first and the last figure")
     args = parser.parse_args()
     if args.clicks:
         if args.clicks <= FIRST_MEASURE:
