@@ -24,14 +24,7 @@ import time
 import compare_startup as bench  # noqa: E402  (the screen, process trees, the e2e helpers)
 
 wayfend_e2e = bench.wayfend_e2e
-HUNGRY_PAGE = """<!DOCTYPE html><html><head><title>hungry</title></head><body><script>
-const kept = [];
-function grow() {
-  for (let i = 0; i < 8; ++i) { const block = new Uint8Array(16 << 20); block.fill(7); kept.push(block); }
-  setTimeout(grow, 0);
-}
-grow();
-</script></body></html>"""
+HUNGRY_PAGE = wayfend_e2e.HUNGRY_PAGE
 SAMPLE_SECONDS = 0.002
 ENDED_TIMEOUT = 60
 MIB = 1024 * 1024

@@ -363,3 +363,15 @@ def wait_for_menu(program, opening, timeout=5):
 def open_context_menu(program, window, x, y, timeout=5):
     """Right-clicks at (x, y) of the window and waits until the context menu is on screen."""
     return wait_for_menu(program, lambda: click_at(window, x, y, button=3), timeout)
+
+
+def wait_for_window(program, title, timeout=10):
+    """The newest of the program's windows captioned exactly so, or None when none came."""
+    windows = find_windows(f"^{title}$", pid=program.process.pid, timeout=timeout)
+    return windows[-1] if windows else None
+
+
+def type_text(window, text):
+    """Types the text into the window, as a user at its keyboard would."""
+    xdotool("windowfocus", "--sync", window)
+    xdotool("type", "--delay", "20", text)

@@ -424,3 +424,14 @@ class _HeldPages(dict):
 def hold_responses(site, seconds, *paths):
     """The site holds its answers to these paths for the given seconds."""
     site.pages = _HeldPages(site.pages, seconds, paths)
+
+
+# Fills the memory as fast as it can: blocks of 16 MiB, written so that they are really taken.
+HUNGRY_PAGE = """<!DOCTYPE html><html><head><title>hungry</title></head><body><script>
+const kept = [];
+function grow() {
+  for (let i = 0; i < 8; ++i) { const block = new Uint8Array(16 << 20); block.fill(7); kept.push(block); }
+  setTimeout(grow, 0);
+}
+grow();
+</script></body></html>"""

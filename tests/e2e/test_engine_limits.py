@@ -19,7 +19,7 @@ import unittest
 
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
-from wayfend_e2e import (LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, TlsLoopbackSite,
+from wayfend_e2e import (HUNGRY_PAGE, LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, TlsLoopbackSite,
                          answer_message_box, click_at, dismiss_message_box, find_windows, press_key, request_close,
                          wait_for_steady_image, wait_until, wait_until_closed, wait_until_drawn, window_geometry,
                          write_sites_list, xdotool)
@@ -374,15 +374,6 @@ class ScrollBarPress(ProgramTestCase):
         self.close_program()
 
 
-# Fills the memory as fast as it can: blocks of 16 MiB, written so that they are really taken.
-HUNGRY_PAGE = """<!DOCTYPE html><html><head><title>hungry</title></head><body><script>
-const kept = [];
-function grow() {
-  for (let i = 0; i < 8; ++i) { const block = new Uint8Array(16 << 20); block.fill(7); kept.push(block); }
-  setTimeout(grow, 0);
-}
-grow();
-</script></body></html>"""
 TEST_MEMORY_LIMIT_MIB = "256"
 
 

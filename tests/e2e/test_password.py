@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManagerPerClass,
+from wayfend_e2e import (type_text, wait_for_window, WAYFENDCTL, ProgramFolder, RunningProcess, RunningProgram, WindowManagerPerClass,
                          answer_message_box, find_windows, press_key, wait_until_closed,
                          wait_until_drawn, xdotool)
 
@@ -48,16 +48,6 @@ def hash_matches(stored, password):
 def set_password(folder, password):
     result = ctl("password", folder.settings_file(), stdin=password + "\n")
     assert result.returncode == 0, result.stderr
-
-
-def wait_for_window(program, title, timeout=10):
-    windows = find_windows(f"^{title}$", pid=program.process.pid, timeout=timeout)
-    return windows[-1] if windows else None
-
-
-def type_text(window, text):
-    xdotool("windowfocus", "--sync", window)
-    xdotool("type", "--delay", "20", text)
 
 
 @unittest.skipUnless(os.geteuid() == 0, "needs root to lay out a root-owned program folder and run as nobody")

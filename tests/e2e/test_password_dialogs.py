@@ -10,23 +10,13 @@ import subprocess
 import time
 import unittest
 
-from wayfend_e2e import (WAYFENDCTL, ProgramFolder, RunningProgram, find_windows, press_key, wait_until_closed,
+from wayfend_e2e import (type_text, wait_for_window, WAYFENDCTL, ProgramFolder, RunningProgram, find_windows, press_key, wait_until_closed,
                          wait_until_drawn, xdotool)
 
 PASSWORD = "Right-pass1"
 WRONG = "Wrong-pass9"
 DEBUG_MODE = ("Setup", "DebugView", "5813")
 WAIT_MS = 1500
-
-
-def wait_for_window(program, title, timeout=10):
-    windows = find_windows(f"^{title}$", pid=program.process.pid, timeout=timeout)
-    return windows[-1] if windows else None
-
-
-def type_text(window, text):
-    xdotool("windowfocus", "--sync", window)
-    xdotool("type", "--delay", "20", text)
 
 
 class PasswordDialogs(unittest.TestCase):

@@ -20,10 +20,10 @@ from e2e_input import (  # noqa: F401
     press_key, wait_until_keys_handled, dismiss_message_box, answer_message_box, click_at, DOUBLE_CLICK_TIME, drag,
     HELPER_TITLE, HELPER_SOURCE_POINT, HELPER_SINK_POINT, DesktopHelper, MENU_FRAME, GREYED_TEXT_DARKEST,
     MenuEntryImage, open_menu, hover_entry, close_menu, choose_context_entry, read_clipboard, write_clipboard,
-    wait_for_menu, open_context_menu,
+    wait_for_menu, open_context_menu, wait_for_window, type_text,
 )
 
 from e2e_sites import (  # noqa: F401
     LoopbackSite, make_self_signed_certificate, TlsLoopbackSite, ROW_PITCH, ROW_WIDTH, COLUMN_PITCH, ROWS_PER_COLUMN,
-    rows_page, row_point, GuardedProgram, Case, LATE_ESCAPE_GRACE, EscapeTestCase, hold_responses,
+    rows_page, row_point, GuardedProgram, Case, LATE_ESCAPE_GRACE, EscapeTestCase, hold_responses, HUNGRY_PAGE,
 )
