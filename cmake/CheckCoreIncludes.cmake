@@ -5,7 +5,7 @@
 # the order of core_folders (bottom first). The core target has no GTK or WebKit include flags
 # either, so <gtkmm.h> or <webkit2/webkit2.h> cannot be reached from it.
 #   cmake -DCORE_DIR=<src/core> -DSTAMP=<file> -P CheckCoreIncludes.cmake
-set(core_folders support settings log sites guard admin frame)
+set(core_folders support settings log sites guard admin frame state)
 
 file(GLOB_RECURSE core_files "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
 set(offences "")

@@ -348,7 +348,7 @@ bool CWFDBrowseApp::CreateMainWindow()
     m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
     // The start page is asked for once the program file has proved unchanged, and before the
     // rest of the frame is built and the tree filled, so that it loads meanwhile.
-    m_pMainWindow = std::make_unique<CMainFrame>(m_pAppCommands.get());
+    m_pMainWindow = std::make_unique<CMainFrame>(m_state, m_pAppCommands.get());
     CProjectHtmlView::SetStartPageFailedHook([this] { OnStartPageFailed(); });
     if (!ProgramCheckPassed()) {
         m_pMainWindow.reset();

@@ -2,9 +2,11 @@
 // down again. Any failure before the main window exists ends the program with one message.
 #pragma once
 
+#include "core/guard/HtmlViewGuard.h"
 #include "core/log/LogFile.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
+#include "core/state/ProgramState.h"
 
 #include <future>
 #include <memory>
@@ -75,6 +77,10 @@ private:
     // connected to the server.
     void TurnServerKeysOff();
 
+    // The program's state; until every window takes it from here, its parts are the old
+    // process-wide values.
+    CProgramState m_state{AppSettings, g_bAdminMode, g_pSitesList, g_strHomePage, displayName, debugLevel,
+        g_nUserProblemReports, g_pLogFile};
     std::future<bool> m_programCheck;
     std::optional<bool> m_bProgramUnchanged;
     std::unique_ptr<CSettingsStore> m_pSettingsStore;

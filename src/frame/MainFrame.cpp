@@ -83,8 +83,9 @@ void CMainFrame::SetCurrentHelpContext(unsigned context)
     g_nCurrentHelpContext = context;
 }
 
-CMainFrame::CMainFrame(CCommandTarget* application)
-    : m_pApplication(application)
+CMainFrame::CMainFrame(CProgramState& state, CCommandTarget* application)
+    : m_state(state)
+    , m_pApplication(application)
 {
     set_title(ToDisplayText(displayName));
     set_default_size(1024, 768);

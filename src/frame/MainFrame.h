@@ -13,6 +13,7 @@
 #include "core/frame/FrameLogic.h"
 #include "frame/RightPane.h"
 #include "core/frame/ModeIndicatorPlacement.h"
+#include "core/state/ProgramState.h"
 #include "toolkit/Commands.h"
 
 #include <gtkmm/accelgroup.h>
@@ -67,7 +68,7 @@ public:
     // Start-up builds the frame in three steps, so that the start page loads while the rest is
     // built: the frame holds first only the HTML view, whose engine starts but loads nothing;
     // then the start page is requested in it; then the bars, the panes and the commands follow.
-    explicit CMainFrame(CCommandTarget* application);
+    CMainFrame(CProgramState& state, CCommandTarget* application);
     void RequestStartPage();
     void BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator);
     ~CMainFrame() override;
@@ -76,6 +77,8 @@ public:
     // What admission goes by changed: the view on screen judges its page again.
     void JudgePagesAgain();
     CWFDBrowseDoc& Document() { return *m_pBrowseDoc; }
+    // The program's state, which the application owns.
+    CProgramState& State() { return m_state; }
     // The help page for a request, shown in the help window.
     void WinHelp(unsigned context, HelpCommand command);
 
@@ -122,6 +125,7 @@ private:
     // Whether one of the program's windows has the focus.
     static bool IsProgramActive();
 
+    CProgramState& m_state;
     TreePane m_tree;
     ModeIndicatorHooks m_indicator;
     AdministrationDialogs m_admin;

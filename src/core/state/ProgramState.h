@@ -1,0 +1,35 @@
+// The program's state: what the running program decided at start-up and changes while it runs
+// (the settings it consults, administrator mode, the sites list, the home page ...). The
+// application owns the one instance and hands it, or the part a class needs, to the windows
+// and views it creates.
+#pragma once
+
+#include "core/log/LogFile.h"
+#include "core/settings/AppSettings.h"
+#include "core/sites/SitesList.h"
+
+#include <string>
+
+namespace wayfend {
+
+struct CProgramState {
+    // The settings the program consults ("AppSettings").
+    CAppSettings& settings;
+    // Administrator mode: off at start and never saved.
+    bool& adminMode;
+    // The sites list; none before start-up loaded it.
+    CSitesList*& sitesList;
+    // The target of the Home command of both page views: the welcome page the HTML view showed
+    // last (an address, or the path of a local file).
+    std::string& homePage;
+    // Head of the window caption, from setting "Name".
+    std::string& displayName;
+    // The log's level: kDebugModeLevel in debug mode, else 0.
+    int& debugLevel;
+    // Problem reports confirmed since start; a run with one keeps its log.
+    int& userProblemReports;
+    // The log; none before start-up opened it and after shut-down closed it.
+    CLogFile*& log;
+};
+
+}  // namespace wayfend
