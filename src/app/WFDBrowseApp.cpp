@@ -183,18 +183,43 @@ bool CWFDBrowseApp::InitInstance()
 {
     // Start-up runs under the wait cursor until the window is up.
     DoWaitCursor(WaitCursorStep::Begin);
+    WatchSessionEnd();
+    BeginProgramCheck();
+    if (!ReadSettings() || !CheckRequiredFilesPresent() || !OpenLog() || !StartEngine())
+        return false;
+    DetermineNetworkLocation(m_strProfileName);
+    // The trace marks where the settings are done and the sites list comes next.
+    if (!TraceStage("Profile settings checked, logon next.") || !LoadSitesList() || !CreateMainWindow()
+        || !ShowMainWindow())
+        return false;
+    StartIdleWatch();
+    if (IsKioskSession())
+        TurnServerKeysOff();
+    TraceStage("Startup complete");
+    WatchListFiles();
+    EndStartUp();
+    return true;
+}
 
+void CWFDBrowseApp::WatchSessionEnd()
+{
     // From here on, a request to end and the loss of the display end the program through its
     // shut-down, during start-up as well.
     m_pSessionEndWatch = std::make_unique<CSessionEndWatch>([this] { OnSessionEnd(); });
     m_pSessionEndWatch->WatchDisplay([this] { CloseLog(); });
+}
 
+void CWFDBrowseApp::BeginProgramCheck()
+{
     // The program file must be the one that was installed. Its digest is worked out while the
     // next steps read the settings; the answer is awaited before the engine starts and before
     // anything is shown, written to disk or loaded, so a changed program shows nothing and
     // leaves nothing behind.
     m_programCheck = std::async(std::launch::async, IsRunningProgramUnchanged);
+}
 
+bool CWFDBrowseApp::ReadSettings()
+{
     // The resource folder is the program folder's "1033", whatever the settings say.
     SetResourceFolder(GetProgramPath(kResourceFolderName));
 
@@ -223,46 +248,32 @@ bool CWFDBrowseApp::InitInstance()
 
     // The start-up trace.
     m_bStartupTrace = GetSettingInt("Setup", "DebugStartup", 0) != 0;
+    return true;
+}
 
-    // The required files.
+bool CWFDBrowseApp::CheckRequiredFilesPresent()
+{
     std::string missing;
     if (!CheckRequiredFiles(ReadRequiredFiles(), missing))
         return Stop(missing);
+    return true;
+}
 
-    // The log folder and the log.
-    if (!OpenLog())
-        return false;
-
-    // The browser engine, the sound player and the problem reports.
-    if (!StartEngine())
-        return false;
-    DetermineNetworkLocation(settingsPath);
-
-    // The trace marks where the settings are done and the sites list comes next.
+bool CWFDBrowseApp::TraceStage(const std::string& text)
+{
+    if (!m_bStartupTrace)
+        return true;
     // A changed program shows no trace box.
-    if (m_bStartupTrace && !ProgramCheckPassed())
+    if (!ProgramCheckPassed())
         return Stop(kMessageProgramChanged);
-    if (m_bStartupTrace)
-        Trace("Profile settings checked, logon next.");
+    Trace(text);
+    return true;
+}
 
-    // The sites list.
-    if (!LoadSitesList())
-        return false;
-
-    // The display name that heads the window caption.
-    displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
-
-    // Without its display start-up cannot go on: the windows would need it.
-    if (m_pSessionEndWatch->DisplayLost())
-        return false;
-
-    // The main window with its panes.
-    if (!CreateMainWindow())
-        return false;
-
+bool CWFDBrowseApp::ShowMainWindow()
+{
     ShowMaximised();
-    if (m_bStartupTrace)
-        Trace("Ready to show main window.");
+    TraceStage("Ready to show main window.");
     if (m_pSessionEndWatch->DisplayLost())
         return false;
 
@@ -273,26 +284,32 @@ bool CWFDBrowseApp::InitInstance()
     // The window, and the tree's root selected once it is up.
     m_pMainWindow->show();
     PostCommand(*m_pMainWindow, cmd::kSelectTreeRoot);
+    return true;
+}
+
+void CWFDBrowseApp::StartIdleWatch()
+{
     // From now on a kiosk starts afresh for the next visitor once nobody has used it for a while.
     m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, [this] {
         m_pMainWindow->ShowWebsitesList();
         StartAfresh();
     });
-    if (IsKioskSession())
-        TurnServerKeysOff();
+}
 
-    if (m_bStartupTrace)
-        Trace("Startup complete");
-
+void CWFDBrowseApp::WatchListFiles()
+{
     // From now on a settings file or sites list that another program changes is taken in.
-    m_pListsTakeIn = std::make_unique<CListsTakeIn>(*m_pSettingsStore, *m_pSitesList, settingsPath, MakeTakeInHooks(*m_pMainWindow));
+    m_pListsTakeIn = std::make_unique<CListsTakeIn>(*m_pSettingsStore, *m_pSitesList, m_strProfileName,
+        MakeTakeInHooks(*m_pMainWindow));
+}
 
-    // The wait cursor begun above ends with start-up. A session that ended meanwhile ends
+void CWFDBrowseApp::EndStartUp()
+{
+    // The wait cursor begun at the start ends with start-up. A session that ended meanwhile ends
     // the program as soon as the window is the application's.
     DoWaitCursor(WaitCursorStep::End);
     if (m_bSessionEnding || m_bStartPageFailed)
         Glib::signal_idle().connect_once([this] { CloseMainWindow(); });
-    return true;
 }
 
 void CWFDBrowseApp::OnStartPageFailed()
@@ -345,6 +362,14 @@ Gtk::Window* CWFDBrowseApp::MainWindow()
 
 bool CWFDBrowseApp::CreateMainWindow()
 {
+    // The display name that heads the window caption.
+    displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
+
+    // Without its display start-up cannot go on: the windows would need it.
+    if (m_pSessionEndWatch->DisplayLost())
+        return false;
+
+    // The main window with its panes.
     m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
     // The start page is asked for once the program file has proved unchanged, and before the
     // rest of the frame is built and the tree filled, so that it loads meanwhile.

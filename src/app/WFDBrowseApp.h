@@ -54,16 +54,33 @@ private:
     bool Stop(const std::string& message);
     // Waits for the program file's check, once; false when the file has changed.
     bool ProgramCheckPassed();
-    bool CreateMainWindow();
-    // The stages of start-up: the settings file there and readable; the log folder (made in
-    // debug mode) and the log; the browser engine, the sound player and the problem reports;
-    // the sites list; the main window shown maximised. False when start-up stops (with its
-    // message shown).
+    // The stages of start-up, in the order they run. Those that return a bool return false
+    // when start-up stops (with its message shown).
+    // The session's end and the display's loss watched; the program file's check begun.
+    void WatchSessionEnd();
+    void BeginProgramCheck();
+    // The resource folder; the settings file there and readable; the settings store, debug
+    // mode, the dialog font, the application settings and the start-up trace.
+    bool ReadSettings();
     bool CheckSettingsFile(const std::string& settingsPath);
+    bool CheckRequiredFilesPresent();
+    // The log folder (made in debug mode) and the log.
     bool OpenLog();
+    // The browser engine, the sound player and the problem reports.
     bool StartEngine();
+    // In a start-up trace, the entry of the stage reached.
+    bool TraceStage(const std::string& text);
     bool LoadSitesList();
+    // The caption's name, and the main window with its panes, the start page asked for.
+    bool CreateMainWindow();
+    // The window shown maximised with its tree filled, and the tree's root chosen once it is up.
+    bool ShowMainWindow();
     void ShowMaximised();
+    void StartIdleWatch();
+    // The settings file and the sites list taken in when another program changes them.
+    void WatchListFiles();
+    // The wait cursor ends; a session that ended meanwhile ends the program.
+    void EndStartUp();
     // A trace entry of start-up: logged as counted, then shown in a box.
     void Trace(const std::string& text);
     // The session ends (a signal, the display gone): the program ends as File Exit ends it.
