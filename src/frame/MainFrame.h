@@ -96,7 +96,17 @@ protected:
     bool on_focus_out_event(GdkEventFocus* event) override;
 
 private:
+    // The frame's building, stage by stage (MainFrame.cpp).
+    void SetUpWindow();
+    void BuildBars();
+    void BuildPanes(const std::function<TreePane(IRightPane&)>& makeTree);
+    void RouteCommandsAndHelp();
+    void FollowCommandState();
+    void KeepIndicatorClear();
+
+    // The bars (MainFrameBars.cpp).
     void BuildMenus();
+    void ConnectAccelerators();
     void BuildToolbar();
     void BuildStatusBar();
     void ShowStatus();
@@ -111,6 +121,17 @@ private:
     void UpdateMenu(Gtk::Menu& menu);
     void OnToolbarClicked(int command);
     void ToggleWebsitesList();
+
+    // The right pane's views (MainFrameViews.cpp).
+    // A new HTML view, shown in the right pane and active.
+    void ShowNewHtmlView();
+    // A new browser view with a new document, not yet shown; its pages run in the web process
+    // of the view given, if any.
+    void CreateBrowserView(CWebBrowser2* shareProcessOf);
+    // The tree's first choice of the HTML view keeps the start page's view; true when it did.
+    bool ClaimStartPage(RightView view);
+    // The browser view there is, shown again with its history.
+    void ShowBrowserViewAgain();
     void ActivateRightPane();
     void RetireRightView();
     // Shows the view in the right pane, adding it to the pane's stack when it is new there.
@@ -118,6 +139,8 @@ private:
     // Takes a view that is about to be destroyed out of the right pane.
     void RemoveRightWidget(Gtk::Widget* widget);
     std::vector<CCommandTarget*> CommandRoute();
+
+    // The mode indicator's placement (MainFrameIndicator.cpp).
     void RepositionIndicator(bool visible);
     // Once the current layout is done, the indicator moves clear of what changed.
     void RequestIndicatorReposition();

@@ -1,0 +1,155 @@
+// The main frame's right pane: which view it shows, and the views it makes. The HTML view shows
+// the tree's root and groups; the browser view, a website. The browser view is parked while the
+// HTML view shows, and made anew, with a document of its own, after the administrator mode
+// changed; the HTML view is made anew each time it is shown, but for the start page's.
+#include "frame/MainFrame.h"
+
+#include "browse/BrowseGlobals.h"
+#include "core/support/CommandIds.h"
+#include "toolkit/Utf8.h"
+#include "toolkit/WaitCursor.h"
+
+namespace wayfend {
+
+void CMainFrame::SetRightWidget(Gtk::Widget* widget)
+{
+    m_pRightWidget = widget;
+    if (!widget)
+        return;
+    if (widget->get_parent() != &m_rightPane)
+        m_rightPane.add(*widget);
+    widget->show();
+    m_rightPane.set_visible_child(*widget);
+}
+
+void CMainFrame::RemoveRightWidget(Gtk::Widget* widget)
+{
+    if (!widget)
+        return;
+    if (m_pRightWidget == widget)
+        m_pRightWidget = nullptr;
+    if (widget->get_parent() == &m_rightPane)
+        m_rightPane.remove(*widget);
+}
+
+void CMainFrame::ShowNewHtmlView()
+{
+    m_pHtmlView = std::make_unique<CProjectHtmlView>();
+    SetRightWidget(m_pHtmlView.get());
+    m_pActiveView = m_pHtmlView.get();
+}
+
+void CMainFrame::CreateBrowserView(CWebBrowser2* shareProcessOf)
+{
+    m_pBrowseDoc = std::make_unique<CWFDBrowseDoc>();
+    m_pBrowseDoc->SetCaptionSink([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
+    m_pBrowseDoc->SetTreeView(m_tree.rebuildTree);
+    m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get(), shareProcessOf);
+}
+
+void CMainFrame::RetireRightView()
+{
+    if (m_pRightWidget && m_pBrowserView && m_pRightWidget == m_pBrowserView.get() && !g_bRecreateBrowserView) {
+        // Parked: hidden in its place in the pane, with its history. A hidden view is one the
+        // pane's stack never shows by itself.
+        m_pBrowserView->hide();
+        m_pRightWidget = nullptr;
+        m_pActiveView = nullptr;
+        return;
+    }
+    if (m_tree.setSelectionEnabled)
+        m_tree.setSelectionEnabled(false);
+    if (m_tree.widget)
+        m_tree.widget->grab_focus();
+    m_pActiveView = nullptr;
+    if (m_pHtmlView) {
+        RemoveRightWidget(m_pHtmlView.get());
+        m_pHtmlView.reset();
+    }
+    if (m_pBrowserView && g_bRecreateBrowserView) {
+        // Destroyed once the current handler has returned: its own signals may be running.
+        RemoveRightWidget(m_pBrowserView.get());
+        m_retiredBrowserViews.push_back(std::move(m_pBrowserView));
+        PostToTarget(*this, [this] { m_retiredBrowserViews.clear(); });
+    }
+    m_pRightWidget = nullptr;
+    if (m_tree.setSelectionEnabled)
+        m_tree.setSelectionEnabled(true);
+}
+
+bool CMainFrame::ClaimStartPage(RightView view)
+{
+    // The tree's first choice of its root finds the start page already requested at start-up:
+    // the view that shows it stays, instead of a new one loading the same page again.
+    bool claimsStartPage = m_bStartPageUnclaimed && view == RightView::Html &&
+        g_nHtmlPageSelector == kHtmlWelcomePage && m_pHtmlView && m_pRightWidget == m_pHtmlView.get();
+    m_bStartPageUnclaimed = false;
+    if (!claimsStartPage)
+        return false;
+    m_pActiveView = m_pHtmlView.get();
+    set_title(ToDisplayText(displayName));
+    PostCommand(*this, cmd::kShowPendingUrl);
+    return true;
+}
+
+void CMainFrame::ShowBrowserViewAgain()
+{
+    // A browser view on screen stays there as it is: hidden and shown again, its page
+    // would be told that it went out of sight and came back.
+    if (m_pRightWidget != m_pBrowserView.get())
+        RetireRightView();
+    SetRightWidget(m_pBrowserView.get());
+    m_pActiveView = m_pBrowserView.get();
+    PostCommand(*m_pBrowserView, cmd::kShowPendingUrl);
+    // The focus moves once the current handler has returned: a click in the tree that
+    // chose the website gives the tree the focus when it is done, which would leave the
+    // tree the active view and every browse command greyed.
+    CWFDBrowseView* view = m_pBrowserView.get();
+    PostToTarget(*view, [view] { view->grab_focus(); });
+}
+
+bool CMainFrame::ReplaceRightView(RightView view)
+{
+    if (ClaimStartPage(view))
+        return true;
+    DoWaitCursor(WaitCursorStep::Begin);
+    if (view == RightView::Browser && !g_bRecreateBrowserView && m_pBrowserView) {
+        ShowBrowserViewAgain();
+        DoWaitCursor(WaitCursorStep::End);
+        return true;
+    }
+    RetireRightView();
+    if (view == RightView::Browser) {
+        CreateBrowserView(/*shareProcessOf=*/nullptr);
+        SetRightWidget(m_pBrowserView.get());
+        m_pActiveView = m_pBrowserView.get();
+        g_bRecreateBrowserView = false;
+    } else {
+        ShowNewHtmlView();
+        m_pHtmlView->OnInitialUpdate();
+    }
+    PostCommand(*this, cmd::kShowPendingUrl);
+    DoWaitCursor(WaitCursorStep::End);
+    return true;
+}
+
+void CMainFrame::JudgePagesAgain()
+{
+    // A parked view shows nothing; the browser view opens the chosen website when it is shown
+    // again, and the HTML view is made anew.
+    if (m_pHtmlView && m_pRightWidget == m_pHtmlView.get())
+        m_pHtmlView->JudgePageAgain();
+    if (m_pBrowserView && m_pRightWidget == m_pBrowserView.get())
+        m_pBrowserView->GuardedBrowser().JudgePageAgain();
+}
+
+void CMainFrame::ActivateRightPane()
+{
+    if (!m_pRightWidget)
+        return;
+    m_pRightWidget->grab_focus();
+    if (m_pActiveView)
+        PostCommand(*m_pActiveView, cmd::kShowPendingUrl);
+}
+
+}  // namespace wayfend
