@@ -41,9 +41,7 @@ struct BenchList {
     {
         folder = std::string(g_get_tmp_dir()) + "/wayfend-bench-" + std::to_string(g_random_int());
         std::filesystem::create_directories(folder + "/docs");
-        AppSettings.allowFileUrls = 1;
-        AppSettings.playUrlRejectSound = 0;
-        g_pSitesList = &list;
+        settings.allowFileUrls = 1;
         for (int n = 1; n < kWebsites; ++n) {
             SiteRecord site{0, "Schools", "School", "https://www." + SchoolHost(n) + "/index.htm"};
             list.InsertSite(site);
@@ -54,7 +52,6 @@ struct BenchList {
     }
     ~BenchList()
     {
-        g_pSitesList = nullptr;
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -69,7 +66,8 @@ struct BenchList {
     }
 
     std::string folder;
-    CSitesList list;
+    CAppSettings settings;
+    CSitesList list{settings};
 };
 
 BenchList& List()
@@ -88,7 +86,7 @@ void BareLookup(benchmark::State& state)
 
 void RunAdmission(benchmark::State& state, const std::vector<std::string>& urls, UrlAdmission expected)
 {
-    const AdmissionContext admission{&List().list, /*adminMode=*/false, FileUrlsSetting()};
+    const AdmissionContext admission{&List().list, /*adminMode=*/false, FileUrlsSetting(List().settings)};
     if (AdmitUrl(admission, urls.front()) != expected)
         state.SkipWithError("unexpected admission result");
     std::size_t i = 0;
@@ -125,7 +123,7 @@ void KeyOfWebAddress(benchmark::State& state)
         List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; });
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(NormalizeUrl(urls[i++ % kRotation], FileUrlsSetting()));
+        benchmark::DoNotOptimize(NormalizeUrl(urls[i++ % kRotation], FileUrlsSetting(List().settings)));
 }
 
 // The one file-system attribute query of the file branch.

@@ -203,12 +203,14 @@ int main(int argc, char** argv)
     CSettingsStore store;
     SetSettingsStore(&store);
     LoadAppSettings();
-    CSitesList sites;
+    CSitesList sites(AppSettings);
+    g_pSitesList = &sites;
     sites.LoadDecodedText("Bench\tLoopback\t" + server.BaseUrl() + "\r\n");
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_pServer = nullptr;
+    g_pSitesList = nullptr;
     SetSettingsStore(nullptr);
     return 0;
 }

@@ -43,12 +43,9 @@ struct BenchList {
     {
         folder = std::string(g_get_tmp_dir()) + "/wayfend-guard-bench-" + std::to_string(g_random_int());
         std::filesystem::create_directories(folder);
-        AppSettings = CAppSettings{};
-        AppSettings.allowPrint = 1;
-        AppSettings.playUrlRejectSound = 1;
-        g_bAdminMode = false;
+        settings.allowPrint = 1;
+        settings.playUrlRejectSound = 1;
         SetSoundPlayer([](int) {});
-        g_pSitesList = &list;
         for (int n = 1; n <= kWebsites; ++n) {
             SiteRecord site{0, "Schools", "School", "https://www." + SchoolHost(n) + "/index.htm"};
             list.InsertSite(site);
@@ -58,7 +55,6 @@ struct BenchList {
     }
     ~BenchList()
     {
-        g_pSitesList = nullptr;
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -72,7 +68,8 @@ struct BenchList {
     }
 
     std::string folder;
-    CSitesList list;
+    CAppSettings settings;
+    CSitesList list{settings};
 };
 
 BenchList& List()
@@ -125,7 +122,7 @@ void BareLookup(benchmark::State& state)
 void AdmissionAllowed(benchmark::State& state)
 {
     const std::vector<std::string> urls = AllowedUrls();
-    const AdmissionContext admission{&List().list, /*adminMode=*/false, FileUrlsSetting()};
+    const AdmissionContext admission{&List().list, /*adminMode=*/false, FileUrlsSetting(List().settings)};
     if (AdmitUrl(admission, urls.front()) != UrlAdmission::Allowed)
         state.SkipWithError("unexpected admission result");
     std::size_t i = 0;

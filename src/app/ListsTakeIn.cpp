@@ -79,7 +79,7 @@ void CListsTakeIn::TakeInSitesList()
 {
     const std::string path = AppSettings.sitesFilePath;
     // Not the program's own list: the process's list stays the one the program registered.
-    CSitesList fresh;
+    CSitesList fresh(AppSettings);
     fresh.Load(path);
     if (!ReadTheFile("sites list", path, fresh.ReadProblem()))
         return;

@@ -160,7 +160,8 @@ bool CWFDBrowseApp::LoadSitesList()
     // empty list.
     if (!IsRegularFile(AppSettings.sitesFilePath))
         return Stop(_(kMessageSitesListMissing) + AppSettings.sitesFilePath);
-    m_pSitesList = std::make_unique<CSitesList>();
+    m_pSitesList = std::make_unique<CSitesList>(m_state.settings);
+    m_state.sitesList = m_pSitesList.get();
     m_pSitesList->Load(AppSettings.sitesFilePath);
     return true;
 }
@@ -399,6 +400,7 @@ int CWFDBrowseApp::ExitInstance()
     // The rest of shut-down runs under the wait cursor: the font, then the sites list.
     DoWaitCursor(WaitCursorStep::Begin);
     DestroyDialogBoldFont();
+    m_state.sitesList = nullptr;
     m_pSitesList.reset();
 
     // The settings store goes last; from then on reads give defaults and writes fail.

@@ -23,7 +23,7 @@ GuardContext CEngineGuardHost::GetGuardContext()
     context.adminMode = g_bAdminMode;
     context.allowMailTo = AppSettings.allowMailTo != 0;
     context.allowPrint = AppSettings.allowPrint != 0;
-    context.fileUrls = FileUrlsSetting();
+    context.fileUrls = FileUrlsSetting(AppSettings);
     context.wordRules = AppSettings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
     context.showPopupLog = debugLevel > 0;
     context.homePage = g_strHomePage;
@@ -39,9 +39,9 @@ UrlAdmission CEngineGuardHost::AdmitUrl(const GuardContext& context, std::string
 void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
 {
     if (effects.refusedUrl && g_refusalListener)
-        g_refusalListener(NormalizeUrl(*effects.refusedUrl, FileUrlsSetting()).key);
+        g_refusalListener(NormalizeUrl(*effects.refusedUrl, FileUrlsSetting(AppSettings)).key);
     if (effects.notice)
-        ShowNotice(RefusalNoticeText(*effects.notice, FileUrlsSetting()));
+        ShowNotice(RefusalNoticeText(*effects.notice, FileUrlsSetting(AppSettings)));
     if (effects.SoundRequests() != 0)
         PlayRejectSound();
 }
@@ -49,7 +49,7 @@ void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
 bool CEngineGuardHost::CarryOut(PageRequestDecision decision)
 {
     if (decision.notice)
-        ShowNotice(RefusalNoticeText({*decision.notice, {}}, FileUrlsSetting()));
+        ShowNotice(RefusalNoticeText({*decision.notice, {}}, FileUrlsSetting(AppSettings)));
     if (decision.rejectSound)
         PlayRejectSound();
     return decision.refused;

@@ -36,7 +36,7 @@ int RunCheck(Args args)
     }
 
     CSettingsStore store;
-    CSitesList list;
+    CSitesList list(AppSettings);
     if (!LoadAdmissionFiles(programFolder, sitesFile, store, list)) {
         SetSettingsStore(nullptr);
         return kExitUsage;
@@ -46,8 +46,8 @@ int RunCheck(Args args)
 
     int result = kExitSuccess;
     for (const std::string& url : args) {
-        const bool allowed = AdmitUrl({&list, admin, FileUrlsSetting()}, url) == UrlAdmission::Allowed;
-        const std::string key = NormalizeUrl(url, FileUrlsSetting()).key;
+        const bool allowed = AdmitUrl({&list, admin, FileUrlsSetting(AppSettings)}, url) == UrlAdmission::Allowed;
+        const std::string key = NormalizeUrl(url, FileUrlsSetting(AppSettings)).key;
         std::cout << (allowed ? "allowed" : "refused") << '\t' << (key.empty() ? kNoKey : key) << '\t' << url << '\n';
         if (!allowed)
             result = kExitNegative;
@@ -62,7 +62,7 @@ int RunKey(Args args)
         return Fail("usage: key URL...");
     LoadAppSettings();
     for (const std::string& url : args)
-        std::cout << NormalizeUrl(url, FileUrlsSetting()).key << '\n';
+        std::cout << NormalizeUrl(url, FileUrlsSetting(AppSettings)).key << '\n';
     return kExitSuccess;
 }
 

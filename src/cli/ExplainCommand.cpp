@@ -269,7 +269,7 @@ int RunExplain(Args args)
         return Fail(_("the count must be a whole number from 0") + std::string("\n") + kExplainUsage);
 
     CSettingsStore store;
-    CSitesList list;
+    CSitesList list(AppSettings);
     if (!LoadAdmissionFiles(programFolder, sitesFile, store, list)) {
         SetSettingsStore(nullptr);
         return kExitUsage;
@@ -287,7 +287,7 @@ int RunExplain(Args args)
     context.adminMode = admin;
     context.allowMailTo = allowMailTo || AppSettings.allowMailTo != 0;
     context.allowPrint = !noPrint && AppSettings.allowPrint != 0;
-    context.fileUrls = FileUrlsSetting();
+    context.fileUrls = FileUrlsSetting(AppSettings);
     context.wordRules = allowJavaGoogle || AppSettings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
     context.showPopupLog = debugLevel > 0;
     context.homePage = homePage;

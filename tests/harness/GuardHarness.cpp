@@ -91,7 +91,8 @@ int main(int argc, char** argv)
     SetSettingsStore(&store);
     LoadAppSettings();
     g_bAdminMode = options.admin;
-    CSitesList sites;
+    CSitesList sites(AppSettings);
+    g_pSitesList = &sites;
     sites.Load(options.sites);
     for (const std::string& url : options.admitUntilShown)
         sites.AdmitExtraUrl(url);

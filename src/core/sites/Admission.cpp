@@ -503,29 +503,20 @@ NormalizedUrl Normalize(std::string_view url, FileUrls fileUrls, Scheme& scheme)
 }
 
 // The page on screen is asked about again and again: after every refusal on it, for every
-// frame it writes, for every click in it, between the navigations it starts. The last two web
-// addresses asked about keep their answers while the host index stays as it was, so that the
-// page on screen keeps its answer between the addresses of its links. Only web addresses: a web
-// address's key comes from its text alone, while a local file's depends on its folder existing
-// and on the file-URL setting.
-struct KeptAnswer {
-    std::string url;
-    const CSitesList* list = nullptr;
-    std::uint64_t revision = 0;
-    bool allowed = false;
-};
-
-// The answer asked for last first.
-std::array<KeptAnswer, 2> g_keptWebAnswers;
-
+// frame it writes, for every click in it, between the navigations it starts. The list keeps the
+// answers for the last two web addresses asked about while its host index stays as it was, so
+// that the page on screen keeps its answer between the addresses of its links. Only web
+// addresses: a web address's key comes from its text alone, while a local file's depends on its
+// folder existing and on the file-URL setting.
 bool IsListedNow(const CSitesList& list, FileUrls fileUrls, std::string_view url)
 {
-    for (std::size_t i = 0; i < g_keptWebAnswers.size(); ++i) {
-        const KeptAnswer& kept = g_keptWebAnswers[i];
-        if (kept.list == &list && kept.revision == list.IndexRevision() && kept.url == url) {
+    CSitesList::KeptAnswers& keptAnswers = list.KeptWebAnswers();
+    for (std::size_t i = 0; i < keptAnswers.size(); ++i) {
+        const CSitesList::KeptAnswer& kept = keptAnswers[i];
+        if (kept.revision == list.IndexRevision() && kept.url == url) {
             const bool allowed = kept.allowed;
             if (i != 0)
-                std::swap(g_keptWebAnswers[0], g_keptWebAnswers[i]);
+                std::swap(keptAnswers[0], keptAnswers[i]);
             return allowed;
         }
     }
@@ -533,10 +524,9 @@ bool IsListedNow(const CSitesList& list, FileUrls fileUrls, std::string_view url
     const bool allowed = IsListed(list, Normalize(url, fileUrls, scheme));
     if (scheme == Scheme::Http || scheme == Scheme::Https) {
         // The answer asked for longest ago gives way.
-        std::swap(g_keptWebAnswers[0], g_keptWebAnswers[1]);
-        KeptAnswer& kept = g_keptWebAnswers[0];
+        std::swap(keptAnswers[0], keptAnswers[1]);
+        CSitesList::KeptAnswer& kept = keptAnswers[0];
         kept.url.assign(url);
-        kept.list = &list;
         kept.revision = list.IndexRevision();
         kept.allowed = allowed;
     }
@@ -545,9 +535,9 @@ bool IsListedNow(const CSitesList& list, FileUrls fileUrls, std::string_view url
 
 }  // namespace
 
-FileUrls FileUrlsSetting()
+FileUrls FileUrlsSetting(const CAppSettings& settings)
 {
-    return AppSettings.allowFileUrls != 0 ? FileUrls::Allowed : FileUrls::Refused;
+    return settings.allowFileUrls != 0 ? FileUrls::Allowed : FileUrls::Refused;
 }
 
 NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls)

@@ -10,6 +10,7 @@
 namespace wayfend {
 
 class CSitesList;
+struct CAppSettings;
 
 // Width of a key in the host index, terminator included: keys hold at most 255 characters.
 inline constexpr std::size_t kHostKeySize = 256;
@@ -22,8 +23,8 @@ struct NormalizedUrl {
 // Whether local files may be shown: the administrator's file-URL preference.
 enum class FileUrls { Refused, Allowed };
 
-// The file-URL preference as the program's settings hold it now.
-FileUrls FileUrlsSetting();
+// The file-URL preference as the settings hold it.
+FileUrls FileUrlsSetting(const CAppSettings& settings);
 
 // The host key of a URL. An http or https address gives the registrable domain of the host the
 // browser contacts (an IP address or a name without a registrable domain whole), followed by

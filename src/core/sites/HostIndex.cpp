@@ -1,5 +1,5 @@
 // The host index of the sites list: the keys of every website's URL, from which admission
-// answers. It is rebuilt whole from the websites, with the file-URL setting of the moment (a
+// answers. It is rebuilt whole from the websites, with the list's file-URL preference of the moment (a
 // local folder has a key only while local files may be shown); a key admitted on top of them
 // lasts until the next rebuild.
 #include "core/sites/SitesList.h"
@@ -31,13 +31,13 @@ void CSitesList::RebuildHostIndex()
 {
     hostIndex.clear();
     for (const auto& [id, site] : sites)
-        AddHostKey(hostIndex, NormalizeUrl(site.url, FileUrlsSetting()).key);
+        AddHostKey(hostIndex, NormalizeUrl(site.url, FileUrlsPreference()).key);
     NoteIndexChange();
 }
 
 void CSitesList::AdmitExtraUrl(std::string_view url)
 {
-    AddHostKey(hostIndex, NormalizeUrl(url, FileUrlsSetting()).key);
+    AddHostKey(hostIndex, NormalizeUrl(url, FileUrlsPreference()).key);
     NoteIndexChange();
 }
 

@@ -1,6 +1,8 @@
 #include "core/sites/SitesList.h"
 
+#include "core/settings/AppSettings.h"
 #include "core/settings/Scrambler.h"
+#include "core/sites/Admission.h"
 #include "core/sites/LetterCase.h"
 #include "core/support/FileUtils.h"
 #include "core/support/Translation.h"
@@ -105,14 +107,19 @@ bool GroupNamesEqual(std::string_view a, std::string_view b)
 CSitesList::CSitesList()
 {
     NoteIndexChange();
-    if (!g_pSitesList)
-        g_pSitesList = this;
 }
 
-CSitesList::~CSitesList()
+CSitesList::CSitesList(const CAppSettings& settings)
+    : settings(&settings)
 {
-    if (g_pSitesList == this)
-        g_pSitesList = nullptr;
+    NoteIndexChange();
+}
+
+CSitesList::~CSitesList() = default;
+
+FileUrls CSitesList::FileUrlsPreference() const
+{
+    return settings ? FileUrlsSetting(*settings) : FileUrls::Refused;
 }
 
 void CSitesList::Clear()
@@ -124,10 +131,7 @@ void CSitesList::Clear()
 
 void CSitesList::NoteIndexChange()
 {
-    // One counter for every list of the process: a list made where a destroyed one was never
-    // takes a revision an answer of the old one was kept under.
-    static std::uint64_t s_nLastRevision = 0;
-    indexRevision = ++s_nLastRevision;
+    ++indexRevision;
 }
 
 void CSitesList::ReplaceWith(CSitesList&& other)

@@ -5,6 +5,7 @@
 
 #include "core/support/FileSave.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +15,9 @@
 #include <string_view>
 
 namespace wayfend {
+
+struct CAppSettings;
+enum class FileUrls;
 
 // Field sizes of a website, terminator included, as the file format fixes them.
 inline constexpr std::size_t kGroupSize = 30;
@@ -73,7 +77,10 @@ public:
 
 class CSitesList {
 public:
+    // A list without settings gives local folders no key, as a refused file-URL preference does.
     CSitesList();
+    // The list's host index follows the file-URL preference of these settings at every rebuild.
+    explicit CSitesList(const CAppSettings& settings);
     ~CSitesList();
     CSitesList(const CSitesList&) = delete;
     CSitesList& operator=(const CSitesList&) = delete;
@@ -123,9 +130,22 @@ public:
     void RebuildHostIndex();
     void AdmitExtraUrl(std::string_view url);
     bool HasHostKey(const std::string& key) const { return hostIndex.count(key) != 0; }
-    // Changes with every change of the host index, to a number no list of the process has had,
-    // so that an answer kept from the index is known to be stale.
+    // Changes with every change of the host index, so that an answer kept from the index is
+    // known to be stale.
     std::uint64_t IndexRevision() const { return indexRevision; }
+    // The file-URL preference the host index is built with.
+    FileUrls FileUrlsPreference() const;
+
+    // Admission's answers for the last web addresses asked about of this list, the one asked
+    // for last first; each holds while the index keeps the revision it was given under
+    // (sites/Admission.cpp).
+    struct KeptAnswer {
+        std::string url;
+        std::uint64_t revision = 0;
+        bool allowed = false;
+    };
+    using KeptAnswers = std::array<KeptAnswer, 2>;
+    KeptAnswers& KeptWebAnswers() const { return keptWebAnswers; }
 
     int IsLoaded() const { return loaded; }
     int LastLoadedId() const { return lastLoadedId; }
@@ -160,9 +180,11 @@ private:
     std::map<int, SiteRecord> sites;
     std::set<std::string, std::less<>> hostIndex;
     std::uint64_t indexRevision = 0;
+    const CAppSettings* settings = nullptr;
+    mutable KeptAnswers keptWebAnswers;
 };
 
-// The one sites list of the process; the first list constructed registers itself here.
+// The program's sites list, which start-up sets and shut-down clears.
 extern CSitesList* g_pSitesList;
 
 }  // namespace wayfend

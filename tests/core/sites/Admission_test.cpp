@@ -34,28 +34,28 @@ struct AllowCase {
     bool allowed;
 };
 
-// Fresh process-wide state for every test: default preferences, administrator mode off, a
-// recording sound player and one empty sites list registered as the global one.
+// Fresh state for every test: default preferences, administrator mode off, a recording sound
+// player and one empty sites list, the one asked.
 class AdmissionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetState();
         SetSoundPlayer([this](int resourceId) { m_played.push_back(resourceId); });
-        g_pSitesList = &m_list;
+        m_sites = &m_list;
     }
     void TearDown() override
     {
-        g_pSitesList = nullptr;
+        m_sites = nullptr;
         SetSoundPlayer({});
         ResetState();
     }
-    static void ResetState()
+    void ResetState()
     {
-        AppSettings = CAppSettings{};
-        AppSettings.allowFileUrls = 1;
-        AppSettings.playUrlRejectSound = 1;
-        g_bAdminMode = false;
+        m_settings = CAppSettings{};
+        m_settings.allowFileUrls = 1;
+        m_settings.playUrlRejectSound = 1;
+        m_adminMode = false;
         ResetSoundSetting();
     }
     // The list holds exactly these websites, with their index built.
@@ -68,19 +68,22 @@ protected:
         }
         m_list.RebuildHostIndex();
     }
-    // The admission answer in the state the test set: the global list, administrator mode and
+    // The admission answer in the state the test set: the list asked, administrator mode and
     // the file-URL setting.
-    static bool Allowed(std::string_view url)
+    bool Allowed(std::string_view url) const
     {
-        return AdmitUrl({g_pSitesList, g_bAdminMode, FileUrlsSetting()}, url) == UrlAdmission::Allowed;
+        return AdmitUrl({m_sites, m_adminMode, FileUrlsSetting(m_settings)}, url) == UrlAdmission::Allowed;
     }
     void ExpectKeys(const std::vector<Case>& cases)
     {
         for (const Case& c : cases)
-            EXPECT_EQ(NormalizeUrl(c.url, FileUrlsSetting()).key, c.key) << c.url;
+            EXPECT_EQ(NormalizeUrl(c.url, FileUrlsSetting(m_settings)).key, c.key) << c.url;
     }
 
-    CSitesList m_list;
+    CAppSettings m_settings;
+    bool m_adminMode = false;
+    const CSitesList* m_sites = nullptr;
+    CSitesList m_list{m_settings};
     std::vector<int> m_played;
 };
 
@@ -397,7 +400,7 @@ TEST_F(AdmissionTest, HostsUnderOneRegistrableDomainShareItsKey)
 
 TEST_F(AdmissionTest, BlankPageIsAllowedWithoutAnyList)
 {
-    g_pSitesList = nullptr;
+    m_sites = nullptr;
     for (const char* url : {"about:blank", "ABOUT:BLANK", "About:Blank"})
         EXPECT_TRUE(Allowed(url)) << url;
     EXPECT_FALSE(Allowed("about:blank#x"));
@@ -406,13 +409,13 @@ TEST_F(AdmissionTest, BlankPageIsAllowedWithoutAnyList)
 
 TEST_F(AdmissionTest, WithoutASitesListEverythingElseIsRefused)
 {
-    g_pSitesList = nullptr;
+    m_sites = nullptr;
     EXPECT_FALSE(Allowed("http://example.com/"));
 }
 
 TEST_F(AdmissionTest, AdministratorModeAllowsEveryUrlWithoutSound)
 {
-    g_bAdminMode = true;
+    m_adminMode = true;
     for (const char* url : {"", "http://evil.example/", "data:text/html,x", "javascript:alert(1)", "file:///etc/passwd"})
         EXPECT_TRUE(Allowed(url)) << url;
     EXPECT_TRUE(m_played.empty());
@@ -432,7 +435,7 @@ TEST_F(AdmissionTest, EmptyUrlIsRefusedWithoutSound)
 TEST_F(AdmissionTest, RefusalPlaysNoSound)
 {
     List({"http://example.com/"});
-    AppSettings.playUrlRejectSound = 1;
+    m_settings.playUrlRejectSound = 1;
     for (const char* url : {"http://evil.example/", "", "data:text/html,x"})
         EXPECT_FALSE(Allowed(url)) << url;
     EXPECT_TRUE(m_played.empty());
@@ -475,8 +478,8 @@ TEST_F(AdmissionTest, EveryChangeOfTheListIsSeenByTheNextQuestionAboutTheSamePag
     {
         // Another list in the same place as the one asked about, one that holds the page.
         m_list.~CSitesList();
-        new (&m_list) CSitesList();
-        g_pSitesList = &m_list;
+        new (&m_list) CSitesList(m_settings);
+        m_sites = &m_list;
         List({"http://example.org/"});
     }
     EXPECT_TRUE(Allowed(page));
@@ -556,8 +559,8 @@ TEST_F(FileAdmissionTest, FileKeyIsTheFolderOfTheFile)
         {"file://localhost" + root + "/docs/index.htm", ""},
         {"file:///", ""},
     });
-    EXPECT_TRUE(NormalizeUrl(Url("docs/index.htm"), FileUrlsSetting()).isFileUrl);
-    EXPECT_FALSE(NormalizeUrl("http://example.com/", FileUrlsSetting()).isFileUrl);
+    EXPECT_TRUE(NormalizeUrl(Url("docs/index.htm"), FileUrlsSetting(m_settings)).isFileUrl);
+    EXPECT_FALSE(NormalizeUrl("http://example.com/", FileUrlsSetting(m_settings)).isFileUrl);
 }
 
 TEST_F(FileAdmissionTest, PathsThatLeaveTheFolderGiveNoKey)
@@ -595,15 +598,15 @@ TEST_F(FileAdmissionTest, PageInAListedFolderIsAllowedWithSlashesOrBackslashes)
 TEST_F(FileAdmissionTest, FileUrlsOffGiveNoKeyAtOnceAndToTheIndexAtTheNextRebuild)
 {
     List({Url("docs/index.htm")});
-    AppSettings.allowFileUrls = 0;
-    EXPECT_EQ(NormalizeUrl(Url("docs/page.htm"), FileUrlsSetting()).key, "");
+    m_settings.allowFileUrls = 0;
+    EXPECT_EQ(NormalizeUrl(Url("docs/page.htm"), FileUrlsSetting(m_settings)).key, "");
     EXPECT_FALSE(Allowed(Url("docs/page.htm")));
     EXPECT_EQ(m_list.HostIndex().size(), 1u);
 
     m_list.RebuildHostIndex();
     EXPECT_TRUE(m_list.HostIndex().empty());
     // Web addresses do not depend on the preference.
-    EXPECT_EQ(NormalizeUrl("http://www.example.com/", FileUrlsSetting()).key, "example.com");
+    EXPECT_EQ(NormalizeUrl("http://www.example.com/", FileUrlsSetting(m_settings)).key, "example.com");
 }
 
 }  // namespace

@@ -556,22 +556,6 @@ TEST(SitesListHostIndex, ReplaceWithTakesOverTheOtherLoadWhole)
     EXPECT_EQ(fresh.list.LastLoadedId(), 0);
 }
 
-// --- The one list of the process ---
-
-TEST(SitesListGlobal, FirstListRegistersItselfAndUnregistersWhenDestroyed)
-{
-    ASSERT_EQ(g_pSitesList, nullptr);
-    {
-        CSitesList first;
-        EXPECT_EQ(g_pSitesList, &first);
-        {
-            CSitesList second;
-            EXPECT_EQ(g_pSitesList, &first);
-        }
-        EXPECT_EQ(g_pSitesList, &first);
-    }
-    EXPECT_EQ(g_pSitesList, nullptr);
-}
 
 // --- A save that cannot write leaves the old file whole ---
 
