@@ -29,6 +29,13 @@ struct CAppSettings {
     bool operator==(const CAppSettings&) const = default;
 };
 
+// Whether the preferences allow printing: the one reading of "AllowPrint" that the print
+// commands, the print previews and the guard all go by.
+inline bool PrintingAllowed(const CAppSettings& settings)
+{
+    return settings.allowPrint != 0;
+}
+
 extern CAppSettings AppSettings;
 
 // 5813 in debug mode, else 0; the log's level.
