@@ -14,6 +14,7 @@
 #include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
+#include "engine/WebContext.h"
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
@@ -107,6 +108,14 @@ private:
 
 LoopbackServer* g_pServer = nullptr;
 
+// The web context both controls browse in, as the program's views do; it lives until the program
+// ends, as the views do.
+CWebContext& BenchWebContext()
+{
+    static auto* context = new CWebContext();
+    return *context;
+}
+
 // One browser control in a window of its own, shown as the program shows its views.
 struct TimedView {
     Gtk::Window window;
@@ -158,7 +167,7 @@ void TimeLoads(benchmark::State& state, CWebBrowser2& browser, TimedView& view)
 // The views live until the program ends: both web processes stay warm across repetitions.
 void BM_BareControl(benchmark::State& state)
 {
-    static auto* browser = new CWebBrowser2();
+    static auto* browser = new CWebBrowser2(BenchWebContext());
     static auto* view = new TimedView(*browser, "bare");
     static const bool warm = view->Load(*browser);  // the web process starts outside the timing
     benchmark::DoNotOptimize(warm);
@@ -168,7 +177,7 @@ void BM_BareControl(benchmark::State& state)
 // The guarded browser of the program's browser view, the page's site on the list.
 void BM_GuardedBrowser(benchmark::State& state)
 {
-    static auto* guarded = new CGuardedBrowser();
+    static auto* guarded = new CGuardedBrowser(BenchWebContext());
     static auto* view = [] {
         auto* made = new TimedView(guarded->Browser(), "guarded");
         guarded->NavigationJudged.connect([made](const std::string&, const NavigationDecision& decision) {

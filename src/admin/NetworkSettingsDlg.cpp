@@ -59,11 +59,11 @@ void RunAndWait(const std::vector<std::string>& command, Gtk::Widget& busy)
 
 }  // namespace
 
-void ShowNetworkSettingsDialog(Gtk::Window& owner)
+void ShowNetworkSettingsDialog(Gtk::Window& owner, CWebContext& webContext)
 {
     if (!g_bAdminMode)
         return;
-    CNetworkSettingsDlg dialog(owner);
+    CNetworkSettingsDlg dialog(owner, webContext);
     dialog.DoModal();
 }
 
@@ -79,8 +79,9 @@ bool ShareProgramFolder()
     return ok;
 }
 
-CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner)
+CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner, CWebContext& webContext)
     : m_owner(owner)
+    , m_webContext(webContext)
 {
     CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
 
@@ -200,8 +201,8 @@ void CNetworkSettingsDlg::on_internet_options_clicked()
 void CNetworkSettingsDlg::OnHelp()
 {
     CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
-    ShowHelpPage(m_owner, MapHelpRequest(kResourceHelpBase + kNetworkSettingsHelpContext,
-                              static_cast<int>(HelpCommand::Context), kNetworkSettingsHelpContext));
+    ShowHelpPage(m_webContext, m_owner, MapHelpRequest(kResourceHelpBase + kNetworkSettingsHelpContext,
+                                            static_cast<int>(HelpCommand::Context), kNetworkSettingsHelpContext));
 }
 
 }  // namespace wayfend

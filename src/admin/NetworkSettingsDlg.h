@@ -4,6 +4,8 @@
 // desktop's network settings where the desktop has them.
 #pragma once
 
+#include "engine/WebContext.h"
+
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -18,8 +20,9 @@ namespace wayfend {
 
 inline constexpr unsigned kNetworkSettingsHelpContext = 196;
 
-// Command 32801: the dialog, modal over the owner; nothing outside administrator mode.
-void ShowNetworkSettingsDialog(Gtk::Window& owner);
+// Command 32801: the dialog, modal over the owner; nothing outside administrator mode. Its help
+// shows in the help window, which browses in the web context.
+void ShowNetworkSettingsDialog(Gtk::Window& owner, CWebContext& webContext);
 
 // Shares the program folder; true when a new share was made. Nothing is done when the folder
 // is shared already; a failed request is shown in a message box with its code and text.
@@ -27,7 +30,7 @@ bool ShareProgramFolder();
 
 class CNetworkSettingsDlg : public Gtk::Dialog {
 public:
-    explicit CNetworkSettingsDlg(Gtk::Window& owner);
+    CNetworkSettingsDlg(Gtk::Window& owner, CWebContext& webContext);
     ~CNetworkSettingsDlg() override;
 
     int DoModal();
@@ -40,6 +43,7 @@ private:
     void OnHelp();
 
     Gtk::Window& m_owner;
+    CWebContext& m_webContext;
     Gtk::Frame m_sharingFrame{gettext("Sharing ")};
     Gtk::Label m_folderLabel{gettext("The Wayfend program folder is:")};
     Gtk::Entry m_editFolder;  // 1043, read-only

@@ -57,8 +57,9 @@ void CloseOpenMenus()
 
 }  // namespace
 
-CIdleWatch::CIdleWatch(Gtk::Window& mainWindow, std::function<void()> startAfresh)
+CIdleWatch::CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, std::function<void()> startAfresh)
     : m_mainWindow(mainWindow)
+    , m_webContext(webContext)
     , m_startAfresh(std::move(startAfresh))
     , m_pNotice(std::make_unique<CIdleNotice>(mainWindow))
     , m_lastInput(g_get_monotonic_time())
@@ -150,7 +151,7 @@ void CIdleWatch::StartAfresh()
     // The views made from now on browse in a new session: cookies, storage, caches, the HSTS
     // store and credentials of the last visitor stay behind in the old one, which goes with
     // the last of the old views.
-    RenewWebContext();
+    m_webContext.Renew();
     if (m_startAfresh)
         m_startAfresh();
 }

@@ -22,6 +22,7 @@ class Window;
 namespace wayfend {
 
 class CIdleNotice;
+class CWebContext;
 
 // Lowers the idle time to this many seconds, for a test; it cannot raise the time, nor switch
 // on a reset the setting leaves off.
@@ -31,8 +32,8 @@ class CIdleWatch {
 public:
     // `startAfresh` puts the main window back as at start (the websites list shown,
     // administrator mode off, the list reloaded, the browser view made anew); the watch closes
-    // the other windows and renews the browsing data itself.
-    CIdleWatch(Gtk::Window& mainWindow, std::function<void()> startAfresh);
+    // the other windows and renews the browsing data of the web context itself.
+    CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, std::function<void()> startAfresh);
     ~CIdleWatch();
     CIdleWatch(const CIdleWatch&) = delete;
     CIdleWatch& operator=(const CIdleWatch&) = delete;
@@ -49,6 +50,7 @@ private:
     std::optional<IdleResetTimes> Times() const;
 
     Gtk::Window& m_mainWindow;
+    CWebContext& m_webContext;
     std::function<void()> m_startAfresh;
     std::unique_ptr<CIdleNotice> m_pNotice;
     gint64 m_lastInput = 0;

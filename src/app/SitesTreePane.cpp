@@ -67,7 +67,7 @@ void InstallAdministration(CMainFrame& frame)
         ShowPreferences();
         ClosePrintPreviewsWhilePrintingIsOff();
     };
-    dialogs.networkSettings = [&frame] { ShowNetworkSettingsDialog(frame); };
+    dialogs.networkSettings = [&frame] { ShowNetworkSettingsDialog(frame, frame.WebContext()); };
     frame.SetAdministrationDialogs(std::move(dialogs));
 }
 

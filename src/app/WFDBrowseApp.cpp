@@ -145,10 +145,11 @@ bool CWFDBrowseApp::StartEngine()
         return Stop(kMessageProgramChanged);
     if (!m_strShaderCacheFolder.empty() && !CreateShaderCacheFolder(m_strShaderCacheFolder))
         m_strShaderCacheFolder.clear();
-    if (!GetWebContext())
+    m_pWebContext = std::make_unique<CWebContext>();
+    if (!m_pWebContext->Get())
         return Stop(kMessageEngineFailed);
     if (!m_strShaderCacheFolder.empty())
-        AddWritableSandboxPath(m_strShaderCacheFolder);
+        m_pWebContext->AddWritableSandboxPath(m_strShaderCacheFolder);
     InstallSoundPlayer();
     InstallProblemReports();
     return true;
@@ -291,7 +292,7 @@ bool CWFDBrowseApp::ShowMainWindow()
 void CWFDBrowseApp::StartIdleWatch()
 {
     // From now on a kiosk starts afresh for the next visitor once nobody has used it for a while.
-    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, [this] {
+    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, *m_pWebContext, [this] {
         m_pMainWindow->ShowWebsitesList();
         StartAfresh();
     });
@@ -374,7 +375,7 @@ bool CWFDBrowseApp::CreateMainWindow()
     m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
     // The start page is asked for once the program file has proved unchanged, and before the
     // rest of the frame is built and the tree filled, so that it loads meanwhile.
-    m_pMainWindow = std::make_unique<CMainFrame>(m_state, m_pAppCommands.get());
+    m_pMainWindow = std::make_unique<CMainFrame>(m_state, *m_pWebContext, m_pAppCommands.get());
     CProjectHtmlView::SetStartPageFailedHook([this] { OnStartPageFailed(); });
     if (!ProgramCheckPassed()) {
         m_pMainWindow.reset();

@@ -24,6 +24,7 @@ class CAppCommands;
 class CSessionEndWatch;
 class CIdleWatch;
 class CListsTakeIn;
+class CWebContext;
 }
 
 namespace wayfend {
@@ -107,6 +108,8 @@ private:
     std::string m_strProfileName;
     std::string m_strHelpFilePath;
     std::string m_strShaderCacheFolder;
+    // The browser engine's web context, which every view browses in; made as the engine starts.
+    std::unique_ptr<CWebContext> m_pWebContext;
     std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pMainWindow;
     std::unique_ptr<CSessionEndWatch> m_pSessionEndWatch;

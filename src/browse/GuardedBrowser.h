@@ -24,8 +24,9 @@ class CGuardedBrowser : public CEngineGuardHost,
                         public IPageLeavingHost,
                         public sigc::trackable {
 public:
-    // The control's pages run in the web process of `shareProcessOf` when one is given.
-    explicit CGuardedBrowser(CWebBrowser2* shareProcessOf = nullptr);
+    // The control browses in the context; its pages run in the web process of `shareProcessOf`
+    // when one is given.
+    explicit CGuardedBrowser(CWebContext& context, CWebBrowser2* shareProcessOf = nullptr);
     ~CGuardedBrowser() override;
 
     CWebBrowser2& Browser() { return m_browser; }

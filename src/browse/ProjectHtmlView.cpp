@@ -47,8 +47,9 @@ void CProjectHtmlView::SetStartPageFailedHook(std::function<void()> endProgram)
     g_startPageFailed = std::move(endProgram);
 }
 
-CProjectHtmlView::CProjectHtmlView()
+CProjectHtmlView::CProjectHtmlView(CWebContext& context)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL)
+    , m_browser(context)
     , m_guard(*this)
 {
     pack_start(m_browser.FramedWidget(), Gtk::PACK_EXPAND_WIDGET);

@@ -18,7 +18,8 @@ namespace wayfend {
 
 class CProjectHtmlView : public Gtk::Box, public CCommandTarget, public CEngineGuardHost {
 public:
-    CProjectHtmlView();
+    // The view browses in the context.
+    explicit CProjectHtmlView(CWebContext& context);
     ~CProjectHtmlView() override;
 
     // Whether the view shows the start page as the program starts, or later (the tree's root

@@ -47,10 +47,10 @@ void CWFDBrowseView::SetProblemReportHook(ProblemReportHook hook)
     g_problemReportHook = std::move(hook);
 }
 
-CWFDBrowseView::CWFDBrowseView(CWFDBrowseDoc* document, CWebBrowser2* shareProcessOf)
+CWFDBrowseView::CWFDBrowseView(CWFDBrowseDoc* document, CWebContext& context, CWebBrowser2* shareProcessOf)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL)
     , m_pDocument(document)
-    , m_guarded(shareProcessOf)
+    , m_guarded(context, shareProcessOf)
 {
     g_pBrowserView = this;
     g_bWaitCursorShown = false;

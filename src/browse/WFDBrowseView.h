@@ -24,8 +24,9 @@ class CWFDBrowseDoc;
 
 class CWFDBrowseView : public Gtk::Box, public CCommandTarget {
 public:
-    // The view's pages run in the web process of `shareProcessOf` when one is given.
-    explicit CWFDBrowseView(CWFDBrowseDoc* document, CWebBrowser2* shareProcessOf = nullptr);
+    // The view browses in the context; its pages run in the web process of `shareProcessOf` when
+    // one is given.
+    CWFDBrowseView(CWFDBrowseDoc* document, CWebContext& context, CWebBrowser2* shareProcessOf = nullptr);
     ~CWFDBrowseView() override;
 
     // Command 1025 comes here: the admin controls, the pending website's address, and the

@@ -106,12 +106,14 @@ bool IsAttachment(WebKitURIResponse* response)
 
 }  // namespace
 
-CWebBrowser2::CWebBrowser2(CWebBrowser2* shareProcessOf)
+CWebBrowser2::CWebBrowser2(CWebContext& context, CWebBrowser2* shareProcessOf)
+    : m_context(context)
 {
     Create(nullptr, /*withScriptGate=*/true, shareProcessOf ? shareProcessOf->View() : nullptr);
 }
 
 CWebBrowser2::CWebBrowser2(CWebBrowser2& relatedView)
+    : m_context(relatedView.m_context)
 {
     Create(relatedView.View(), /*withScriptGate=*/false);
 }
@@ -141,7 +143,7 @@ void CWebBrowser2::Create(WebKitWebView* relatedView, bool withScriptGate, WebKi
         view = shareProcessOf
             ? G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", shareProcessOf, "settings", settings,
                   "user-content-manager", manager, nullptr))
-            : G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(), "settings", settings,
+            : G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context.Get(), "settings", settings,
                   "user-content-manager", manager, nullptr));
     }
     m_pView = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
@@ -464,7 +466,8 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         // A new load goes on: a server's error page it replaced is no longer waiting for ours.
         browser->m_errorPageShowing.disconnect();
         // A load may start the view's web process: the memory watch looks for it.
-        LookForNewWebProcesses();
+        if (CWebProcessWatch* watch = browser->m_context.Watch())
+            watch->LookForNew();
     }
     if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)
         browser->m_strRequestedURL = UriOf(view);
@@ -576,7 +579,9 @@ void CWebBrowser2::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
         return;
     CWebBrowser2* browser = Self(self);
-    const PageEnd end = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT || WebProcessEndedForMemoryLately()
+    const CWebProcessWatch* watch = browser->m_context.Watch();
+    const PageEnd end =
+        reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT || (watch && watch->EndedForMemoryLately())
         ? PageEnd::MemoryLimit
         : PageEnd::Crash;
     const std::string text =

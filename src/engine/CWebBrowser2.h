@@ -44,17 +44,20 @@
 
 namespace wayfend {
 
+class CWebContext;
+
 // The commands whose availability CommandStateChange reports.
 enum class BrowserCommand { Back, Forward };
 
 class CWebBrowser2 {
 public:
-    // What a view is for: the browser view's control has the script-link gate; a catcher's
-    // hidden control is made related to the view that asked for the new window. A control given
+    // What a view is for: the browser view's control has the script-link gate and browses in
+    // the context's current web context; a catcher's hidden control is made related to the
+    // view that asked for the new window, in that view's context. A control given
     // `shareProcessOf` has settings and gate of its own but runs its pages in that control's web
     // process, which then lives as long as either view needs it: the engine starts no process
     // for it, and its first page shows as quickly as the next.
-    explicit CWebBrowser2(CWebBrowser2* shareProcessOf = nullptr);
+    explicit CWebBrowser2(CWebContext& context, CWebBrowser2* shareProcessOf = nullptr);
     explicit CWebBrowser2(CWebBrowser2& relatedView);
     ~CWebBrowser2();
     CWebBrowser2(const CWebBrowser2&) = delete;
@@ -163,6 +166,8 @@ private:
     bool ShowErrorPage(const NavigationFailure& failure, const std::string& page);
     void QueryCanCopy();
 
+    // Where the control's views come from, and the watch of their web processes.
+    CWebContext& m_context;
     GObjectPtr<WebKitWebView> m_pView;  // our own reference; the packing container holds another
     Gtk::Widget* m_pWidget = nullptr;
     std::string m_strCommittedURL;

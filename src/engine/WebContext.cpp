@@ -2,8 +2,6 @@
 
 #include "core/support/MemoryLimit.h"
 #include "engine/CWebBrowser2.h"
-#include "engine/WebProcessWatch.h"
-#include "engine/WebProcessWatch.h"
 
 #include <unistd.h>
 
@@ -59,12 +57,15 @@ WebKitMemoryPressureSettings* NewMemoryPressureSettings(std::uint64_t limit)
     return settings;
 }
 
-// Our reference to the current context; never released at exit, when the toolkit may be gone.
-WebKitWebContext* g_pContext = nullptr;
-std::vector<std::string> g_sandboxPaths;
+}  // namespace
 
-// A new context, with its one reference for the caller.
-WebKitWebContext* NewWebContext()
+CWebContext::CWebContext() = default;
+
+// The last context is not released: at the end of the program the toolkit may be gone. The
+// watch's thread ends here.
+CWebContext::~CWebContext() = default;
+
+WebKitWebContext* CWebContext::NewWebContext()
 {
     // Nothing of one user's browsing is kept for the next: cookies, storage, the cache and
     // the HSTS store live in memory only and go with the context.
@@ -79,43 +80,42 @@ WebKitWebContext* NewWebContext()
     // Pages run in a bubblewrap sandbox: a hostile page that breaks the web process still
     // cannot read the program folder's files or the user's home.
     webkit_web_context_set_sandbox_enabled(context, TRUE);
-    for (const std::string& path : g_sandboxPaths)
+    for (const std::string& path : m_sandboxPaths)
         webkit_web_context_add_path_to_sandbox(context, path.c_str(), /*read_only=*/FALSE);
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
     // A certificate error fails the load; no exception is ever offered.
     webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
     g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
     // Every context's web processes are the program's own: one watch holds them all to the limit.
-    StartWebProcessWatch(limit * kBytesPerMiB);
+    if (!m_pWatch)
+        m_pWatch = std::make_unique<CWebProcessWatch>(limit * kBytesPerMiB);
     return context;
 }
 
-}  // namespace
-
-WebKitWebContext* GetWebContext()
+WebKitWebContext* CWebContext::Get()
 {
-    if (!g_pContext)
-        g_pContext = NewWebContext();
-    return g_pContext;
+    if (!m_pContext)
+        m_pContext = NewWebContext();
+    return m_pContext;
 }
 
-void AddWritableSandboxPath(const std::string& folder)
+void CWebContext::AddWritableSandboxPath(const std::string& folder)
 {
-    g_sandboxPaths.push_back(folder);
-    if (g_pContext)
-        webkit_web_context_add_path_to_sandbox(g_pContext, folder.c_str(), /*read_only=*/FALSE);
+    m_sandboxPaths.push_back(folder);
+    if (m_pContext)
+        webkit_web_context_add_path_to_sandbox(m_pContext, folder.c_str(), /*read_only=*/FALSE);
 }
 
-void RenewWebContext()
+void CWebContext::Renew()
 {
-    if (g_pContext) {
+    if (m_pContext) {
         // The old session's data goes at once, not only when its last view has gone; the clear
         // keeps its manager until it is done.
-        WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(g_pContext);
+        WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(m_pContext);
         webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
     }
-    WebKitWebContext* old = g_pContext;
-    g_pContext = NewWebContext();
+    WebKitWebContext* old = m_pContext;
+    m_pContext = NewWebContext();
     if (old)
         g_object_unref(old);
 }

@@ -52,131 +52,115 @@ std::string ReadSmallFile(const std::string& path)
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-class Watch {
-public:
-    explicit Watch(std::uint64_t limitBytes)
-        : m_limitBytes(limitBytes)
-    {
-        // It runs for as long as the program does, and ends with it.
-        std::thread([this] { Run(); }).detach();
-    }
-
-    void LookForNew() { m_lookForNew.store(true); }
-
-    bool EndedLately() const
-    {
-        const auto ended = m_lastEnded.load();
-        return ended != 0 && Clock::now().time_since_epoch().count() - ended <
-            std::chrono::duration_cast<Clock::duration>(kEndedLately).count();
-    }
-
-private:
-    void Run()
-    {
-        auto nextRead = Clock::now();
-        int looksLeft = 0;
-        auto delay = kFirstLookForNew;
-        for (;;) {
-            const auto now = Clock::now();
-            if (m_lookForNew.exchange(false)) {
-                looksLeft = kLooksForNew;
-                delay = kFirstLookForNew;
-                nextRead = now;
-            }
-            if (now >= nextRead) {
-                ReadProcessTable();
-                if (looksLeft > 0) {
-                    --looksLeft;
-                    nextRead = now + delay;
-                    delay *= 2;
-                } else {
-                    nextRead = now + kTableReadInterval;
-                }
-            }
-            const auto untilNextLook = LookAtMemory();
-            std::this_thread::sleep_for(std::min<Clock::duration>(untilNextLook, nextRead - Clock::now()));
-        }
-    }
-
-    // The program's web processes, each with its status file kept open: one read a look.
-    void ReadProcessTable()
-    {
-        std::map<int, ProcessEntry> table;
-        if (DIR* proc = opendir("/proc")) {
-            while (dirent* entry = readdir(proc)) {
-                char* end = nullptr;
-                const long pid = std::strtol(entry->d_name, &end, 10);
-                if (pid <= 0 || *end != '\0')
-                    continue;
-                if (auto parsed = ParseProcessStat(ReadSmallFile("/proc/" + std::string(entry->d_name) + "/stat")))
-                    table.emplace(static_cast<int>(pid), *parsed);
-            }
-            closedir(proc);
-        }
-        for (int pid : DescendantsNamed(table, getpid(), kWebProcessName)) {
-            if (m_watched.count(pid))
-                continue;
-            const int fd = open(("/proc/" + std::to_string(pid) + "/status").c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0)
-                m_watched.emplace(pid, fd);
-        }
-    }
-
-    // Looks at each web process's memory, and ends one past the limit; how long until the next
-    // look, by the smallest room left below the limit.
-    Clock::duration LookAtMemory()
-    {
-        std::uint64_t leastRoom = UINT64_MAX;
-        for (auto it = m_watched.begin(); it != m_watched.end();) {
-            char buffer[4096];
-            // The open file stays the process's own: once it has ended, reads fail, whatever
-            // process takes its number afterwards.
-            const ssize_t n = pread(it->second, buffer, sizeof buffer, 0);
-            const std::optional<std::uint64_t> bytes =
-                n > 0 ? OwnMemoryBytes(std::string_view(buffer, static_cast<std::size_t>(n))) : std::nullopt;
-            if (bytes && *bytes < m_limitBytes) {
-                leastRoom = std::min(leastRoom, m_limitBytes - *bytes);
-                ++it;
-                continue;
-            }
-            if (bytes) {
-                kill(it->first, SIGKILL);
-                m_lastEnded.store(Clock::now().time_since_epoch().count());
-            }
-            close(it->second);
-            it = m_watched.erase(it);
-        }
-        const auto reachable = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(leastRoom) / kFastestGrowthBytesPerSecond));
-        return std::clamp<Clock::duration>(reachable, kShortestLookInterval, kLongestLookInterval);
-    }
-
-    const std::uint64_t m_limitBytes;
-    std::atomic<bool> m_lookForNew{true};
-    std::atomic<Clock::rep> m_lastEnded{0};
-    // The watch thread's own: each web process and its open status file.
-    std::map<int, int> m_watched;
-};
-
-Watch* g_watch = nullptr;
-
 }  // namespace
 
-void StartWebProcessWatch(std::uint64_t limitBytes)
+CWebProcessWatch::CWebProcessWatch(std::uint64_t limitBytes)
+    : m_limitBytes(limitBytes)
+    , m_thread([this] { Run(); })
 {
-    if (!g_watch)
-        g_watch = new Watch(limitBytes);  // lives as long as the program
 }
 
-void LookForNewWebProcesses()
+CWebProcessWatch::~CWebProcessWatch()
 {
-    if (g_watch)
-        g_watch->LookForNew();
+    {
+        std::lock_guard<std::mutex> lock(m_stopMutex);
+        m_bStopping = true;
+    }
+    m_stopRequested.notify_one();
+    m_thread.join();
+    for (const auto& [pid, fd] : m_watched)
+        close(fd);
 }
 
-bool WebProcessEndedForMemoryLately()
+bool CWebProcessWatch::EndedForMemoryLately() const
 {
-    return g_watch && g_watch->EndedLately();
+    const auto ended = m_lastEnded.load();
+    return ended != 0 && Clock::now().time_since_epoch().count() - ended <
+        std::chrono::duration_cast<Clock::duration>(kEndedLately).count();
+}
+
+void CWebProcessWatch::Run()
+{
+    auto nextRead = Clock::now();
+    int looksLeft = 0;
+    auto delay = kFirstLookForNew;
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    while (!m_bStopping) {
+        lock.unlock();
+        const auto now = Clock::now();
+        if (m_lookForNew.exchange(false)) {
+            looksLeft = kLooksForNew;
+            delay = kFirstLookForNew;
+            nextRead = now;
+        }
+        if (now >= nextRead) {
+            ReadProcessTable();
+            if (looksLeft > 0) {
+                --looksLeft;
+                nextRead = now + delay;
+                delay *= 2;
+            } else {
+                nextRead = now + kTableReadInterval;
+            }
+        }
+        const auto untilNextLook = LookAtMemory();
+        lock.lock();
+        m_stopRequested.wait_for(lock, std::min<Clock::duration>(untilNextLook, nextRead - Clock::now()),
+            [this] { return m_bStopping; });
+    }
+}
+
+// The program's web processes, each with its status file kept open: one read a look.
+void CWebProcessWatch::ReadProcessTable()
+{
+    std::map<int, ProcessEntry> table;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            char* end = nullptr;
+            const long pid = std::strtol(entry->d_name, &end, 10);
+            if (pid <= 0 || *end != '\0')
+                continue;
+            if (auto parsed = ParseProcessStat(ReadSmallFile("/proc/" + std::string(entry->d_name) + "/stat")))
+                table.emplace(static_cast<int>(pid), *parsed);
+        }
+        closedir(proc);
+    }
+    for (int pid : DescendantsNamed(table, getpid(), kWebProcessName)) {
+        if (m_watched.count(pid))
+            continue;
+        const int fd = open(("/proc/" + std::to_string(pid) + "/status").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            m_watched.emplace(pid, fd);
+    }
+}
+
+// Looks at each web process's memory, and ends one past the limit; how long until the next
+// look, by the smallest room left below the limit.
+CWebProcessWatch::Clock::duration CWebProcessWatch::LookAtMemory()
+{
+    std::uint64_t leastRoom = UINT64_MAX;
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        char buffer[4096];
+        // The open file stays the process's own: once it has ended, reads fail, whatever
+        // process takes its number afterwards.
+        const ssize_t n = pread(it->second, buffer, sizeof buffer, 0);
+        const std::optional<std::uint64_t> bytes =
+            n > 0 ? OwnMemoryBytes(std::string_view(buffer, static_cast<std::size_t>(n))) : std::nullopt;
+        if (bytes && *bytes < m_limitBytes) {
+            leastRoom = std::min(leastRoom, m_limitBytes - *bytes);
+            ++it;
+            continue;
+        }
+        if (bytes) {
+            kill(it->first, SIGKILL);
+            m_lastEnded.store(Clock::now().time_since_epoch().count());
+        }
+        close(it->second);
+        it = m_watched.erase(it);
+    }
+    const auto reachable = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(leastRoom) / kFastestGrowthBytesPerSecond));
+    return std::clamp<Clock::duration>(reachable, kShortestLookInterval, kLongestLookInterval);
 }
 
 }  // namespace wayfend

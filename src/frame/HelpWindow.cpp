@@ -22,7 +22,8 @@ namespace {
 
 class HelpWindow : public Gtk::Window {
 public:
-    HelpWindow()
+    explicit HelpWindow(CWebContext& webContext)
+        : m_browser(webContext)
     {
         set_title(_("Help"));
         set_default_size(640, 560);
@@ -104,13 +105,13 @@ Gtk::Window* ModalWindowOnTop()
 
 }  // namespace
 
-void ShowHelpPage(Gtk::Window& requester, const HelpTopic& topic)
+void ShowHelpPage(CWebContext& webContext, Gtk::Window& requester, const HelpTopic& topic)
 {
     std::string path = GetResourcePath(HelpPageName(topic));
     if (!FileExists(path))
         path = GetResourcePath(HelpPageName(HelpTopic{}));
     if (!g_helpWindow)
-        g_helpWindow = std::make_unique<HelpWindow>();
+        g_helpWindow = std::make_unique<HelpWindow>(webContext);
     Gtk::Window* owner = ModalWindowOnTop();
     if (!owner)
         owner = &requester;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/frame/FrameLogic.h"
+#include "engine/WebContext.h"
 
 #include <gtkmm/window.h>
 
@@ -12,7 +13,8 @@ namespace wayfend {
 // when the topic has no page of its own. The window is kept above the modal dialog open now, or
 // else above the window that asked; it stays usable while a modal dialog is open, and its Close
 // button, Escape and Ctrl+W close it.
-void ShowHelpPage(Gtk::Window& requester, const HelpTopic& topic);
+// The window browses in the web context.
+void ShowHelpPage(CWebContext& webContext, Gtk::Window& requester, const HelpTopic& topic);
 
 // Closes the help window and lets it go with its page view, so that the next help shown is a
 // new window in the engine's current session (the idle reset).

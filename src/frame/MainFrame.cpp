@@ -43,8 +43,9 @@ void CMainFrame::SetCurrentHelpContext(unsigned context)
 
 // --- Construction, in the order start-up runs it ---
 
-CMainFrame::CMainFrame(CProgramState& state, CCommandTarget* application)
+CMainFrame::CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application)
     : m_state(state)
+    , m_webContext(webContext)
     , m_pApplication(application)
 {
     set_title(ToDisplayText(displayName));
@@ -121,7 +122,7 @@ void CMainFrame::RouteCommandsAndHelp()
     // F1: the frame's own help id asks for the contents; a dialog's, for its topic.
     SetWindowHelpId(*this, kFrameHelpId);
     SetHelpRequestHandler([this](unsigned context, HelpCommand command, Gtk::Window& from) {
-        ShowHelpPage(from, MapHelpRequest(context, static_cast<int>(command), g_nCurrentHelpContext));
+        ShowHelpPage(m_webContext, from, MapHelpRequest(context, static_cast<int>(command), g_nCurrentHelpContext));
     });
     // Every other window of the program opens over the right pane, clear of the bars and the tree.
     SetOwnWindowsFrame(this, &m_rightPane);
@@ -225,7 +226,8 @@ void CMainFrame::ShowWebsitesList()
 
 void CMainFrame::WinHelp(unsigned context, HelpCommand command)
 {
-    ShowHelpPage(*this, MapHelpRequest(context + kResourceHelpBase, static_cast<int>(command), g_nCurrentHelpContext));
+    ShowHelpPage(m_webContext, *this,
+        MapHelpRequest(context + kResourceHelpBase, static_cast<int>(command), g_nCurrentHelpContext));
 }
 
 // --- Window events ---

@@ -14,6 +14,7 @@
 #include "frame/RightPane.h"
 #include "core/frame/ModeIndicatorPlacement.h"
 #include "core/state/ProgramState.h"
+#include "engine/WebContext.h"
 #include "toolkit/Commands.h"
 
 #include <gtkmm/accelgroup.h>
@@ -68,7 +69,7 @@ public:
     // Start-up builds the frame in three steps, so that the start page loads while the rest is
     // built: the frame holds first only the HTML view, whose engine starts but loads nothing;
     // then the start page is requested in it; then the bars, the panes and the commands follow.
-    CMainFrame(CProgramState& state, CCommandTarget* application);
+    CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application);
     void RequestStartPage();
     void BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator);
     ~CMainFrame() override;
@@ -79,6 +80,8 @@ public:
     CWFDBrowseDoc& Document() { return *m_pBrowseDoc; }
     // The program's state, which the application owns.
     CProgramState& State() { return m_state; }
+    // The web context the frame's views browse in, which the application owns.
+    CWebContext& WebContext() { return m_webContext; }
     // The help page for a request, shown in the help window.
     void WinHelp(unsigned context, HelpCommand command);
 
@@ -149,6 +152,7 @@ private:
     static bool IsProgramActive();
 
     CProgramState& m_state;
+    CWebContext& m_webContext;
     TreePane m_tree;
     ModeIndicatorHooks m_indicator;
     AdministrationDialogs m_admin;

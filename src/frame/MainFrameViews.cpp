@@ -34,7 +34,7 @@ void CMainFrame::RemoveRightWidget(Gtk::Widget* widget)
 
 void CMainFrame::ShowNewHtmlView()
 {
-    m_pHtmlView = std::make_unique<CProjectHtmlView>();
+    m_pHtmlView = std::make_unique<CProjectHtmlView>(m_webContext);
     SetRightWidget(m_pHtmlView.get());
     m_pActiveView = m_pHtmlView.get();
 }
@@ -44,7 +44,7 @@ void CMainFrame::CreateBrowserView(CWebBrowser2* shareProcessOf)
     m_pBrowseDoc = std::make_unique<CWFDBrowseDoc>();
     m_pBrowseDoc->SetCaptionSink([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
     m_pBrowseDoc->SetTreeView(m_tree.rebuildTree);
-    m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get(), shareProcessOf);
+    m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get(), m_webContext, shareProcessOf);
 }
 
 void CMainFrame::RetireRightView()

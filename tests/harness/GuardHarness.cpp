@@ -17,6 +17,7 @@
 #include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
+#include "engine/WebContext.h"
 #include "toolkit/SoundPlayer.h"
 
 #include <glibmm/main.h>
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     }
     InstallSoundPlayer();
 
+    CWebContext webContext;
     std::unique_ptr<Gtk::Window> window;
     std::unique_ptr<CGuardedBrowser> browser;
     application->signal_activate().connect([&] {
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
         window->set_title("Guard Harness");
         window->set_default_size(1000, 700);
         window->move(0, 0);
-        browser = std::make_unique<CGuardedBrowser>();
+        browser = std::make_unique<CGuardedBrowser>(webContext);
         browser->NavigationJudged.connect([](const std::string& url, const NavigationDecision& decision) {
             Note("judged: " + std::string(RuleWord(decision.rule)) + (decision.cancelled ? " cancelled " : " allowed ") +
                 url);
