@@ -30,10 +30,8 @@ constexpr int kOptionsIndent = 22;
 
 void SetHeadingFont(Gtk::Label& label)
 {
-    if (!dialogBoldFont)
-        return;
     Pango::AttrList attributes;
-    Pango::AttrFontDesc font = Pango::Attribute::create_attr_font_desc(*dialogBoldFont);
+    Pango::AttrFontDesc font = Pango::Attribute::create_attr_font_desc(DialogBoldFont());
     attributes.insert(font);
     label.set_attributes(attributes);
     label.queue_draw();

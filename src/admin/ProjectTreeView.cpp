@@ -32,7 +32,7 @@ TreeHooks g_treeHooks;
 inline constexpr int kImageWidth = 18;
 inline constexpr int kImageHeight = 15;
 // By image index: a blank page, and a page carrying text lines.
-inline constexpr const char* kPageImageResources[] = {
+inline constexpr const char* const kPageImageResources[] = {
     "/org/wayfend/artwork/tree-page.png",
     "/org/wayfend/artwork/tree-page-lined.png",
 };

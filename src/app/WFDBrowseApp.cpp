@@ -22,7 +22,6 @@
 #include "frame/MainFrame.h"
 #include "frame/ModeIndicator.h"
 #include "toolkit/DesktopHelpers.h"
-#include "toolkit/DialogFont.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/SoundPlayer.h"
 #include "toolkit/WaitCursor.h"
@@ -150,7 +149,7 @@ bool CWFDBrowseApp::StartEngine()
         return Stop(kMessageEngineFailed);
     if (!m_strShaderCacheFolder.empty())
         m_pWebContext->AddWritableSandboxPath(m_strShaderCacheFolder);
-    InstallSoundPlayer();
+    InstallSoundPlayer(m_soundPlayer);
     InstallProblemReports();
     return true;
 }
@@ -241,9 +240,6 @@ bool CWFDBrowseApp::ReadSettings()
 
     // Debug mode.
     debugLevel = ReadDebugLevel();
-
-    // The dialog heading font.
-    CreateDialogBoldFont();
 
     // The application settings.
     LoadAppSettings();
@@ -398,9 +394,8 @@ int CWFDBrowseApp::ExitInstance()
     m_pAppCommands.reset();
 
     CloseLog();
-    // The rest of shut-down runs under the wait cursor: the font, then the sites list.
+    // The rest of shut-down runs under the wait cursor: the sites list, then the store.
     DoWaitCursor(WaitCursorStep::Begin);
-    DestroyDialogBoldFont();
     m_state.sitesList = nullptr;
     m_pSitesList.reset();
 

@@ -7,6 +7,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
 #include "core/state/ProgramState.h"
+#include "toolkit/SoundPlayer.h"
 
 #include <future>
 #include <memory>
@@ -61,7 +62,7 @@ private:
     void WatchSessionEnd();
     void BeginProgramCheck();
     // The resource folder; the settings file there and readable; the settings store, debug
-    // mode, the dialog font, the application settings and the start-up trace.
+    // mode, the application settings and the start-up trace.
     bool ReadSettings();
     bool CheckSettingsFile(const std::string& settingsPath);
     bool CheckRequiredFilesPresent();
@@ -95,6 +96,8 @@ private:
     // connected to the server.
     void TurnServerKeysOff();
 
+    // The sound player, first so that it goes last: a sound may be asked for until the end.
+    CSoundPlayer m_soundPlayer;
     // The program's state; until every window takes it from here, its parts are the old
     // process-wide values.
     CProgramState m_state{AppSettings, g_bAdminMode, g_pSitesList, g_strHomePage, displayName, debugLevel,

@@ -121,11 +121,11 @@ void CMainFrame::RouteCommandsAndHelp()
     SetCommandRoute([this] { return CommandRoute(); });
     // F1: the frame's own help id asks for the contents; a dialog's, for its topic.
     SetWindowHelpId(*this, kFrameHelpId);
-    SetHelpRequestHandler([this](unsigned context, HelpCommand command, Gtk::Window& from) {
+    m_pHelpKey = std::make_unique<CHelpKey>([this](unsigned context, HelpCommand command, Gtk::Window& from) {
         ShowHelpPage(m_webContext, from, MapHelpRequest(context, static_cast<int>(command), g_nCurrentHelpContext));
     });
     // Every other window of the program opens over the right pane, clear of the bars and the tree.
-    SetOwnWindowsFrame(this, &m_rightPane);
+    m_pOwnWindows = std::make_unique<COwnWindows>(*this, m_rightPane);
 }
 
 void CMainFrame::FollowCommandState()
@@ -157,8 +157,8 @@ CMainFrame::~CMainFrame()
     m_indicatorReposition.disconnect();
     m_refusalShown.disconnect();
     SetRefusalListener(nullptr);
-    SetHelpRequestHandler(nullptr);
-    SetOwnWindowsFrame(nullptr, nullptr);
+    m_pHelpKey.reset();
+    m_pOwnWindows.reset();
     SetCommandRoute(nullptr);
     CProjectHtmlView::SetFrameHooks(nullptr);
     RemoveRightWidget(m_pHtmlView.get());

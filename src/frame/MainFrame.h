@@ -16,6 +16,8 @@
 #include "core/state/ProgramState.h"
 #include "engine/WebContext.h"
 #include "toolkit/Commands.h"
+#include "toolkit/HelpKey.h"
+#include "toolkit/OwnWindows.h"
 
 #include <gtkmm/accelgroup.h>
 #include <gtkmm/box.h>
@@ -190,6 +192,9 @@ private:
     // The start page's view until the tree first chooses a view for the right pane.
     bool m_bStartPageUnclaimed = false;
     CCommandTarget* m_pActiveView = nullptr;
+    // F1 in every window, and the rules of the program's other windows, while the frame lives.
+    std::unique_ptr<CHelpKey> m_pHelpKey;
+    std::unique_ptr<COwnWindows> m_pOwnWindows;
 };
 
 }  // namespace wayfend

@@ -115,8 +115,7 @@ CModeIndicatorDlg::~CModeIndicatorDlg() = default;
 
 void CModeIndicatorDlg::LoadTiles()
 {
-    IsHighColorDisplay();
-    images = LoadTileImages(g_bHighColorDisplay);
+    images = LoadTileImages(HighColorDisplay());
     tileCount = images ? images->get_width() / kModeTileSize : 0;
 }
 

@@ -9,8 +9,6 @@
 
 namespace wayfend {
 
-bool g_bHighColorDisplay = false;
-
 namespace {
 
 bool IsDialogWindow(GtkWindow* window)
@@ -87,11 +85,12 @@ int IsHighColorDisplay()
     GdkVisual* visual = screen ? gdk_screen_get_system_visual(screen) : nullptr;
     int depth = visual ? gdk_visual_get_depth(visual) : 24;
     constexpr int kHighColorDepth = 16;
-    if (depth >= kHighColorDepth) {
-        g_bHighColorDisplay = true;
-        return 0;
-    }
-    return 1 << depth;
+    return depth >= kHighColorDepth ? 0 : 1 << depth;
+}
+
+bool HighColorDisplay()
+{
+    return IsHighColorDisplay() == 0;
 }
 
 void DrawBitmap(cairo_t* cr, const Glib::RefPtr<Gdk::Pixbuf>& bitmap, cairo_operator_t op, int x, int y, int width,

@@ -31,10 +31,11 @@ void CloseOwnWindowsExcept(const std::function<bool(GtkWindow*)>& keep);
 // touched. Returns how many were asked.
 int CloseOwnWindowsCaptioned(const std::string& caption);
 
-// The screen's palette size: 0 for a display of 16 bits per pixel or more, which also sets
-// g_bHighColorDisplay.
+// The screen's palette size: 0 for a display of 16 bits per pixel or more.
 int IsHighColorDisplay();
-extern bool g_bHighColorDisplay;
+// Whether the display has no palette (16 bits per pixel or more); a display keeps its depth for
+// as long as the program runs.
+bool HighColorDisplay();
 
 // Draws the picture at (x, y): at its own size when width and height are both 0, otherwise
 // stretched into width x height.

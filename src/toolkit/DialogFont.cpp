@@ -2,17 +2,10 @@
 
 namespace wayfend {
 
-std::unique_ptr<Pango::FontDescription> dialogBoldFont;
-
-void CreateDialogBoldFont()
+Pango::FontDescription DialogBoldFont()
 {
     // Points, not pixels: Pango scales by the screen's resolution.
-    dialogBoldFont = std::make_unique<Pango::FontDescription>("Sans Bold 8");
-}
-
-void DestroyDialogBoldFont()
-{
-    dialogBoldFont.reset();
+    return Pango::FontDescription("Sans Bold 8");
 }
 
 }  // namespace wayfend

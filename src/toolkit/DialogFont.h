@@ -3,13 +3,8 @@
 
 #include <pangomm/fontdescription.h>
 
-#include <memory>
-
 namespace wayfend {
 
-extern std::unique_ptr<Pango::FontDescription> dialogBoldFont;
-
-void CreateDialogBoldFont();
-void DestroyDialogBoldFont();
+Pango::FontDescription DialogBoldFont();
 
 }  // namespace wayfend

@@ -5,6 +5,9 @@
 
 #include "core/frame/FrameLogic.h"
 
+#include <glib-object.h>
+#include <sigc++/trackable.h>
+
 #include <functional>
 
 namespace Gtk {
@@ -16,8 +19,22 @@ namespace wayfend {
 // Where help requests go: the context (the toolkit's resource help base plus the window's help
 // id), the command, and the window the request came from.
 using HelpRequestHandler = std::function<void(unsigned context, HelpCommand command, Gtk::Window& from)>;
-// Starts answering F1 in every window of the program (once; later calls only change the handler).
-void SetHelpRequestHandler(HelpRequestHandler handler);
+
+// Answers F1 in every window of the program for as long as it lives (the main frame keeps one);
+// a request still waiting when it goes is dropped.
+class CHelpKey : public sigc::trackable {
+public:
+    explicit CHelpKey(HelpRequestHandler handler);
+    ~CHelpKey();
+    CHelpKey(const CHelpKey&) = delete;
+    CHelpKey& operator=(const CHelpKey&) = delete;
+
+private:
+    static gboolean OnKeyPressEmission(GSignalInvocationHint*, guint count, const GValue* values, gpointer self);
+
+    HelpRequestHandler m_handler;
+    gulong m_hook = 0;
+};
 
 // The help id F1 in the window asks with; windows without one ask with 0.
 void SetWindowHelpId(Gtk::Window& window, unsigned helpId);

@@ -16,44 +16,29 @@ namespace wayfend {
 namespace {
 
 constexpr const char* kPlacedKey = "wayfend-placed";
-// Neither is owned: the frame sets them while it lives and clears them when it goes.
-GtkWindow* g_frame = nullptr;
-GtkWidget* g_pageArea = nullptr;
+// The frame's window carries its rules, for a window to be placed again.
+constexpr const char* kRulesKey = "wayfend-own-windows";
 
-// The windows the rules are for: the program's top-level windows other than the frame, as
-// ordinary or dialog windows (the mode indicator is a utility window that places itself; menus
-// and tooltips are pop-ups).
-bool IsOwnWindow(GObject* instance)
+std::optional<ScreenRect> PageAreaOnScreen(GtkWindow* frameWindow, GtkWidget* pageArea)
 {
-    if (!g_frame || !GTK_IS_WINDOW(instance) || GTK_WINDOW(instance) == g_frame)
-        return false;
-    GtkWindow* window = GTK_WINDOW(instance);
-    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL)
-        return false;
-    const GdkWindowTypeHint hint = gtk_window_get_type_hint(window);
-    return hint == GDK_WINDOW_TYPE_HINT_NORMAL || hint == GDK_WINDOW_TYPE_HINT_DIALOG;
-}
-
-std::optional<ScreenRect> PageAreaOnScreen()
-{
-    GdkWindow* frame = gtk_widget_get_window(GTK_WIDGET(g_frame));
-    if (!frame || !g_pageArea || !gtk_widget_get_mapped(g_pageArea))
+    GdkWindow* frame = gtk_widget_get_window(GTK_WIDGET(frameWindow));
+    if (!frame || !pageArea || !gtk_widget_get_mapped(pageArea))
         return std::nullopt;
     int originX = 0, originY = 0, x = 0, y = 0;
     gdk_window_get_origin(frame, &originX, &originY);
-    if (!gtk_widget_translate_coordinates(g_pageArea, GTK_WIDGET(g_frame), 0, 0, &x, &y))
+    if (!gtk_widget_translate_coordinates(pageArea, GTK_WIDGET(frameWindow), 0, 0, &x, &y))
         return std::nullopt;
     const int left = originX + x;
     const int top = originY + y;
-    return ScreenRect{left, top, left + gtk_widget_get_allocated_width(g_pageArea),
-        top + gtk_widget_get_allocated_height(g_pageArea)};
+    return ScreenRect{left, top, left + gtk_widget_get_allocated_width(pageArea),
+        top + gtk_widget_get_allocated_height(pageArea)};
 }
 
 // How thick the window manager's frame is on each side of a window, as it draws it around the
 // main frame (nothing without a window manager): the window's place counts it, its size does not.
-ScreenRect Decoration()
+ScreenRect Decoration(GtkWindow* frameWindow)
 {
-    GdkWindow* frame = gtk_widget_get_window(GTK_WIDGET(g_frame));
+    GdkWindow* frame = gtk_widget_get_window(GTK_WIDGET(frameWindow));
     if (!frame)
         return {};
     GdkRectangle outer{};
@@ -75,20 +60,104 @@ GtkWindow* ModalWindowOnTop(GtkWindow* except)
     return GTK_WINDOW(toplevel);
 }
 
-void Place(GtkWindow* window)
+// A window is placed as it is realized, once its size is known and before it is first shown,
+// so it never appears elsewhere first.
+gboolean OnRealizeEmission(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
+{
+    const auto* rules = static_cast<const COwnWindows*>(data);
+    if (count < 1)
+        return TRUE;
+    GObject* instance = G_OBJECT(g_value_get_object(&values[0]));
+    if (!rules->IsOwnWindow(instance) || g_object_get_data(instance, kPlacedKey))
+        return TRUE;
+    g_object_set_data(instance, kPlacedKey, GINT_TO_POINTER(1));
+    rules->Place(GTK_WINDOW(instance));
+    return TRUE;  // stays installed
+}
+
+bool IsCloseKey(const GdkEventKey& event, GObject* window)
+{
+    const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+    if ((event.keyval == GDK_KEY_w || event.keyval == GDK_KEY_W) && modifiers == GDK_CONTROL_MASK)
+        return true;
+    // A dialog's own key binding closes it on Escape already.
+    return event.keyval == GDK_KEY_Escape && modifiers == 0 && !GTK_IS_DIALOG(window);
+}
+
+// Every key press reaches the window that holds the focus first; the close request follows
+// once the key's handling is done, so no window goes in the middle of it.
+gboolean OnKeyPressEmission(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
+{
+    const auto* rules = static_cast<const COwnWindows*>(data);
+    if (count < 2)
+        return TRUE;
+    GObject* instance = G_OBJECT(g_value_get_object(&values[0]));
+    auto* event = static_cast<GdkEventKey*>(g_value_get_boxed(&values[1]));
+    if (!event || !rules->IsOwnWindow(instance) || !IsCloseKey(*event, instance))
+        return TRUE;
+    Glib::signal_idle().connect_once([window = GObjectPtr<GtkWindow>::Share(GTK_WINDOW(instance))] {
+        if (gtk_widget_get_visible(GTK_WIDGET(window.get())))
+            SendCloseRequest(window.get());
+    });
+    return TRUE;  // stays installed
+}
+
+guint RealizeSignal()
+{
+    return g_signal_lookup("realize", GTK_TYPE_WIDGET);
+}
+
+guint KeyPressSignal()
+{
+    return g_signal_lookup("key-press-event", GTK_TYPE_WIDGET);
+}
+
+}  // namespace
+
+COwnWindows::COwnWindows(Gtk::Window& frame, Gtk::Widget& pageArea)
+    : m_frame(frame.gobj())
+    , m_pageArea(pageArea.gobj())
+    , m_realizeHook(g_signal_add_emission_hook(RealizeSignal(), 0, OnRealizeEmission, this, nullptr))
+    , m_keyPressHook(g_signal_add_emission_hook(KeyPressSignal(), 0, OnKeyPressEmission, this, nullptr))
+{
+    g_object_set_data(G_OBJECT(m_frame), kRulesKey, this);
+}
+
+COwnWindows::~COwnWindows()
+{
+    g_object_set_data(G_OBJECT(m_frame), kRulesKey, nullptr);
+    g_signal_remove_emission_hook(KeyPressSignal(), m_keyPressHook);
+    g_signal_remove_emission_hook(RealizeSignal(), m_realizeHook);
+}
+
+// The windows the rules are for: the program's top-level windows other than the frame, as
+// ordinary or dialog windows (the mode indicator is a utility window that places itself; menus
+// and tooltips are pop-ups).
+bool COwnWindows::IsOwnWindow(GObject* instance) const
+{
+    if (!GTK_IS_WINDOW(instance) || GTK_WINDOW(instance) == m_frame)
+        return false;
+    GtkWindow* window = GTK_WINDOW(instance);
+    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL)
+        return false;
+    const GdkWindowTypeHint hint = gtk_window_get_type_hint(window);
+    return hint == GDK_WINDOW_TYPE_HINT_NORMAL || hint == GDK_WINDOW_TYPE_HINT_DIALOG;
+}
+
+void COwnWindows::Place(GtkWindow* window) const
 {
     // A window belongs to the modal dialog open now (a message box or a dialog opened from a
     // dialog stays above that dialog), else to the frame; one made for another window keeps it.
     GtkWindow* owner = gtk_window_get_transient_for(window);
     GtkWindow* modal = ModalWindowOnTop(window);
-    if (modal && (!owner || owner == g_frame))
+    if (modal && (!owner || owner == m_frame))
         gtk_window_set_transient_for(window, modal);
     else if (!owner)
-        gtk_window_set_transient_for(window, g_frame);
-    const std::optional<ScreenRect> area = PageAreaOnScreen();
+        gtk_window_set_transient_for(window, m_frame);
+    const std::optional<ScreenRect> area = PageAreaOnScreen(m_frame, m_pageArea);
     if (!area)
         return;  // no frame on the screen yet: the toolkit's own place
-    const ScreenRect decoration = Decoration();
+    const ScreenRect decoration = Decoration(m_frame);
     const int horizontal = decoration.left + decoration.right;
     const int vertical = decoration.top + decoration.bottom;
     int width = 0, height = 0;
@@ -105,65 +174,17 @@ void Place(GtkWindow* window)
     gtk_window_move(window, place.left, place.top);
 }
 
-// A window is placed as it is realized, once its size is known and before it is first shown,
-// so it never appears elsewhere first.
-gboolean OnRealizeEmission(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
-{
-    if (count < 1)
-        return TRUE;
-    GObject* instance = G_OBJECT(g_value_get_object(&values[0]));
-    if (!IsOwnWindow(instance) || g_object_get_data(instance, kPlacedKey))
-        return TRUE;
-    g_object_set_data(instance, kPlacedKey, GINT_TO_POINTER(1));
-    Place(GTK_WINDOW(instance));
-    return TRUE;  // stays installed
-}
-
-bool IsCloseKey(const GdkEventKey& event, GObject* window)
-{
-    const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
-    if ((event.keyval == GDK_KEY_w || event.keyval == GDK_KEY_W) && modifiers == GDK_CONTROL_MASK)
-        return true;
-    // A dialog's own key binding closes it on Escape already.
-    return event.keyval == GDK_KEY_Escape && modifiers == 0 && !GTK_IS_DIALOG(window);
-}
-
-// Every key press reaches the window that holds the focus first; the close request follows
-// once the key's handling is done, so no window goes in the middle of it.
-gboolean OnKeyPressEmission(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
-{
-    if (count < 2)
-        return TRUE;
-    GObject* instance = G_OBJECT(g_value_get_object(&values[0]));
-    auto* event = static_cast<GdkEventKey*>(g_value_get_boxed(&values[1]));
-    if (!event || !IsOwnWindow(instance) || !IsCloseKey(*event, instance))
-        return TRUE;
-    Glib::signal_idle().connect_once([window = GObjectPtr<GtkWindow>::Share(GTK_WINDOW(instance))] {
-        if (gtk_widget_get_visible(GTK_WIDGET(window.get())))
-            SendCloseRequest(window.get());
-    });
-    return TRUE;  // stays installed
-}
-
-}  // namespace
-
-void SetOwnWindowsFrame(Gtk::Window* frame, Gtk::Widget* pageArea)
-{
-    static const bool installed = [] {
-        g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, OnRealizeEmission, nullptr, nullptr);
-        g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, OnKeyPressEmission,
-            nullptr, nullptr);
-        return true;
-    }();
-    (void)installed;
-    g_frame = frame ? frame->gobj() : nullptr;
-    g_pageArea = frame && pageArea ? pageArea->gobj() : nullptr;
-}
-
 void PlaceOverPageArea(Gtk::Window& window)
 {
-    if (IsOwnWindow(G_OBJECT(window.gobj())))
-        Place(window.gobj());
+    // The rules are those of the frame that has them, whichever window this one belongs to now.
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        const auto* rules = static_cast<const COwnWindows*>(g_object_get_data(G_OBJECT(item->data), kRulesKey));
+        if (rules && rules->IsOwnWindow(G_OBJECT(window.gobj()))) {
+            rules->Place(window.gobj());
+            return;
+        }
+    }
 }
 
 }  // namespace wayfend

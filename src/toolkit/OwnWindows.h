@@ -7,6 +7,11 @@
 // places itself) and the toolkit's menus and tooltips are left alone.
 #pragma once
 
+#include <glib-object.h>
+
+typedef struct _GtkWidget GtkWidget;  // NOLINT(bugprone-reserved-identifier): GTK's own name
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's own name
+
 namespace Gtk {
 class Widget;
 class Window;
@@ -14,12 +19,27 @@ class Window;
 
 namespace wayfend {
 
-// Starts applying the rules, with the frame and the widget that is its page area; nullptr for
-// both stops them (when the frame goes).
-void SetOwnWindowsFrame(Gtk::Window* frame, Gtk::Widget* pageArea);
+// The rules for the frame and the widget that is its page area, applied for as long as the
+// object lives: the frame keeps it from when its panes are made until it goes.
+class COwnWindows {
+public:
+    COwnWindows(Gtk::Window& frame, Gtk::Widget& pageArea);
+    ~COwnWindows();
+    COwnWindows(const COwnWindows&) = delete;
+    COwnWindows& operator=(const COwnWindows&) = delete;
+
+    bool IsOwnWindow(GObject* instance) const;
+    void Place(GtkWindow* window) const;
+
+private:
+    GtkWindow* m_frame;
+    GtkWidget* m_pageArea;
+    gulong m_realizeHook = 0;
+    gulong m_keyPressHook = 0;
+};
 
 // Places the window over the page area now: for a window shown again after it was hidden (a
-// window is placed by itself only the first time it is shown).
+// window is placed by itself only the first time it is shown). Nothing while no frame has rules.
 void PlaceOverPageArea(Gtk::Window& window);
 
 }  // namespace wayfend

@@ -3,9 +3,29 @@
 // sound output is found at the first request, and the player stays silent from then on.
 #pragma once
 
+typedef struct _GstElement GstElement;  // NOLINT(bugprone-reserved-identifier): GStreamer's own name
+
 namespace wayfend {
 
-// Registers the player with the core's sound requests (support/Sound.h).
-void InstallSoundPlayer();
+// The application owns the one player; its playbin is made on the first request and kept
+// while the player lives.
+class CSoundPlayer {
+public:
+    CSoundPlayer() = default;
+    ~CSoundPlayer();
+    CSoundPlayer(const CSoundPlayer&) = delete;
+    CSoundPlayer& operator=(const CSoundPlayer&) = delete;
+
+    void Play(int resourceId);
+
+private:
+    bool EnsurePipeline();
+
+    GstElement* m_pPlaybin = nullptr;
+    bool m_bFailed = false;
+};
+
+// Registers the player with the core's sound requests (support/Sound.h); it must outlive them.
+void InstallSoundPlayer(CSoundPlayer& player);
 
 }  // namespace wayfend

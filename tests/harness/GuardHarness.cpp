@@ -102,7 +102,8 @@ int main(int argc, char** argv)
         log = std::make_unique<CLogFile>(options.logDir, "HARNESS", kDebugModeLevel);
         g_pLogFile = log.get();
     }
-    InstallSoundPlayer();
+    CSoundPlayer soundPlayer;
+    InstallSoundPlayer(soundPlayer);
 
     CWebContext webContext;
     std::unique_ptr<Gtk::Window> window;
