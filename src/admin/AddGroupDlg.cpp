@@ -7,9 +7,9 @@
 
 namespace wayfend {
 
-CAddGroupDlg::CAddGroupDlg()
+CAddGroupDlg::CAddGroupDlg(const AdminHooks& hooks)
 {
-    SetUpAdminDialog(*this, _("Add New Website Group"), /*resourceId=*/156);
+    SetUpAdminDialog(*this, hooks, _("Add New Website Group"), /*resourceId=*/156);
     SetUpLabel(m_prompt);
     LabelControl(m_prompt, m_name);
     m_name.set_name("1009");

@@ -2,6 +2,8 @@
 // website dialog. OK is enabled from 2 characters; the name is handed back as typed.
 #pragma once
 
+#include "admin/AdminHooks.h"
+
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
@@ -14,7 +16,7 @@ namespace wayfend {
 
 class CAddGroupDlg : public Gtk::Dialog {
 public:
-    CAddGroupDlg();
+    explicit CAddGroupDlg(const AdminHooks& hooks);
 
     int DoModal();
     // The new group's name after OK, within the group field's width.

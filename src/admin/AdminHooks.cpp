@@ -2,35 +2,30 @@
 
 namespace wayfend {
 
-namespace {
-AdminHooks g_hooks;
+Gtk::Window* AdminDialogParent(const AdminHooks& hooks)
+{
+    return hooks.mainWindow ? hooks.mainWindow() : nullptr;
 }
 
-void SetAdminHooks(AdminHooks hooks)
+CHelpContextScope::CHelpContextScope(const AdminHooks& hooks, unsigned context)
+    : m_hooks(hooks)
 {
-    g_hooks = std::move(hooks);
-}
-
-const AdminHooks& GetAdminHooks()
-{
-    return g_hooks;
-}
-
-Gtk::Window* AdminDialogParent()
-{
-    return g_hooks.mainWindow ? g_hooks.mainWindow() : nullptr;
-}
-
-CHelpContextScope::CHelpContextScope(unsigned context)
-{
-    if (g_hooks.setCurrentHelpContext)
-        g_hooks.setCurrentHelpContext(context);
+    if (m_hooks.setCurrentHelpContext)
+        m_hooks.setCurrentHelpContext(context);
 }
 
 CHelpContextScope::~CHelpContextScope()
 {
-    if (g_hooks.setCurrentHelpContext)
-        g_hooks.setCurrentHelpContext(0);
+    if (m_hooks.setCurrentHelpContext)
+        m_hooks.setCurrentHelpContext(0);
+}
+
+void ShowDialogHelp(const AdminHooks& hooks, unsigned context)
+{
+    if (hooks.setCurrentHelpContext)
+        hooks.setCurrentHelpContext(context);
+    if (hooks.showHelp)
+        hooks.showHelp(context);
 }
 
 }  // namespace wayfend

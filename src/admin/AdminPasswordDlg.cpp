@@ -3,7 +3,6 @@
 #include "admin/ChangePasswordDlg.h"
 #include "admin/DialogLayout.h"
 #include "core/admin/AdminMode.h"
-#include "core/settings/AppSettings.h"
 #include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/MessageBox.h"
@@ -16,9 +15,11 @@ namespace {
 constexpr int kPasswordWidthChars = 24;
 }
 
-CAdminPasswordDlg::CAdminPasswordDlg()
+CAdminPasswordDlg::CAdminPasswordDlg(const AdminHooks& hooks, bool& adminMode)
+    : m_hooks(hooks)
+    , m_adminMode(adminMode)
 {
-    SetUpAdminDialog(*this, _("Wayfend Administrator"), /*resourceId=*/137);
+    SetUpAdminDialog(*this, hooks, _("Wayfend Administrator"), /*resourceId=*/137);
     SetUpLabel(m_prompt);
     LabelControl(m_prompt, m_password);
     SetUpPasswordEntry(m_password, kMaxPasswordEntry);
@@ -55,7 +56,7 @@ int CAdminPasswordDlg::DoModal()
             continue;
         // The entry is compared exactly; a wrong password simply leaves the mode off.
         if (result == Gtk::RESPONSE_OK)
-            g_bAdminMode = AdminModeForPassword(m_password.get_text().raw());
+            m_adminMode = AdminModeForPassword(m_password.get_text().raw());
         return result;
     }
 }
@@ -74,7 +75,7 @@ void CAdminPasswordDlg::on_change_password_clicked()
         m_password.grab_focus();
         return;
     }
-    CChangePasswordDlg change;
+    CChangePasswordDlg change(m_hooks);
     const bool changed = change.DoModal() == Gtk::RESPONSE_OK;
     // Wrong current passwords in Change Password count here as well.
     m_wait.Refresh();

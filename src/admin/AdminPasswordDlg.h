@@ -6,6 +6,7 @@
 // password could be stored it says so at once instead.
 #pragma once
 
+#include "admin/AdminHooks.h"
 #include "admin/PasswordWaitLine.h"
 
 #include <gtkmm/button.h>
@@ -18,15 +19,18 @@ namespace wayfend {
 
 class CAdminPasswordDlg : public Gtk::Dialog {
 public:
-    CAdminPasswordDlg();
+    // `adminMode` is the program's administrator mode, which the dialog sets.
+    CAdminPasswordDlg(const AdminHooks& hooks, bool& adminMode);
 
-    // Shows the dialog modally; on OK g_bAdminMode is on for the right password, else off.
+    // Shows the dialog modally; on OK administrator mode is on for the right password, else off.
     int DoModal();
 
 private:
     void on_change_password_clicked();
     void on_wait_changed();
 
+    const AdminHooks& m_hooks;
+    bool& m_adminMode;
     Gtk::Label m_prompt{gettext("Enter password:")};
     Gtk::Entry m_password;  // 1011
     CPasswordWaitLine m_wait{[this] { on_wait_changed(); }};

@@ -1,16 +1,14 @@
 #include "admin/Administration.h"
 
-#include "core/admin/AdminMode.h"
 #include "admin/AdminPasswordDlg.h"
 #include "admin/CreatePasswordDlg.h"
+#include "admin/NetworkSettingsDlg.h"
 #include "admin/PreferencesDlg.h"
 #include "admin/RenameGroupDlg.h"
-#include "core/admin/SitesEditor.h"
-#include "admin/TreeHooks.h"
 #include "admin/WebsiteDlg.h"
-#include "browse/WFDBrowseView.h"
-#include "frame/ModeIndicator.h"
-#include "frame/RightPane.h"
+#include "core/admin/AdminMode.h"
+#include "core/admin/SitesEditor.h"
+#include "core/admin/WebsiteDialogRules.h"
 #include "core/sites/SitesList.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/WaitCursor.h"
@@ -19,44 +17,56 @@ namespace wayfend {
 
 namespace {
 
+void Run(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
 // The toggle's windows.
 class CAdminModeHost : public IAdminModeHost {
 public:
+    CAdminModeHost(const AdminHooks& hooks, CProgramState& state)
+        : m_hooks(hooks)
+        , m_state(state)
+    {
+    }
     void RunCreatePasswordDialog() override
     {
-        CCreatePasswordDlg dialog;
+        CCreatePasswordDlg dialog(m_hooks);
         dialog.DoModal();
     }
     void RunPasswordDialog() override
     {
-        CAdminPasswordDlg dialog;
+        CAdminPasswordDlg dialog(m_hooks, m_state.adminMode);
         dialog.DoModal();
     }
-    void RefreshModeIndicator() override { wayfend::RefreshModeIndicator(); }
-    void MarkBrowserViewForRecreation() override { g_bRecreateBrowserView = true; }
-    void ReloadSitesList() override
-    {
-        if (GetAdminHooks().reloadSitesList)
-            GetAdminHooks().reloadSitesList();
-    }
+    void RefreshModeIndicator() override { Run(m_hooks.refreshModeIndicator); }
+    void MarkBrowserViewForRecreation() override { Run(m_hooks.markBrowserViewForRecreation); }
+    void ReloadSitesList() override { Run(m_hooks.reloadSitesList); }
     void ShowMessage(const std::string& text) override { ShowMessageBox(text); }
+
+private:
+    const AdminHooks& m_hooks;
+    CProgramState& m_state;
 };
 
 // The edits' dialogs, questions and tree.
 class CSitesEditHost : public ISitesEditHost {
 public:
-    explicit CSitesEditHost(const CSitesList& list)
-        : m_list(list)
+    CSitesEditHost(const AdminHooks& hooks, const CSitesList& list)
+        : m_hooks(hooks)
+        , m_list(list)
     {
     }
     DialogEnd RunWebsiteDialog(WebsiteDialogMode mode, WebsiteDialogData& data) override
     {
-        CWebsiteDlg dialog(mode, m_list, data);
+        CWebsiteDlg dialog(m_hooks, mode, m_list, data);
         return dialog.DoModal() == Gtk::RESPONSE_OK ? DialogEnd::Ok : DialogEnd::Cancel;
     }
     DialogEnd RunRenameGroupDialog(const std::string& oldName, const RenameOk& onOk) override
     {
-        CRenameGroupDlg dialog(oldName, onOk);
+        CRenameGroupDlg dialog(m_hooks, oldName, onOk);
         return dialog.DoModal() == Gtk::RESPONSE_OK ? DialogEnd::Ok : DialogEnd::Cancel;
     }
     Reply AskYesNo(const std::string& question) override
@@ -67,74 +77,99 @@ public:
     void WaitCursor(WaitCursorStep step) override { DoWaitCursor(step); }
     void RebuildTree(const std::string& selectName) override
     {
-        if (GetAdminHooks().rebuildTree)
-            GetAdminHooks().rebuildTree(selectName);
+        if (m_hooks.rebuildTree)
+            m_hooks.rebuildTree(selectName);
     }
 
 private:
+    const AdminHooks& m_hooks;
     const CSitesList& m_list;
 };
 
-// Runs one edit on the sites list, when there is one.
-template <typename Edit>
-int WithEditor(Edit&& edit)
+}  // namespace
+
+CAdministration::CAdministration(CProgramState& state, AdminHooks hooks)
+    : m_state(state)
+    , m_hooks(std::move(hooks))
 {
-    if (!g_pSitesList)
+}
+
+TreeHooks CAdministration::MakeTreeHooks()
+{
+    return TreeHooks{
+        .toggleAdminMode = [this] { ToggleAdminMode(); },
+        .changeWebsite = [this](const TreeItemTarget& target) { return ChangeWebsite(target.siteId); },
+        .deleteWebsite = [this](const TreeItemTarget& target) { return DeleteWebsite(target.siteId); },
+        .renameGroup = [this](const TreeItemTarget& target) { return RenameGroup(target.label); },
+        .deleteGroup = [this](const TreeItemTarget& target) { return DeleteGroup(target.label); },
+    };
+}
+
+void CAdministration::ToggleAdminMode()
+{
+    CAdminModeHost host(m_hooks, m_state);
+    wayfend::ToggleAdminMode(host);
+}
+
+void CAdministration::StartAfresh()
+{
+    CAdminModeHost host(m_hooks, m_state);
+    wayfend::StartAfresh(host);
+}
+
+void CAdministration::ShowPreferences()
+{
+    if (!m_state.adminMode)
+        return;
+    CPreferencesDlg dialog(m_hooks, m_state.settings);
+    if (dialog.DoModal() == Gtk::RESPONSE_OK && dialog.m_nSitesFileChanged != 0)
+        Run(m_hooks.loadSitesList);
+}
+
+void CAdministration::ShowNetworkSettings(Gtk::Window& owner)
+{
+    if (!m_state.adminMode)
+        return;
+    CNetworkSettingsDlg dialog(owner, m_hooks, m_state.folderSharedThisRun);
+    dialog.DoModal();
+}
+
+void CAdministration::Capture(const std::string& title, const std::string& url)
+{
+    AddWebsite(SanitizeTitle(title), url);
+}
+
+template <typename Edit>
+int CAdministration::WithEditor(Edit&& edit)
+{
+    if (!m_state.sitesList)
         return 0;
-    CSitesEditHost host(*g_pSitesList);
-    CSitesEditor editor(*g_pSitesList, host);
+    CSitesEditHost host(m_hooks, *m_state.sitesList);
+    CSitesEditor editor(*m_state.sitesList, host);
     return edit(editor);
 }
 
-}  // namespace
-
-void InstallAdministration(AdminHooks hooks)
-{
-    SetAdminHooks(std::move(hooks));
-    CWFDBrowseView::SetCaptureHook(
-        [](const std::string& title, const std::string& url) { AddWebsite(SanitizeTitle(title), url); });
-    SetTreeHooks(TreeHooks{
-        .toggleAdminMode = [] { ToggleAdminMode(); },
-        .changeWebsite = [](const TreeItemTarget& target) { return ChangeWebsite(target.siteId); },
-        .deleteWebsite = [](const TreeItemTarget& target) { return DeleteWebsite(target.siteId); },
-        .renameGroup = [](const TreeItemTarget& target) { return RenameGroup(target.label); },
-        .deleteGroup = [](const TreeItemTarget& target) { return DeleteGroup(target.label); },
-    });
-}
-
-void ToggleAdminMode()
-{
-    CAdminModeHost host;
-    ToggleAdminMode(host);
-}
-
-void StartAfresh()
-{
-    CAdminModeHost host;
-    StartAfresh(host);
-}
-
-int AddWebsite(const std::string& title, const std::string& url)
+int CAdministration::AddWebsite(const std::string& title, const std::string& url)
 {
     return WithEditor([&](CSitesEditor& editor) { return editor.AddWebsite(title, url); });
 }
 
-int ChangeWebsite(int id)
+int CAdministration::ChangeWebsite(int id)
 {
     return WithEditor([id](CSitesEditor& editor) { return editor.ChangeWebsite(id); });
 }
 
-int DeleteWebsite(int id)
+int CAdministration::DeleteWebsite(int id)
 {
     return WithEditor([id](CSitesEditor& editor) { return editor.DeleteWebsite(id); });
 }
 
-int RenameGroup(const std::string& name)
+int CAdministration::RenameGroup(const std::string& name)
 {
     return WithEditor([&](CSitesEditor& editor) { return editor.RenameGroupCommand(name); });
 }
 
-int DeleteGroup(const std::string& name)
+int CAdministration::DeleteGroup(const std::string& name)
 {
     return WithEditor([&](CSitesEditor& editor) { return editor.DeleteGroupCommand(name); });
 }

@@ -17,9 +17,9 @@ namespace {
 constexpr int kChangeResponse = 1023;
 }
 
-CChangePasswordDlg::CChangePasswordDlg()
+CChangePasswordDlg::CChangePasswordDlg(const AdminHooks& hooks)
 {
-    SetUpAdminDialog(*this, _("Change Password"), /*resourceId=*/183);
+    SetUpAdminDialog(*this, hooks, _("Change Password"), /*resourceId=*/183);
     auto* grid = Gtk::manage(new CReadingOrderGrid);
     grid->set_row_spacing(kDialogSpacing);
     grid->set_column_spacing(kDialogSpacing);

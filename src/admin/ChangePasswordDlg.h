@@ -5,6 +5,7 @@
 // every wrong one counts among the wrong administrator passwords in a row.
 #pragma once
 
+#include "admin/AdminHooks.h"
 #include "admin/PasswordWaitLine.h"
 #include "core/admin/AdminMode.h"
 
@@ -20,7 +21,7 @@ namespace wayfend {
 
 class CChangePasswordDlg : public Gtk::Dialog {
 public:
-    CChangePasswordDlg();
+    explicit CChangePasswordDlg(const AdminHooks& hooks);
 
     // Shows the dialog modally: OK once the new password is stored, cancel otherwise.
     int DoModal();

@@ -28,9 +28,9 @@ std::string WithoutCarriageReturns(std::string text)
 
 }  // namespace
 
-CCreatePasswordDlg::CCreatePasswordDlg()
+CCreatePasswordDlg::CCreatePasswordDlg(const AdminHooks& hooks)
 {
-    SetUpAdminDialog(*this, _("Create a New Password"), /*resourceId=*/194);
+    SetUpAdminDialog(*this, hooks, _("Create a New Password"), /*resourceId=*/194);
     // No close box where the window manager reads the toolkit's hint; openbox draws one anyway
     // (it never lets the hint remove it), and there a close request is the same as Escape.
     set_deletable(false);

@@ -4,6 +4,7 @@
 // leave without a password. It is opened only where the password can be stored.
 #pragma once
 
+#include "admin/AdminHooks.h"
 #include "core/admin/AdminMode.h"
 
 #include <gtkmm/button.h>
@@ -16,7 +17,7 @@ namespace wayfend {
 
 class CCreatePasswordDlg : public Gtk::Dialog {
 public:
-    CCreatePasswordDlg();
+    explicit CCreatePasswordDlg(const AdminHooks& hooks);
 
     // Shows the dialog modally: OK once the password is stored; cancel after Escape or when the
     // settings file could not be written.

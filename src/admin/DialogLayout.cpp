@@ -1,6 +1,5 @@
 #include "admin/DialogLayout.h"
 
-#include "admin/AdminHooks.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/HelpKey.h"
 #include "toolkit/Utf8.h"
@@ -9,7 +8,7 @@
 
 namespace wayfend {
 
-void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption, unsigned resourceId)
+void SetUpAdminDialog(Gtk::Dialog& dialog, const AdminHooks& hooks, const std::string& caption, unsigned resourceId)
 {
     dialog.set_title(ToDisplayText(caption));
     SetWindowHelpId(dialog, resourceId);
@@ -17,7 +16,7 @@ void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption, unsigned 
     dialog.set_resizable(false);
     // It opens over the main window's page area, as every window of the program does; with no
     // main window, in the middle of the screen.
-    if (Gtk::Window* parent = AdminDialogParent())
+    if (Gtk::Window* parent = AdminDialogParent(hooks))
         dialog.set_transient_for(*parent);
     else
         dialog.set_position(Gtk::WIN_POS_CENTER);

@@ -2,6 +2,8 @@
 // labels, hidden-character password entries, and the modal window they are made as.
 #pragma once
 
+#include "admin/AdminHooks.h"
+
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -13,10 +15,10 @@ namespace wayfend {
 inline constexpr int kDialogMargin = 10;
 inline constexpr int kDialogSpacing = 6;
 
-// Makes the dialog modal, captioned, transient for the main window when there is one, and not
-// resizable; its content area gets the common margin and spacing. F1 in it asks for help with
+// Makes the dialog modal, captioned, transient for the hooks' main window when there is one,
+// and not resizable; its content area gets the common margin and spacing. F1 in it asks for help with
 // its resource id (the help context it sets while open wins).
-void SetUpAdminDialog(Gtk::Dialog& dialog, const std::string& caption, unsigned resourceId);
+void SetUpAdminDialog(Gtk::Dialog& dialog, const AdminHooks& hooks, const std::string& caption, unsigned resourceId);
 
 // A label aligned to the left, as dialog statics are.
 void SetUpLabel(Gtk::Label& label);

@@ -6,8 +6,6 @@
 #include "core/support/FolderShare.h"
 #include "core/support/Process.h"
 #include "core/support/Translation.h"
-#include "frame/HelpWindow.h"
-#include "frame/MainFrame.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Utf8.h"
@@ -59,14 +57,6 @@ void RunAndWait(const std::vector<std::string>& command, Gtk::Widget& busy)
 
 }  // namespace
 
-void ShowNetworkSettingsDialog(Gtk::Window& owner, CWebContext& webContext)
-{
-    if (!g_bAdminMode)
-        return;
-    CNetworkSettingsDlg dialog(owner, webContext);
-    dialog.DoModal();
-}
-
 bool ShareProgramFolder()
 {
     const std::string folder = FolderWithoutTrailingSeparators(GetProgramPath());
@@ -79,13 +69,12 @@ bool ShareProgramFolder()
     return ok;
 }
 
-CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner, CWebContext& webContext)
-    : m_owner(owner)
-    , m_webContext(webContext)
+CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner, const AdminHooks& hooks, bool& folderSharedThisRun)
+    : m_hooks(hooks)
+    , m_bFolderSharedThisRun(folderSharedThisRun)
+    , m_helpContext(hooks, kNetworkSettingsHelpContext)
 {
-    CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
-
-    SetUpAdminDialog(*this, _("Network Settings"), /*resourceId=*/196);
+    SetUpAdminDialog(*this, hooks, _("Network Settings"), /*resourceId=*/196);
     set_transient_for(owner);
     set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
     Gtk::Box* content = get_content_area();
@@ -140,10 +129,7 @@ CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner, CWebContext& webCon
     OnInitDialog();
 }
 
-CNetworkSettingsDlg::~CNetworkSettingsDlg()
-{
-    CMainFrame::SetCurrentHelpContext(0);
-}
+CNetworkSettingsDlg::~CNetworkSettingsDlg() = default;
 
 void CNetworkSettingsDlg::OnInitDialog()
 {
@@ -152,7 +138,7 @@ void CNetworkSettingsDlg::OnInitDialog()
     m_editFolder.set_text(ToDisplayText(folder));
 
     // The share listing may lag behind a share made a moment ago; the flag does not.
-    if (g_bFolderSharedThisRun || IsFolderShared(folder))
+    if (m_bFolderSharedThisRun || IsFolderShared(folder))
         MarkShared(_(kStatusShared));
 
     if (!RunsFromNetworkLocation())
@@ -166,7 +152,7 @@ void CNetworkSettingsDlg::MarkShared(const char* status)
 {
     m_buttonShare.set_sensitive(false);
     m_status.set_text(status);
-    g_bFolderSharedThisRun = true;
+    m_bFolderSharedThisRun = true;
 }
 
 int CNetworkSettingsDlg::DoModal()
@@ -200,9 +186,7 @@ void CNetworkSettingsDlg::on_internet_options_clicked()
 
 void CNetworkSettingsDlg::OnHelp()
 {
-    CMainFrame::SetCurrentHelpContext(kNetworkSettingsHelpContext);
-    ShowHelpPage(m_webContext, m_owner, MapHelpRequest(kResourceHelpBase + kNetworkSettingsHelpContext,
-                                            static_cast<int>(HelpCommand::Context), kNetworkSettingsHelpContext));
+    ShowDialogHelp(m_hooks, kNetworkSettingsHelpContext);
 }
 
 }  // namespace wayfend

@@ -4,7 +4,7 @@
 // desktop's network settings where the desktop has them.
 #pragma once
 
-#include "engine/WebContext.h"
+#include "admin/AdminHooks.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -20,17 +20,15 @@ namespace wayfend {
 
 inline constexpr unsigned kNetworkSettingsHelpContext = 196;
 
-// Command 32801: the dialog, modal over the owner; nothing outside administrator mode. Its help
-// shows in the help window, which browses in the web context.
-void ShowNetworkSettingsDialog(Gtk::Window& owner, CWebContext& webContext);
-
 // Shares the program folder; true when a new share was made. Nothing is done when the folder
 // is shared already; a failed request is shown in a message box with its code and text.
 bool ShareProgramFolder();
 
 class CNetworkSettingsDlg : public Gtk::Dialog {
 public:
-    CNetworkSettingsDlg(Gtk::Window& owner, CWebContext& webContext);
+    // The dialog is modal over the owner. `folderSharedThisRun` remembers for the rest of the
+    // run that the program folder is shared, which the share listing may not yet say.
+    CNetworkSettingsDlg(Gtk::Window& owner, const AdminHooks& hooks, bool& folderSharedThisRun);
     ~CNetworkSettingsDlg() override;
 
     int DoModal();
@@ -42,8 +40,9 @@ private:
     void on_internet_options_clicked();
     void OnHelp();
 
-    Gtk::Window& m_owner;
-    CWebContext& m_webContext;
+    const AdminHooks& m_hooks;
+    bool& m_bFolderSharedThisRun;
+    CHelpContextScope m_helpContext;
     Gtk::Frame m_sharingFrame{gettext("Sharing ")};
     Gtk::Label m_folderLabel{gettext("The Wayfend program folder is:")};
     Gtk::Entry m_editFolder;  // 1043, read-only

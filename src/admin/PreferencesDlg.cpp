@@ -1,15 +1,11 @@
 #include "admin/PreferencesDlg.h"
 
-#include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
 #include "core/admin/Preferences.h"
-#include "core/settings/AppSettings.h"
-#include "core/support/CommandIds.h"
 #include "core/support/FileUtils.h"
 #include "core/support/IdleReset.h"
 #include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
-#include "toolkit/Commands.h"
 #include "toolkit/DialogFont.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Utf8.h"
@@ -39,19 +35,12 @@ void SetHeadingFont(Gtk::Label& label)
 
 }  // namespace
 
-void ShowPreferences()
+CPreferencesDlg::CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings)
+    : m_hooks(hooks)
+    , m_settings(settings)
+    , m_helpContext(std::make_unique<CHelpContextScope>(hooks, kPreferencesHelpContext))
 {
-    if (!g_bAdminMode)
-        return;
-    CPreferencesDlg dialog;
-    if (dialog.DoModal() == Gtk::RESPONSE_OK && dialog.m_nSitesFileChanged != 0)
-        PostRouteCommand(cmd::kLoadSitesList);
-}
-
-CPreferencesDlg::CPreferencesDlg()
-    : m_helpContext(std::make_unique<CHelpContextScope>(kPreferencesHelpContext))
-{
-    SetUpAdminDialog(*this, _("Preferences"), /*resourceId=*/182);
+    SetUpAdminDialog(*this, hooks, _("Preferences"), /*resourceId=*/182);
     m_fileHeading.set_name("1040");
     m_path.set_name("1021");
     m_browse.set_name("1022");
@@ -118,7 +107,7 @@ void CPreferencesDlg::OnInitDialog()
 {
     SetHeadingFont(m_fileHeading);
     SetHeadingFont(m_optionsHeading);
-    ShowPath(AppSettings.sitesFilePath);
+    ShowPath(m_settings.sitesFilePath);
     m_path.set_sensitive(true);
     m_browse.set_sensitive(true);
     const PreferencesChoices current = CurrentPreferences();
@@ -209,11 +198,7 @@ bool CPreferencesDlg::OnOK()
 
 void CPreferencesDlg::OnHelp()
 {
-    const AdminHooks& hooks = GetAdminHooks();
-    if (hooks.setCurrentHelpContext)
-        hooks.setCurrentHelpContext(kPreferencesHelpContext);
-    if (hooks.showHelp)
-        hooks.showHelp(kPreferencesHelpContext);
+    ShowDialogHelp(m_hooks, kPreferencesHelpContext);
 }
 
 }  // namespace wayfend

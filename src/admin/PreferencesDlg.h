@@ -1,10 +1,12 @@
 // CPreferencesDlg (dialog 182, "Preferences"): the sites list file, the permissions (reject
 // sound, printing, local files, e-mail links, addresses that contain "java" or "google") and the
 // idle reset's minutes. The path changes only through
-// "Browse..."; OK checks it and stores everything in AppSettings and the settings file.
+// "Browse..."; OK checks it and stores everything in the application settings and the settings file.
 #pragma once
 
+#include "admin/AdminHooks.h"
 #include "core/admin/Preferences.h"
+#include "core/settings/AppSettings.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
@@ -19,15 +21,9 @@
 
 namespace wayfend {
 
-class CHelpContextScope;
-
-// Command 32790: the dialog, in administrator mode only; when OK stored another sites list
-// file, command 32775 is posted so that the list is read from it and the tree rebuilt.
-void ShowPreferences();
-
 class CPreferencesDlg : public Gtk::Dialog {
 public:
-    CPreferencesDlg();
+    CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings);
     ~CPreferencesDlg() override;
 
     int DoModal();
@@ -43,6 +39,8 @@ private:
     void OnHelp();
     void ShowPath(const std::string& path);
 
+    const AdminHooks& m_hooks;
+    CAppSettings& m_settings;
     std::unique_ptr<CHelpContextScope> m_helpContext;
     Gtk::Label m_fileHeading{gettext("Sites list file:")};  // 1040
     Gtk::Entry m_path;  // 1021

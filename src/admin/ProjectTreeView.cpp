@@ -2,7 +2,6 @@
 
 #include "browse/BrowseGlobals.h"
 #include "browse/WFDBrowseView.h"
-#include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/sites/SitesList.h"
 #include "core/support/CommandIds.h"
@@ -25,17 +24,13 @@ namespace wayfend {
 
 namespace {
 
-TreeHooks g_treeHooks;
-
 // --- Item images ---
 
 inline constexpr int kImageWidth = 18;
 inline constexpr int kImageHeight = 15;
-// By image index: a blank page, and a page carrying text lines.
-inline constexpr const char* const kPageImageResources[] = {
-    "/org/wayfend/artwork/tree-page.png",
-    "/org/wayfend/artwork/tree-page-lined.png",
-};
+// Image 0 is a blank page, image 1 a page carrying text lines.
+inline constexpr char kBlankPageImage[] = "/org/wayfend/artwork/tree-page.png";
+inline constexpr char kLinedPageImage[] = "/org/wayfend/artwork/tree-page-lined.png";
 
 // An item image from the program's resources; a see-through one of the same size when it
 // cannot be loaded, so every row keeps its layout.
@@ -92,13 +87,10 @@ bool SameItem(const Gtk::TreeIter& a, const Gtk::TreeIter& b)
 
 }  // namespace
 
-void SetTreeHooks(TreeHooks hooks)
-{
-    g_treeHooks = std::move(hooks);
-}
-
-CProjectTreeView::CProjectTreeView(IRightPane& rightPane)
+CProjectTreeView::CProjectTreeView(IRightPane& rightPane, CProgramState& state, TreeHooks hooks)
     : m_rightPane(rightPane)
+    , m_state(state)
+    , m_hooks(std::move(hooks))
     , showImages(GetSettingInt("Setup", "DisplayImagesInTree", 0))
 {
     CreateControl();
@@ -109,7 +101,7 @@ CProjectTreeView::~CProjectTreeView() = default;
 
 void CProjectTreeView::CreateControl()
 {
-    for (const char* resource : kPageImageResources)
+    for (const char* resource : {kBlankPageImage, kLinedPageImage})
         imageList.push_back(LoadPageImage(resource));
 
     m_sites = std::make_unique<CSiteTreeModel>(imageList);
@@ -164,16 +156,16 @@ void CProjectTreeView::AddCommands()
     AddCommand(cmd::kToggleAdminMode, [this] { ToggleAdminMode(); });
     AddCommand(cmd::kLoadSitesList, [this] { ReloadSitesList(); });
 
-    auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode; };
+    auto adminOnly = [this](CCmdUI& ui) { ui.enabled = m_state.adminMode; };
     AddCommand(
-        cmd::kChangeWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.changeWebsite); },
+        cmd::kChangeWebsite, [this] { RunEditCommand(TreeItemKind::Website, m_hooks.changeWebsite); },
         adminOnly);
     AddCommand(
-        cmd::kDeleteWebsite, [this] { RunEditCommand(TreeItemKind::Website, g_treeHooks.deleteWebsite); },
+        cmd::kDeleteWebsite, [this] { RunEditCommand(TreeItemKind::Website, m_hooks.deleteWebsite); },
         adminOnly);
     // The group commands stay enabled; outside administrator mode they do nothing.
-    AddCommand(cmd::kRenameGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.renameGroup); });
-    AddCommand(cmd::kDeleteGroup, [this] { RunEditCommand(TreeItemKind::Group, g_treeHooks.deleteGroup); });
+    AddCommand(cmd::kRenameGroup, [this] { RunEditCommand(TreeItemKind::Group, m_hooks.renameGroup); });
+    AddCommand(cmd::kDeleteGroup, [this] { RunEditCommand(TreeItemKind::Group, m_hooks.deleteGroup); });
 }
 
 // --- Building ---
@@ -208,9 +200,9 @@ void CProjectTreeView::ResetTree()
 int CProjectTreeView::BuildTree()
 {
     lastSelectedItem = contextItem = Gtk::TreeIter();
-    const SiteTreeOptions options{.adminMode = g_bAdminMode, .debugMode = debugLevel > 0};
-    SiteTree content = g_pSitesList ? BuildSiteTree(*g_pSitesList, options) : SiteTree{};
-    if (!g_pSitesList)
+    const SiteTreeOptions options{.adminMode = m_state.adminMode, .debugMode = m_state.debugLevel > 0};
+    SiteTree content = m_state.sitesList ? BuildSiteTree(*m_state.sitesList, options) : SiteTree{};
+    if (!m_state.sitesList)
         content.hasDebugItem = options.debugMode;
 
     // The rows below "Sites by Group", then "All Websites" with its rows, then "Debug ".
@@ -273,7 +265,7 @@ void CProjectTreeView::OpenSelectedItem(int force)
         // A website that has gone since the tree was built opens nothing.
         SiteRecord site;
         const int id = ItemSiteIdOf(data);
-        if (g_pSitesList && g_pSitesList->GetSite(id, site) == id) {
+        if (m_state.sitesList && m_state.sitesList->GetSite(id, site) == id) {
             g_strPendingUrl = site.url;
             m_rightPane.ReplaceRightView(RightView::Browser);
         }
@@ -354,8 +346,8 @@ void CProjectTreeView::ReloadSitesList()
     if (g_pBrowserView)
         g_pBrowserView->ResetToBlank();
     // A missing or empty file gives an empty tree; the result is not examined.
-    if (g_pSitesList)
-        g_pSitesList->Load(AppSettings.sitesFilePath);
+    if (m_state.sitesList)
+        m_state.sitesList->Load(m_state.settings.sitesFilePath);
     ResetTree();
     BuildTree();
     if (g_pBrowserView)
@@ -399,11 +391,11 @@ void CProjectTreeView::TakeInSitesList(const std::function<void()>& replaceList)
     // The selected item is known by what it shows in the old list, which the new one numbers
     // afresh; the branches the user opened and closed by their names.
     std::optional<SiteTreeItemKey> selected;
-    if (Gtk::TreeIter item = SelectedItem(); item && g_pSitesList) {
+    if (Gtk::TreeIter item = SelectedItem(); item && m_state.sitesList) {
         SiteTreePath path;
         for (int index : m_model->get_path(item))
             path.push_back(index);
-        selected = KeyOfTreeItem(m_sites->TopLevel(), *g_pSitesList, path);
+        selected = KeyOfTreeItem(m_sites->TopLevel(), *m_state.sitesList, path);
     }
     const BranchesOpen open = OpenBranches();
     replaceList();
@@ -411,8 +403,8 @@ void CProjectTreeView::TakeInSitesList(const std::function<void()>& replaceList)
     BuildTree();
     OpenBranchesAgain(open);
     std::optional<SiteTreePath> found;
-    if (selected && g_pSitesList)
-        found = FindTreeItem(m_sites->TopLevel(), *g_pSitesList, *selected);
+    if (selected && m_state.sitesList)
+        found = FindTreeItem(m_sites->TopLevel(), *m_state.sitesList, *selected);
     if (!found)
         return;
     // Selected again without being opened again: the page on screen stays.
@@ -425,8 +417,8 @@ void CProjectTreeView::TakeInSitesList(const std::function<void()>& replaceList)
 
 void CProjectTreeView::ToggleAdminMode()
 {
-    if (g_treeHooks.toggleAdminMode)
-        g_treeHooks.toggleAdminMode();
+    if (m_hooks.toggleAdminMode)
+        m_hooks.toggleAdminMode();
 }
 
 // --- Branches ---
@@ -458,7 +450,7 @@ void CProjectTreeView::ExpandSelectedBranchCommand(BranchAction action, Gtk::Tre
 
 void CProjectTreeView::RunEditCommand(TreeItemKind kind, const TreeEditHook& hook)
 {
-    if (!g_bAdminMode)
+    if (!m_state.adminMode)
         return;
     Gtk::TreeIter target = contextItem ? contextItem : SelectedItem();
     if (!target)
@@ -545,7 +537,7 @@ void CProjectTreeView::ShowContextMenu(const GdkEventButton* event)
         hitKind = ItemKindOf(DataOf(m_model->get_iter(hitPath)));
 
     m_contextMenu = std::make_unique<Gtk::Menu>();
-    for (const TreeMenuEntry& entry : ContextMenuEntries(ChooseContextMenu(hitKind, g_bAdminMode))) {
+    for (const TreeMenuEntry& entry : ContextMenuEntries(ChooseContextMenu(hitKind, m_state.adminMode))) {
         if (entry.id == 0) {
             m_contextMenu->append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
             continue;

@@ -8,6 +8,7 @@
 #include "admin/SiteTreeModel.h"
 #include "admin/TreeHooks.h"
 #include "core/sites/SiteTree.h"
+#include "core/state/ProgramState.h"
 #include "toolkit/Commands.h"
 
 #include <gdkmm/pixbuf.h>
@@ -32,8 +33,10 @@ enum class ExpandAll { No, Yes };
 
 class CProjectTreeView : public Gtk::ScrolledWindow, public CCommandTarget {
 public:
-    // The tree asks the right pane for the view that shows what is chosen.
-    explicit CProjectTreeView(IRightPane& rightPane);
+    // The tree asks the right pane for the view that shows what is chosen. It shows the sites
+    // list and administrator mode of the program's state, and hands the toggle and the editing
+    // commands to the hooks.
+    CProjectTreeView(IRightPane& rightPane, CProgramState& state, TreeHooks hooks);
     ~CProjectTreeView() override;
 
     // Empties the tree and inserts only "Sites by Group".
@@ -117,6 +120,8 @@ private:
     bool on_tree_query_tooltip(int x, int y, bool keyboardTooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
 
     IRightPane& m_rightPane;
+    CProgramState& m_state;
+    TreeHooks m_hooks;
     std::unique_ptr<CSiteTreeModel> m_sites;
     Glib::RefPtr<Gtk::TreeModel> m_model;  // the rows of m_sites
     Gtk::TreeView m_tree;

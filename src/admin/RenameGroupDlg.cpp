@@ -7,10 +7,10 @@
 
 namespace wayfend {
 
-CRenameGroupDlg::CRenameGroupDlg(const std::string& oldName, RenameOk onOk)
+CRenameGroupDlg::CRenameGroupDlg(const AdminHooks& hooks, const std::string& oldName, RenameOk onOk)
     : m_onOk(std::move(onOk))
 {
-    SetUpAdminDialog(*this, _("Rename a Website Group"), /*resourceId=*/157);
+    SetUpAdminDialog(*this, hooks, _("Rename a Website Group"), /*resourceId=*/157);
     SetUpLabel(m_prompt);
     LabelControl(m_prompt, m_name);
     m_name.set_name("1009");

@@ -3,8 +3,9 @@
 // hands the name to the rename, which closes the dialog or keeps it open.
 #pragma once
 
-#include "core/admin/AdminMode.h"
+#include "admin/AdminHooks.h"
 #include "admin/ShownBytes.h"
+#include "core/admin/AdminMode.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -21,7 +22,7 @@ class CRenameGroupDlg : public Gtk::Dialog {
 public:
     // `onOk` gets the entered name and says how the dialog ends.
     using RenameOk = std::function<DialogEnd(const std::string& typed)>;
-    CRenameGroupDlg(const std::string& oldName, RenameOk onOk);
+    CRenameGroupDlg(const AdminHooks& hooks, const std::string& oldName, RenameOk onOk);
 
     int DoModal();
 

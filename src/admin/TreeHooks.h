@@ -1,6 +1,6 @@
 // Where the sites tree hands over to the administration: the administrator-mode toggle
-// (command 32774) and the four editing commands of its context menus. The tree does nothing
-// for them until the administration sets its hooks.
+// (command 32774) and the four editing commands of its context menus, handed to the tree by
+// whoever makes it. A hook left empty does nothing.
 //
 // Before an editing hook runs, the tree has checked that administrator mode is on, chosen the
 // target (the right-clicked item, else the selected one; without either the hook is not
@@ -35,8 +35,5 @@ struct TreeHooks {
     TreeEditHook renameGroup;    // 32792 "Rename Group..."
     TreeEditHook deleteGroup;    // 32791 "Delete Group..."
 };
-
-// Replaces the hooks of every sites tree; unset members do nothing.
-void SetTreeHooks(TreeHooks hooks);
 
 }  // namespace wayfend

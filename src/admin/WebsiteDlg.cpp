@@ -1,7 +1,6 @@
 #include "admin/WebsiteDlg.h"
 
 #include "admin/AddGroupDlg.h"
-#include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
 #include "core/sites/SitesList.h"
 #include "core/support/Translation.h"
@@ -17,12 +16,13 @@ namespace {
 constexpr int kEntryWidthChars = 48;
 }
 
-CWebsiteDlg::CWebsiteDlg(WebsiteDialogMode mode, const CSitesList& list, WebsiteDialogData& data)
-    : m_mode(mode)
+CWebsiteDlg::CWebsiteDlg(const AdminHooks& hooks, WebsiteDialogMode mode, const CSitesList& list, WebsiteDialogData& data)
+    : m_hooks(hooks)
+    , m_mode(mode)
     , m_data(data)
-    , m_helpContext(std::make_unique<CHelpContextScope>(WebsiteDialogHelpContext(mode)))
+    , m_helpContext(std::make_unique<CHelpContextScope>(hooks, WebsiteDialogHelpContext(mode)))
 {
-    SetUpAdminDialog(*this, WebsiteDialogCaption(mode), /*resourceId=*/136);
+    SetUpAdminDialog(*this, hooks, WebsiteDialogCaption(mode), /*resourceId=*/136);
     m_groups.set_name("1014");
     m_addGroup.set_name("1015");
     m_title.set_name("1010");
@@ -100,7 +100,7 @@ void CWebsiteDlg::on_group_picked()
 
 void CWebsiteDlg::on_add_group_clicked()
 {
-    CAddGroupDlg addGroup;
+    CAddGroupDlg addGroup(m_hooks);
     if (addGroup.DoModal() == Gtk::RESPONSE_OK) {
         m_data.group = addGroup.Result();
         if (m_groups.FindStringExact(m_data.group) < 0)

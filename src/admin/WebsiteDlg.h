@@ -4,6 +4,7 @@
 // "Add New Group ..."; typing does not ask, so OK still checks the data itself.
 #pragma once
 
+#include "admin/AdminHooks.h"
 #include "admin/GroupCombo.h"
 #include "admin/ShownBytes.h"
 #include "core/admin/WebsiteDialogRules.h"
@@ -18,12 +19,11 @@
 
 namespace wayfend {
 
-class CHelpContextScope;
 class CSitesList;
 
 class CWebsiteDlg : public Gtk::Dialog {
 public:
-    CWebsiteDlg(WebsiteDialogMode mode, const CSitesList& list, WebsiteDialogData& data);
+    CWebsiteDlg(const AdminHooks& hooks, WebsiteDialogMode mode, const CSitesList& list, WebsiteDialogData& data);
     ~CWebsiteDlg() override;
 
     // Shows the dialog modally: OK with the data filled in, or cancel.
@@ -36,6 +36,7 @@ private:
     // OK: says how the dialog ends.
     DialogEnd on_ok();
 
+    const AdminHooks& m_hooks;
     WebsiteDialogMode m_mode;
     WebsiteDialogData& m_data;
     std::unique_ptr<CHelpContextScope> m_helpContext;

@@ -1,13 +1,15 @@
 #include "app/SitesTreePane.h"
 
 #include "admin/Administration.h"
-#include "admin/NetworkSettingsDlg.h"
 #include "admin/ProjectTreeView.h"
 #include "browse/PrintPreview.h"
 #include "core/settings/AppSettings.h"
+#include "core/support/CommandIds.h"
 #include "core/support/Translation.h"
 #include "frame/AboutBox.h"
 #include "frame/ModeIndicator.h"
+#include "frame/RightPane.h"
+#include "toolkit/Commands.h"
 #include "toolkit/DesktopHelpers.h"
 
 #include <memory>
@@ -15,13 +17,16 @@
 namespace wayfend {
 
 namespace {
-// The one sites tree of the program, owned here for the frame that shows it.
+// The administration and the one sites tree of the program, owned here for the frame that
+// shows them.
+std::unique_ptr<CAdministration> g_pAdministration;
 std::unique_ptr<CProjectTreeView> g_pTreeView;
 }  // namespace
 
-TreePane MakeSitesTreePane(IRightPane& rightPane)
+TreePane MakeSitesTreePane(IRightPane& rightPane, CProgramState& state)
 {
-    g_pTreeView = std::make_unique<CProjectTreeView>(rightPane);
+    g_pTreeView = std::make_unique<CProjectTreeView>(
+        rightPane, state, g_pAdministration ? g_pAdministration->MakeTreeHooks() : TreeHooks{});
     CProjectTreeView* tree = g_pTreeView.get();
     TreePane pane;
     pane.widget = tree;
@@ -42,6 +47,7 @@ TreePane MakeSitesTreePane(IRightPane& rightPane)
 void DestroySitesTree()
 {
     g_pTreeView.reset();
+    g_pAdministration.reset();
 }
 
 ModeIndicatorHooks MakeModeIndicatorHooks()
@@ -52,23 +58,42 @@ ModeIndicatorHooks MakeModeIndicatorHooks()
     return hooks;
 }
 
-void InstallAdministration(CMainFrame& frame)
+void InstallAdministration(CMainFrame& frame, CProgramState& state)
 {
-    CProjectTreeView* tree = g_pTreeView.get();
+    // The tree comes later, and goes first.
     AdminHooks hooks;
     hooks.mainWindow = [&frame]() -> Gtk::Window* { return &frame; };
     hooks.setCurrentHelpContext = CMainFrame::SetCurrentHelpContext;
     hooks.showHelp = [&frame](unsigned context) { frame.WinHelp(context, HelpCommand::Context); };
-    hooks.reloadSitesList = [tree] { tree->ReloadSitesList(); };
-    hooks.rebuildTree = [tree](const std::string& name) { tree->RebuildTree(name); };
-    wayfend::InstallAdministration(std::move(hooks));
+    hooks.reloadSitesList = [] {
+        if (g_pTreeView)
+            g_pTreeView->ReloadSitesList();
+    };
+    hooks.rebuildTree = [](const std::string& name) {
+        if (g_pTreeView)
+            g_pTreeView->RebuildTree(name);
+    };
+    hooks.refreshModeIndicator = [] { RefreshModeIndicator(); };
+    hooks.markBrowserViewForRecreation = [] { g_bRecreateBrowserView = true; };
+    hooks.loadSitesList = [] { PostRouteCommand(cmd::kLoadSitesList); };
+    g_pAdministration = std::make_unique<CAdministration>(state, std::move(hooks));
+    CAdministration* administration = g_pAdministration.get();
+    CWFDBrowseView::SetCaptureHook([administration](const std::string& title, const std::string& url) {
+        administration->Capture(title, url);
+    });
     AdministrationDialogs dialogs;
-    dialogs.preferences = [] {
-        ShowPreferences();
+    dialogs.preferences = [administration] {
+        administration->ShowPreferences();
         ClosePrintPreviewsWhilePrintingIsOff();
     };
-    dialogs.networkSettings = [&frame] { ShowNetworkSettingsDialog(frame, frame.WebContext()); };
+    dialogs.networkSettings = [administration, &frame] { administration->ShowNetworkSettings(frame); };
     frame.SetAdministrationDialogs(std::move(dialogs));
+}
+
+void StartAfresh()
+{
+    if (g_pAdministration)
+        g_pAdministration->StartAfresh();
 }
 
 void ClosePrintPreviewsWhilePrintingIsOff()

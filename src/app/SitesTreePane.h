@@ -9,12 +9,16 @@ namespace wayfend {
 
 class CProjectTreeView;
 
-// The sites tree made for the frame, owned until DestroySitesTree; none before.
-TreePane MakeSitesTreePane(IRightPane& rightPane);
+// The sites tree made for the frame, showing the program's state and handing its toggle and
+// editing commands to the administration (made before it); owned until DestroySitesTree.
+TreePane MakeSitesTreePane(IRightPane& rightPane, CProgramState& state);
+// The tree, then the administration, gone.
 void DestroySitesTree();
 ModeIndicatorHooks MakeModeIndicatorHooks();
-// The administration, bound to the frame and the tree.
-void InstallAdministration(CMainFrame& frame);
+// The administration, bound to the frame and the tree, made before the frame builds its panes.
+void InstallAdministration(CMainFrame& frame, CProgramState& state);
+// The idle reset: administrator mode off and the list reloaded (nothing before the administration).
+void StartAfresh();
 void ShowAboutBox(Gtk::Window& owner);
 // What a take-in of the lists does to the sites tree, the page on screen and the print previews.
 CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame);

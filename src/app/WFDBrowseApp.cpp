@@ -1,6 +1,5 @@
 #include "app/WFDBrowseApp.h"
 
-#include "admin/Administration.h"
 #include "app/AppCommands.h"
 #include "app/IdleWatch.h"
 #include "app/ListsTakeIn.h"
@@ -378,8 +377,9 @@ bool CWFDBrowseApp::CreateMainWindow()
         return Stop(kMessageProgramChanged);
     }
     m_pMainWindow->RequestStartPage();
-    m_pMainWindow->BuildFrame(MakeSitesTreePane, MakeModeIndicatorHooks());
-    InstallAdministration(*m_pMainWindow);
+    InstallAdministration(*m_pMainWindow, m_state);
+    m_pMainWindow->BuildFrame(
+        [this](IRightPane& rightPane) { return MakeSitesTreePane(rightPane, m_state); }, MakeModeIndicatorHooks());
     return true;
 }
 

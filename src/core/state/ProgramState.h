@@ -30,6 +30,11 @@ struct CProgramState {
     int& userProblemReports;
     // The log; none before start-up opened it and after shut-down closed it.
     CLogFile*& log;
+
+    // --- The administration's ---
+    // The program folder was found shared, or shared, during this run (the share listing may lag
+    // behind a share made a moment ago).
+    bool folderSharedThisRun = false;
 };
 
 }  // namespace wayfend
