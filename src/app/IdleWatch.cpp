@@ -57,9 +57,11 @@ void CloseOpenMenus()
 
 }  // namespace
 
-CIdleWatch::CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, std::function<void()> startAfresh)
+CIdleWatch::CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, CProgramHelp& help,
+    std::function<void()> startAfresh)
     : m_mainWindow(mainWindow)
     , m_webContext(webContext)
+    , m_help(help)
     , m_startAfresh(std::move(startAfresh))
     , m_pNotice(std::make_unique<CIdleNotice>(mainWindow))
     , m_lastInput(g_get_monotonic_time())
@@ -147,7 +149,7 @@ void CIdleWatch::StartAfresh()
 {
     // Whatever a closing dialog showed on its way out goes too.
     CloseOwnWindowsExcept([this](GtkWindow* window) { return IsKeptWindow(window); });
-    DiscardHelpWindow();
+    m_help.DiscardHelpWindow();
     // The views made from now on browse in a new session: cookies, storage, caches, the HSTS
     // store and credentials of the last visitor stay behind in the old one, which goes with
     // the last of the old views.

@@ -23,6 +23,7 @@ namespace wayfend {
 
 class CIdleNotice;
 class CWebContext;
+class CProgramHelp;
 
 // Lowers the idle time to this many seconds, for a test; it cannot raise the time, nor switch
 // on a reset the setting leaves off.
@@ -32,8 +33,10 @@ class CIdleWatch {
 public:
     // `startAfresh` puts the main window back as at start (the websites list shown,
     // administrator mode off, the list reloaded, the browser view made anew); the watch closes
-    // the other windows and renews the browsing data of the web context itself.
-    CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, std::function<void()> startAfresh);
+    // the other windows and renews the browsing data of the web context itself. The help window
+    // goes with the reset too.
+    CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, CProgramHelp& help,
+        std::function<void()> startAfresh);
     ~CIdleWatch();
     CIdleWatch(const CIdleWatch&) = delete;
     CIdleWatch& operator=(const CIdleWatch&) = delete;
@@ -51,6 +54,7 @@ private:
 
     Gtk::Window& m_mainWindow;
     CWebContext& m_webContext;
+    CProgramHelp& m_help;
     std::function<void()> m_startAfresh;
     std::unique_ptr<CIdleNotice> m_pNotice;
     gint64 m_lastInput = 0;

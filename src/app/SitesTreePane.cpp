@@ -7,8 +7,6 @@
 #include "core/support/CommandIds.h"
 #include "core/support/Translation.h"
 #include "frame/AboutBox.h"
-#include "frame/ModeIndicator.h"
-#include "frame/RightPane.h"
 #include "toolkit/Commands.h"
 #include "toolkit/DesktopHelpers.h"
 
@@ -50,20 +48,12 @@ void DestroySitesTree()
     g_pAdministration.reset();
 }
 
-ModeIndicatorHooks MakeModeIndicatorHooks()
-{
-    ModeIndicatorHooks hooks;
-    hooks.showOrCreate = [] { ShowModeIndicator(); };
-    hooks.reposition = RepositionModeIndicator;
-    return hooks;
-}
-
 void InstallAdministration(CMainFrame& frame, CProgramState& state)
 {
     // The tree comes later, and goes first.
     AdminHooks hooks;
     hooks.mainWindow = [&frame]() -> Gtk::Window* { return &frame; };
-    hooks.setCurrentHelpContext = CMainFrame::SetCurrentHelpContext;
+    hooks.setCurrentHelpContext = [&frame](unsigned context) { frame.Help().SetCurrentHelpContext(context); };
     hooks.showHelp = [&frame](unsigned context) { frame.WinHelp(context, HelpCommand::Context); };
     hooks.reloadSitesList = [] {
         if (g_pTreeView)
@@ -73,8 +63,8 @@ void InstallAdministration(CMainFrame& frame, CProgramState& state)
         if (g_pTreeView)
             g_pTreeView->RebuildTree(name);
     };
-    hooks.refreshModeIndicator = [] { RefreshModeIndicator(); };
-    hooks.markBrowserViewForRecreation = [] { g_bRecreateBrowserView = true; };
+    hooks.refreshModeIndicator = [&frame] { frame.ModeIndicator().Refresh(); };
+    hooks.markBrowserViewForRecreation = [&frame] { frame.MarkBrowserViewForRecreation(); };
     hooks.loadSitesList = [] { PostRouteCommand(cmd::kLoadSitesList); };
     g_pAdministration = std::make_unique<CAdministration>(state, std::move(hooks));
     CAdministration* administration = g_pAdministration.get();
@@ -119,9 +109,9 @@ CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame)
     return hooks;
 }
 
-void ShowAboutBox(Gtk::Window& owner)
+void ShowAboutBox(Gtk::Window& owner, const std::string& programName)
 {
-    CAboutDlg(&owner).DoModal();
+    CAboutDlg(&owner, programName).DoModal();
 }
 
 }  // namespace wayfend

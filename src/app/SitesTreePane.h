@@ -14,12 +14,12 @@ class CProjectTreeView;
 TreePane MakeSitesTreePane(IRightPane& rightPane, CProgramState& state);
 // The tree, then the administration, gone.
 void DestroySitesTree();
-ModeIndicatorHooks MakeModeIndicatorHooks();
 // The administration, bound to the frame and the tree, made before the frame builds its panes.
 void InstallAdministration(CMainFrame& frame, CProgramState& state);
 // The idle reset: administrator mode off and the list reloaded (nothing before the administration).
 void StartAfresh();
-void ShowAboutBox(Gtk::Window& owner);
+// The About box over the owner, named after the program's display name.
+void ShowAboutBox(Gtk::Window& owner, const std::string& programName);
 // What a take-in of the lists does to the sites tree, the page on screen and the print previews.
 CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame);
 // The print preview hook: while printing is not allowed, every print preview window of the

@@ -287,7 +287,7 @@ bool CWFDBrowseApp::ShowMainWindow()
 void CWFDBrowseApp::StartIdleWatch()
 {
     // From now on a kiosk starts afresh for the next visitor once nobody has used it for a while.
-    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, *m_pWebContext, [this] {
+    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, *m_pWebContext, m_pMainWindow->Help(), [this] {
         m_pMainWindow->ShowWebsitesList();
         StartAfresh();
     });
@@ -367,7 +367,8 @@ bool CWFDBrowseApp::CreateMainWindow()
         return false;
 
     // The main window with its panes.
-    m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); }, ShowAboutBox);
+    m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); },
+        [this](Gtk::Window& owner) { ShowAboutBox(owner, m_state.displayName); });
     // The start page is asked for once the program file has proved unchanged, and before the
     // rest of the frame is built and the tree filled, so that it loads meanwhile.
     m_pMainWindow = std::make_unique<CMainFrame>(m_state, *m_pWebContext, m_pAppCommands.get());
@@ -379,7 +380,7 @@ bool CWFDBrowseApp::CreateMainWindow()
     m_pMainWindow->RequestStartPage();
     InstallAdministration(*m_pMainWindow, m_state);
     m_pMainWindow->BuildFrame(
-        [this](IRightPane& rightPane) { return MakeSitesTreePane(rightPane, m_state); }, MakeModeIndicatorHooks());
+        [this](IRightPane& rightPane) { return MakeSitesTreePane(rightPane, m_state); });
     return true;
 }
 
@@ -390,7 +391,6 @@ int CWFDBrowseApp::ExitInstance()
     CProjectHtmlView::SetStartPageFailedHook(nullptr);
     m_pMainWindow.reset();
     DestroySitesTree();
-    DestroyModeIndicator();
     m_pAppCommands.reset();
 
     CloseLog();

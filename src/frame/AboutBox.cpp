@@ -18,9 +18,6 @@ namespace wayfend {
 
 namespace {
 
-// The About text, kept once the box is set up and read when it paints.
-std::string g_strAboutText;
-
 // The text band lies between these distances above the client area's bottom edge.
 constexpr int kTextBandTopFromBottom = 220;
 constexpr int kTextBandBottomFromBottom = 60;
@@ -48,12 +45,12 @@ Glib::RefPtr<Gdk::Pixbuf> LoadArtwork()
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(Gtk::Window* parent)
+CAboutDlg::CAboutDlg(Gtk::Window* parent, const std::string& programName)
 {
     set_decorated(false);
     // Never shown as a caption (the box has none); it names the window for the desktop's tools.
     set_title(ToDisplayText(
-        FormatText(_("About %1"), {displayName.empty() ? std::string(kDefaultDisplayName) : displayName})));
+        FormatText(_("About %1"), {programName.empty() ? std::string(kDefaultDisplayName) : programName})));
     set_resizable(false);
     set_modal(true);
     set_skip_taskbar_hint(true);
@@ -83,7 +80,7 @@ CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::OnInitDialog()
 {
-    g_strAboutText = ReadAboutText(kOwnProgramFile);
+    m_strAboutText = ReadAboutText(kOwnProgramFile);
     m_artwork = LoadArtwork();
     // The client area is exactly the artwork.
     m_canvas.set_size_request(m_artwork->get_width(), m_artwork->get_height());
@@ -109,7 +106,7 @@ bool CAboutDlg::on_canvas_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     cr->rectangle(0, bandTop, width, bandBottom - bandTop);
     cr->clip();
     // Each line centred, the lines as the text breaks them, in the desktop's font and colour.
-    Glib::RefPtr<Pango::Layout> layout = m_canvas.create_pango_layout(ToDisplayText(g_strAboutText));
+    Glib::RefPtr<Pango::Layout> layout = m_canvas.create_pango_layout(ToDisplayText(m_strAboutText));
     layout->set_alignment(Pango::ALIGN_CENTER);
     int textWidth = 0, textHeight = 0;
     layout->get_pixel_size(textWidth, textHeight);

@@ -10,6 +10,8 @@
 #include <gtkmm/overlay.h>
 #include <libintl.h>
 
+#include <string>
+
 namespace wayfend {
 
 // The artwork in the program's resources, and its size; the box's client area is exactly this.
@@ -19,8 +21,9 @@ inline constexpr int kAboutArtworkHeight = 430;
 
 class CAboutDlg : public Gtk::Dialog {
 public:
-    // Over the main frame's page area (the program's windows' rule); modal for the parent.
-    explicit CAboutDlg(Gtk::Window* parent);
+    // Over the main frame's page area (the program's windows' rule); modal for the parent. The
+    // program's display name ("Name") names the box.
+    CAboutDlg(Gtk::Window* parent, const std::string& programName);
     ~CAboutDlg() override;
 
     // Shows the box modally until it is closed.
@@ -32,6 +35,8 @@ private:
     bool on_canvas_button_press(GdkEventButton* event);
     bool on_key_press_event(GdkEventKey* event) override;
 
+    // The About text, kept once the box is set up and read when it paints.
+    std::string m_strAboutText;
     Glib::RefPtr<Gdk::Pixbuf> m_artwork;
     Gtk::Overlay m_artworkLayer;
     Gtk::DrawingArea m_canvas;

@@ -18,8 +18,6 @@
 
 namespace wayfend {
 
-namespace {
-
 class HelpWindow : public Gtk::Window {
 public:
     explicit HelpWindow(CWebContext& webContext)
@@ -91,7 +89,7 @@ private:
     Gtk::Button m_close{_("Close")};
 };
 
-std::unique_ptr<HelpWindow> g_helpWindow;
+namespace {
 
 // The modal dialog that holds the input now, if any.
 Gtk::Window* ModalWindowOnTop()
@@ -105,24 +103,41 @@ Gtk::Window* ModalWindowOnTop()
 
 }  // namespace
 
-void ShowHelpPage(CWebContext& webContext, Gtk::Window& requester, const HelpTopic& topic)
+CProgramHelp::CProgramHelp(CWebContext& webContext)
+    : m_webContext(webContext)
+{
+}
+
+CProgramHelp::~CProgramHelp() = default;
+
+void CProgramHelp::SetCurrentHelpContext(unsigned context)
+{
+    m_nCurrentHelpContext = context;
+}
+
+HelpTopic CProgramHelp::TopicFor(unsigned context, HelpCommand command) const
+{
+    return MapHelpRequest(context, static_cast<int>(command), m_nCurrentHelpContext);
+}
+
+void CProgramHelp::ShowHelpPage(Gtk::Window& requester, const HelpTopic& topic)
 {
     std::string path = GetResourcePath(HelpPageName(topic));
     if (!FileExists(path))
         path = GetResourcePath(HelpPageName(HelpTopic{}));
-    if (!g_helpWindow)
-        g_helpWindow = std::make_unique<HelpWindow>(webContext);
+    if (!m_pWindow)
+        m_pWindow = std::make_unique<HelpWindow>(m_webContext);
     Gtk::Window* owner = ModalWindowOnTop();
     if (!owner)
         owner = &requester;
-    if (owner != g_helpWindow.get())
-        g_helpWindow->SetOwner(*owner);
-    g_helpWindow->Show(ToLoadableUrl(PageTarget{path, false}));
+    if (owner != m_pWindow.get())
+        m_pWindow->SetOwner(*owner);
+    m_pWindow->Show(ToLoadableUrl(PageTarget{path, false}));
 }
 
-void DiscardHelpWindow()
+void CProgramHelp::DiscardHelpWindow()
 {
-    g_helpWindow.reset();
+    m_pWindow.reset();
 }
 
 }  // namespace wayfend

@@ -7,10 +7,8 @@
 
 #include "browse/BrowseGlobals.h"
 #include "browse/EngineGuardHost.h"
-#include "core/settings/AppSettings.h"
 #include "core/support/CommandIds.h"
 #include "core/support/KioskSession.h"
-#include "frame/HelpWindow.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/HelpKey.h"
 #include "toolkit/OwnWindows.h"
@@ -19,15 +17,12 @@
 
 namespace wayfend {
 
-bool g_bRecreateBrowserView = false;
-
 namespace {
 
 constexpr int kInitialListWidth = 215;
 constexpr unsigned kToolbarRefreshMs = 300;
 // The frame's resource id, which F1 in it asks help for: the contents.
 constexpr unsigned kFrameHelpId = 128;
-unsigned g_nCurrentHelpContext = 0;
 
 }  // namespace
 
@@ -36,19 +31,16 @@ void CMainFrame::SetAdministrationDialogs(AdministrationDialogs dialogs)
     m_admin = std::move(dialogs);
 }
 
-void CMainFrame::SetCurrentHelpContext(unsigned context)
-{
-    g_nCurrentHelpContext = context;
-}
-
 // --- Construction, in the order start-up runs it ---
 
 CMainFrame::CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application)
     : m_state(state)
     , m_webContext(webContext)
+    , m_modeIndicator(state.adminMode)
+    , m_help(webContext)
     , m_pApplication(application)
 {
-    set_title(ToDisplayText(displayName));
+    set_title(ToDisplayText(m_state.displayName));
     set_default_size(1024, 768);
     // The HTML view comes first, so that the engine starts its processes while the rest of the
     // frame is built; it loads nothing until the start page is requested.
@@ -66,16 +58,14 @@ void CMainFrame::RequestStartPage()
     m_bStartPageUnclaimed = true;
 }
 
-void CMainFrame::BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator)
+void CMainFrame::BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree)
 {
-    m_indicator = std::move(indicator);
     SetUpWindow();
     BuildBars();
     BuildPanes(makeTree);
     AddCommands();
     RouteCommandsAndHelp();
-    if (m_indicator.showOrCreate)
-        m_indicator.showOrCreate();
+    m_modeIndicator.Show();
     FollowCommandState();
     KeepIndicatorClear();
     show_all_children();
@@ -122,7 +112,7 @@ void CMainFrame::RouteCommandsAndHelp()
     // F1: the frame's own help id asks for the contents; a dialog's, for its topic.
     SetWindowHelpId(*this, kFrameHelpId);
     m_pHelpKey = std::make_unique<CHelpKey>([this](unsigned context, HelpCommand command, Gtk::Window& from) {
-        ShowHelpPage(m_webContext, from, MapHelpRequest(context, static_cast<int>(command), g_nCurrentHelpContext));
+        m_help.ShowHelpPage(from, m_help.TopicFor(context, command));
     });
     // Every other window of the program opens over the right pane, clear of the bars and the tree.
     m_pOwnWindows = std::make_unique<COwnWindows>(*this, m_rightPane);
@@ -180,7 +170,7 @@ std::vector<CCommandTarget*> CMainFrame::CommandRoute()
 
 void CMainFrame::AddCommands()
 {
-    auto adminOnly = [](CCmdUI& ui) { ui.enabled = g_bAdminMode; };
+    auto adminOnly = [this](CCmdUI& ui) { ui.enabled = m_state.adminMode; };
     auto nothing = [] {};
     AddCommand(cmd::kShowPendingUrl, [this] { ActivateRightPane(); });
     AddCommand(cmd::kStatusTextChanged, [this] {
@@ -226,8 +216,7 @@ void CMainFrame::ShowWebsitesList()
 
 void CMainFrame::WinHelp(unsigned context, HelpCommand command)
 {
-    ShowHelpPage(m_webContext, *this,
-        MapHelpRequest(context + kResourceHelpBase, static_cast<int>(command), g_nCurrentHelpContext));
+    m_help.ShowHelpPage(*this, m_help.TopicFor(context + kResourceHelpBase, command));
 }
 
 // --- Window events ---
@@ -236,7 +225,7 @@ bool CMainFrame::on_delete_event(GdkEventAny*)
 {
     // In the kiosk session the window's close is File Exit's: only the administrator's (a window
     // manager's Alt+F4 ends nothing). The end of the session hides the window all the same.
-    if (IsKioskSession() && !g_bAdminMode)
+    if (IsKioskSession() && !m_state.adminMode)
         return true;
     // Every dialog of the program closes first, the mode indicator with them.
     CloseThreadDialogs();

@@ -11,6 +11,8 @@
 #include "browse/WFDBrowseDoc.h"
 #include "browse/WFDBrowseView.h"
 #include "core/frame/FrameLogic.h"
+#include "frame/HelpWindow.h"
+#include "frame/ModeIndicator.h"
 #include "frame/RightPane.h"
 #include "core/frame/ModeIndicatorPlacement.h"
 #include "core/state/ProgramState.h"
@@ -51,13 +53,6 @@ struct TreePane {
     std::function<void(bool)> setSelectionEnabled;
 };
 
-// The mode indicator, as the frame moves it: the frame's rectangle with its window manager's
-// decoration (an empty one hides it), its client area and its controls, on the screen.
-struct ModeIndicatorHooks {
-    std::function<void()> showOrCreate;
-    std::function<void(const ScreenRect& frame, const FrameLayout& layout)> reposition;
-};
-
 // The administration's dialogs that the frame's commands open.
 struct AdministrationDialogs {
     std::function<void()> preferences;
@@ -73,10 +68,11 @@ public:
     // then the start page is requested in it; then the bars, the panes and the commands follow.
     CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application);
     void RequestStartPage();
-    void BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree, ModeIndicatorHooks indicator);
+    void BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree);
     ~CMainFrame() override;
 
     bool ReplaceRightView(RightView view) override;
+    void MarkBrowserViewForRecreation() override;
     // What admission goes by changed: the view on screen judges its page again.
     void JudgePagesAgain();
     CWFDBrowseDoc& Document() { return *m_pBrowseDoc; }
@@ -86,13 +82,14 @@ public:
     CWebContext& WebContext() { return m_webContext; }
     // The help page for a request, shown in the help window.
     void WinHelp(unsigned context, HelpCommand command);
+    // The help window, and the topic of the dialog open now.
+    CProgramHelp& Help() { return m_help; }
+    // The mode indicator over the frame's corner.
+    CModeIndicator& ModeIndicator() { return m_modeIndicator; }
 
     void SetAdministrationDialogs(AdministrationDialogs dialogs);
     // Shows the websites list again when a user hid it, as every start shows it (the idle reset).
     void ShowWebsitesList();
-
-    // A dialog with a help topic sets its topic while it is open.
-    static void SetCurrentHelpContext(unsigned context);
 
 protected:
     bool on_delete_event(GdkEventAny* event) override;
@@ -155,8 +152,9 @@ private:
 
     CProgramState& m_state;
     CWebContext& m_webContext;
+    CModeIndicator m_modeIndicator;
+    CProgramHelp m_help;
     TreePane m_tree;
-    ModeIndicatorHooks m_indicator;
     AdministrationDialogs m_admin;
     CCommandTarget* m_pApplication;
 
@@ -187,6 +185,8 @@ private:
     // The browser view: in the right pane, or parked; and the views it replaced.
     std::unique_ptr<CWFDBrowseView> m_pBrowserView;
     std::vector<std::unique_ptr<CWFDBrowseView>> m_retiredBrowserViews;
+    // The administrator mode changed since the browser view was made: the next one shown is new.
+    bool m_bRecreateBrowserView = false;
     std::unique_ptr<CProjectHtmlView> m_pHtmlView;
     Gtk::Widget* m_pRightWidget = nullptr;
     // The start page's view until the tree first chooses a view for the right pane.

@@ -63,7 +63,7 @@ void ShowAcceleratorText(Gtk::MenuItem& item, const MenuEntry& entry)
 void CMainFrame::BuildMenus()
 {
     for (const Menu& menu : FrameMenus()) {
-        if (menu.debugOnly && debugLevel <= 0)
+        if (menu.debugOnly && m_state.debugLevel <= 0)
             continue;
         auto top = std::make_unique<Gtk::MenuItem>(MenuLabel(_(menu.label)), /*mnemonic=*/true);
         auto* submenu = Gtk::manage(new Gtk::Menu());

@@ -45,17 +45,15 @@ bool CMainFrame::IsProgramActive()
 
 void CMainFrame::RepositionIndicator(bool visible)
 {
-    if (!m_indicator.reposition)
-        return;
     Glib::RefPtr<Gdk::Window> window = get_window();
     if (!visible || !window) {
-        m_indicator.reposition(ScreenRect{}, FrameLayout{});
+        m_modeIndicator.Reposition(ScreenRect{}, FrameLayout{});
         return;
     }
     // The frame with the window manager's title bar and borders, where there is one.
     Gdk::Rectangle frame;
     window->get_frame_extents(frame);
-    m_indicator.reposition(ScreenRect{frame.get_x(), frame.get_y(), frame.get_x() + frame.get_width(),
+    m_modeIndicator.Reposition(ScreenRect{frame.get_x(), frame.get_y(), frame.get_x() + frame.get_width(),
                                frame.get_y() + frame.get_height()},
         ControlsLayout());
 }

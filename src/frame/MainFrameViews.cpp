@@ -47,9 +47,14 @@ void CMainFrame::CreateBrowserView(CWebBrowser2* shareProcessOf)
     m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get(), m_webContext, shareProcessOf);
 }
 
+void CMainFrame::MarkBrowserViewForRecreation()
+{
+    m_bRecreateBrowserView = true;
+}
+
 void CMainFrame::RetireRightView()
 {
-    if (m_pRightWidget && m_pBrowserView && m_pRightWidget == m_pBrowserView.get() && !g_bRecreateBrowserView) {
+    if (m_pRightWidget && m_pBrowserView && m_pRightWidget == m_pBrowserView.get() && !m_bRecreateBrowserView) {
         // Parked: hidden in its place in the pane, with its history. A hidden view is one the
         // pane's stack never shows by itself.
         m_pBrowserView->hide();
@@ -66,7 +71,7 @@ void CMainFrame::RetireRightView()
         RemoveRightWidget(m_pHtmlView.get());
         m_pHtmlView.reset();
     }
-    if (m_pBrowserView && g_bRecreateBrowserView) {
+    if (m_pBrowserView && m_bRecreateBrowserView) {
         // Destroyed once the current handler has returned: its own signals may be running.
         RemoveRightWidget(m_pBrowserView.get());
         m_retiredBrowserViews.push_back(std::move(m_pBrowserView));
@@ -87,7 +92,7 @@ bool CMainFrame::ClaimStartPage(RightView view)
     if (!claimsStartPage)
         return false;
     m_pActiveView = m_pHtmlView.get();
-    set_title(ToDisplayText(displayName));
+    set_title(ToDisplayText(m_state.displayName));
     PostCommand(*this, cmd::kShowPendingUrl);
     return true;
 }
@@ -113,7 +118,7 @@ bool CMainFrame::ReplaceRightView(RightView view)
     if (ClaimStartPage(view))
         return true;
     DoWaitCursor(WaitCursorStep::Begin);
-    if (view == RightView::Browser && !g_bRecreateBrowserView && m_pBrowserView) {
+    if (view == RightView::Browser && !m_bRecreateBrowserView && m_pBrowserView) {
         ShowBrowserViewAgain();
         DoWaitCursor(WaitCursorStep::End);
         return true;
@@ -123,7 +128,7 @@ bool CMainFrame::ReplaceRightView(RightView view)
         CreateBrowserView(/*shareProcessOf=*/nullptr);
         SetRightWidget(m_pBrowserView.get());
         m_pActiveView = m_pBrowserView.get();
-        g_bRecreateBrowserView = false;
+        m_bRecreateBrowserView = false;
     } else {
         ShowNewHtmlView();
         m_pHtmlView->OnInitialUpdate();

@@ -1,6 +1,5 @@
 #include "frame/ModeIndicator.h"
 
-#include "core/settings/AppSettings.h"
 #include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/DesktopHelpers.h"
@@ -23,11 +22,6 @@
 namespace wayfend {
 
 namespace {
-
-std::unique_ptr<CModeIndicatorDlg> g_pModeIndicator;
-// An indicator that closed: deleted once its close handler has returned.
-std::unique_ptr<CModeIndicatorDlg> g_pClosedIndicator;
-ScreenRect g_rememberedRect = kInitialModeIndicatorRect;
 
 constexpr int kOrdinaryTile = 0;
 constexpr int kAdministratorTile = 1;
@@ -65,16 +59,6 @@ Glib::RefPtr<Gdk::Pixbuf> LoadTileImages(bool highColor)
     return {};
 }
 
-// A window titled as the indicator; one that closed and waits to be deleted counts as gone.
-Gtk::Window* FindIndicatorWindow()
-{
-    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-        if (window != g_pClosedIndicator.get() && window->get_title() == kModeIndicatorTitle)
-            return window;
-    }
-    return nullptr;
-}
-
 void PlaceWindowAt(Gtk::Window& window, const ScreenRect& rect)
 {
     window.move(rect.left, rect.top);
@@ -88,8 +72,10 @@ void PlaceWindowAt(Gtk::Window& window, const ScreenRect& rect)
 
 }  // namespace
 
-CModeIndicatorDlg::CModeIndicatorDlg()
+CModeIndicatorDlg::CModeIndicatorDlg(CModeIndicator& owner, const bool& adminMode, const ScreenRect& place)
     : Gtk::Window(Gtk::WINDOW_TOPLEVEL)
+    , m_owner(owner)
+    , m_adminMode(adminMode)
 {
     set_title(kModeIndicatorTitle);
     set_decorated(false);
@@ -105,9 +91,9 @@ CModeIndicatorDlg::CModeIndicatorDlg()
     set_icon_list(ProgramIcons());
     LoadTiles();
     DescribeMode();
-    if (g_rememberedRect.right != 0 && g_rememberedRect.bottom != 0) {
-        move(g_rememberedRect.left, g_rememberedRect.top);
-        resize(std::max(g_rememberedRect.Width(), 1), std::max(g_rememberedRect.Height(), 1));
+    if (place.right != 0 && place.bottom != 0) {
+        move(place.left, place.top);
+        resize(std::max(place.Width(), 1), std::max(place.Height(), 1));
     }
 }
 
@@ -129,7 +115,7 @@ void CModeIndicatorDlg::DescribeMode()
     // Its title, by which another instance finds it, says nothing to a listener: the name and
     // the description say what it shows. A change of the description is announced.
     NameControl(*this, _("Administrator mode indicator"),
-        g_bAdminMode ? _("Administrator mode is on: every website can be visited, and the list can be changed.")
+        m_adminMode ? _("Administrator mode is on: every website can be visited, and the list can be changed.")
                           : _("Administrator mode is off: only the websites on the list can be visited."));
 }
 
@@ -149,7 +135,7 @@ bool CModeIndicatorDlg::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
     // What the tile leaves uncovered shows the window's own background.
     get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
-    const int tile = g_bAdminMode ? kAdministratorTile : kOrdinaryTile;
+    const int tile = m_adminMode ? kAdministratorTile : kOrdinaryTile;
     if (tile < tileCount) {
         Gdk::Cairo::set_source_pixbuf(cr, images, -tile * kModeTileSize, 0);
         cr->rectangle(0, 0, kModeTileSize, kModeTileSize);
@@ -177,13 +163,9 @@ bool CModeIndicatorDlg::on_delete_event(GdkEventAny*)
     int x = 0, y = 0, width = 0, height = 0;
     get_position(x, y);
     get_size(width, height);
-    g_rememberedRect = ScreenRect{x, y, x + width, y + height};
+    m_owner.RememberPlace(ScreenRect{x, y, x + width, y + height});
     hide();
-    // The window goes once its close handler has returned; it is no longer the indicator now.
-    if (g_pModeIndicator.get() == this) {
-        g_pClosedIndicator = std::move(g_pModeIndicator);
-        Glib::signal_idle().connect_once([] { g_pClosedIndicator.reset(); });
-    }
+    m_owner.OnWindowClosed(*this);
     return true;
 }
 
@@ -234,46 +216,77 @@ bool BringBackDisplayIndicator()
 
 }  // namespace
 
-bool ShowModeIndicator()
+CModeIndicator::CModeIndicator(const bool& adminMode)
+    : m_adminMode(adminMode)
+{
+}
+
+CModeIndicator::~CModeIndicator()
+{
+    m_closedWindowRelease.disconnect();
+}
+
+Gtk::Window* CModeIndicator::FindIndicatorWindow() const
+{
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (window != m_pClosedWindow.get() && window->get_title() == kModeIndicatorTitle)
+            return window;
+    }
+    return nullptr;
+}
+
+bool CModeIndicator::Show()
 {
     if (Gtk::Window* existing = FindIndicatorWindow()) {
         existing->deiconify();
-        PlaceWindowAt(*existing, g_rememberedRect);
+        PlaceWindowAt(*existing, m_rememberedRect);
         return true;
     }
     // One indicator on the display: a second instance uses the first one's.
     if (BringBackDisplayIndicator())
         return true;
-    g_pClosedIndicator.reset();
-    g_pModeIndicator = std::make_unique<CModeIndicatorDlg>();
-    g_pModeIndicator->PlaceAt(g_rememberedRect);
+    m_closedWindowRelease.disconnect();
+    m_pClosedWindow.reset();
+    m_pWindow = std::make_unique<CModeIndicatorDlg>(*this, m_adminMode, m_rememberedRect);
+    m_pWindow->PlaceAt(m_rememberedRect);
     return false;
 }
 
-void RepositionModeIndicator(const ScreenRect& frameRect, const FrameLayout& layout)
+void CModeIndicator::Reposition(const ScreenRect& frameRect, const FrameLayout& layout)
 {
-    if (!g_pModeIndicator)
+    if (!m_pWindow)
         return;
     std::optional<ScreenRect> place = PlaceModeIndicatorClear(frameRect,
         DesktopMetrics{VerticalScrollBarWidth(), kSizingBorderHeight}, layout);
     if (!place) {
-        g_pModeIndicator->hide();
+        m_pWindow->hide();
         return;
     }
-    g_rememberedRect = *place;
-    g_pModeIndicator->PlaceAt(*place);
+    m_rememberedRect = *place;
+    m_pWindow->PlaceAt(*place);
 }
 
-void RefreshModeIndicator()
+void CModeIndicator::Refresh()
 {
-    if (g_pModeIndicator)
-        g_pModeIndicator->RedrawNow();
+    if (m_pWindow)
+        m_pWindow->RedrawNow();
 }
 
-void DestroyModeIndicator()
+void CModeIndicator::RememberPlace(const ScreenRect& rect)
 {
-    g_pModeIndicator.reset();
-    g_pClosedIndicator.reset();
+    m_rememberedRect = rect;
+}
+
+void CModeIndicator::OnWindowClosed(CModeIndicatorDlg& window)
+{
+    if (m_pWindow.get() != &window)
+        return;
+    m_pClosedWindow = std::move(m_pWindow);
+    m_closedWindowRelease.disconnect();
+    m_closedWindowRelease = Glib::signal_idle().connect([this] {
+        m_pClosedWindow.reset();
+        return false;
+    });
 }
 
 }  // namespace wayfend

@@ -6,7 +6,7 @@ namespace wayfend {
 
 enum class RightView {
     Html,     // the HTML view: the welcome page for the root, nothing for a group
-    Browser,  // the browser view, which then shows g_strPendingUrl
+    Browser,  // the browser view, which then shows the address the tree chose
 };
 
 class IRightPane {
@@ -15,10 +15,9 @@ public:
     // Puts a view of the kind into the right pane; the browser view is parked and shown again
     // with its history unless its re-creation is pending. Returns true.
     virtual bool ReplaceRightView(RightView view) = 0;
+    // Called by the administrator-mode toggle whenever the mode changes: the next browser view
+    // shown is a new one.
+    virtual void MarkBrowserViewForRecreation() = 0;
 };
-
-// Set by the administrator-mode toggle whenever the mode changes: the next browser view shown
-// is a new one. Cleared by the frame when it creates it.
-extern bool g_bRecreateBrowserView;
 
 }  // namespace wayfend
