@@ -10,6 +10,7 @@
 // bench/compare_startup.py runs it so and prints the ratio of the medians.
 #include "browse/GuardedBrowser.h"
 #include "core/guard/GuardDecision.h"
+#include "core/guard/HtmlViewGuard.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
@@ -116,6 +117,14 @@ CWebContext& BenchWebContext()
     return *context;
 }
 
+// The program's state as the guarded browser reads it: the settings and the list main sets up.
+CProgramState& BenchProgramState()
+{
+    static CProgramState state{AppSettings, g_bAdminMode, g_pSitesList, g_strHomePage, displayName, debugLevel,
+        g_nUserProblemReports, g_pLogFile};
+    return state;
+}
+
 // One browser control in a window of its own, shown as the program shows its views.
 struct TimedView {
     Gtk::Window window;
@@ -177,7 +186,7 @@ void BM_BareControl(benchmark::State& state)
 // The guarded browser of the program's browser view, the page's site on the list.
 void BM_GuardedBrowser(benchmark::State& state)
 {
-    static auto* guarded = new CGuardedBrowser(BenchWebContext());
+    static auto* guarded = new CGuardedBrowser(BenchProgramState(), BenchWebContext(), /*refusalListener=*/nullptr);
     static auto* view = [] {
         auto* made = new TimedView(guarded->Browser(), "guarded");
         guarded->NavigationJudged.connect([made](const std::string&, const NavigationDecision& decision) {

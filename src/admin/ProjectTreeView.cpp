@@ -1,6 +1,5 @@
 #include "admin/ProjectTreeView.h"
 
-#include "browse/BrowseGlobals.h"
 #include "browse/WFDBrowseView.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/sites/SitesList.h"
@@ -252,23 +251,19 @@ void CProjectTreeView::OpenSelectedItem(int force)
 
     const TreeItemData data = DataOf(item);
     const TreeItemKind kind = ItemKindOf(data);
-    if (kind != TreeItemKind::Website && g_pBrowserView)
-        g_pBrowserView->ResetToBlank();
+    if (CWFDBrowseView* view = m_rightPane.BrowserView(); view && kind != TreeItemKind::Website)
+        view->ResetToBlank();
 
     if (item && SameItem(item, rootItem)) {
-        g_nHtmlPageSelector = kHtmlWelcomePage;
-        m_rightPane.ReplaceRightView(RightView::Html);
+        m_rightPane.ReplaceRightView(RightView::WelcomePage);
     } else if (kind == TreeItemKind::Group) {
-        g_nHtmlPageSelector = kHtmlNoPage;
-        m_rightPane.ReplaceRightView(RightView::Html);
+        m_rightPane.ReplaceRightView(RightView::EmptyPage);
     } else if (kind == TreeItemKind::Website) {
         // A website that has gone since the tree was built opens nothing.
         SiteRecord site;
         const int id = ItemSiteIdOf(data);
-        if (m_state.sitesList && m_state.sitesList->GetSite(id, site) == id) {
-            g_strPendingUrl = site.url;
-            m_rightPane.ReplaceRightView(RightView::Browser);
-        }
+        if (m_state.sitesList && m_state.sitesList->GetSite(id, site) == id)
+            m_rightPane.ReplaceRightView(RightView::Browser, site.url);
     }
 }
 
@@ -343,15 +338,15 @@ void CProjectTreeView::SelectItemByName(const std::string& name, ExpandAll expan
 void CProjectTreeView::ReloadSitesList()
 {
     WaitCursorScope wait;
-    if (g_pBrowserView)
-        g_pBrowserView->ResetToBlank();
+    if (CWFDBrowseView* view = m_rightPane.BrowserView())
+        view->ResetToBlank();
     // A missing or empty file gives an empty tree; the result is not examined.
     if (m_state.sitesList)
         m_state.sitesList->Load(m_state.settings.sitesFilePath);
     ResetTree();
     BuildTree();
-    if (g_pBrowserView)
-        g_pBrowserView->UpdateAdminControls();
+    if (CWFDBrowseView* view = m_rightPane.BrowserView())
+        view->UpdateAdminControls();
     SelectRootItem();
 }
 

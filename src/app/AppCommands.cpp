@@ -1,7 +1,5 @@
 #include "app/AppCommands.h"
 
-#include "browse/BrowseGlobals.h"
-#include "browse/WFDBrowseDoc.h"
 #include "core/settings/AppSettings.h"
 #include "core/support/CommandIds.h"
 #include "core/support/KioskSession.h"
@@ -11,9 +9,11 @@
 
 namespace wayfend {
 
-CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout)
+CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout,
+    std::function<void()> newDocument)
     : m_mainWindow(std::move(mainWindow))
     , m_showAbout(std::move(showAbout))
+    , m_newDocument(std::move(newDocument))
 {
     AddCommand(cmd::kAppAbout, [this] {
         if (Gtk::Window* window = m_mainWindow(); window && m_showAbout)
@@ -21,9 +21,9 @@ CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::functi
     });
     // The document stores nothing: a new one only starts a fresh caption, and there is nothing
     // to open.
-    AddCommand(cmd::kFileNew, [] {
-        if (g_pBrowseDoc)
-            g_pBrowseDoc->SetTitle("");
+    AddCommand(cmd::kFileNew, [this] {
+        if (m_newDocument)
+            m_newDocument();
     });
     AddCommand(cmd::kFileOpen, [] {});
     AddCommand(cmd::kFilePrintSetup, [this] { PrintSetup(); });

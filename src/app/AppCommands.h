@@ -14,14 +14,17 @@ namespace wayfend {
 
 class CAppCommands : public CCommandTarget {
 public:
-    // The main window the commands act on, and how the About box is shown.
-    CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout);
+    // The main window the commands act on, how the About box is shown, and how New starts a
+    // fresh caption (the browser view's document's).
+    CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout,
+        std::function<void()> newDocument);
 
 private:
     void PrintSetup();
 
     std::function<Gtk::Window*()> m_mainWindow;
     std::function<void(Gtk::Window&)> m_showAbout;
+    std::function<void()> m_newDocument;
 };
 
 }  // namespace wayfend

@@ -68,15 +68,15 @@ void InstallAdministration(CMainFrame& frame, CProgramState& state)
     hooks.loadSitesList = [] { PostRouteCommand(cmd::kLoadSitesList); };
     g_pAdministration = std::make_unique<CAdministration>(state, std::move(hooks));
     CAdministration* administration = g_pAdministration.get();
-    CWFDBrowseView::SetCaptureHook([administration](const std::string& title, const std::string& url) {
-        administration->Capture(title, url);
-    });
     AdministrationDialogs dialogs;
     dialogs.preferences = [administration] {
         administration->ShowPreferences();
         ClosePrintPreviewsWhilePrintingIsOff();
     };
     dialogs.networkSettings = [administration, &frame] { administration->ShowNetworkSettings(frame); };
+    dialogs.captureWebsite = [administration](const std::string& title, const std::string& url) {
+        administration->Capture(title, url);
+    };
     frame.SetAdministrationDialogs(std::move(dialogs));
 }
 

@@ -6,8 +6,6 @@
 #include "app/SessionEnd.h"
 #include "app/ShaderCache.h"
 #include "app/SitesTreePane.h"
-#include "browse/LogProblemDlg.h"
-#include "browse/ProjectHtmlView.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
 #include "core/support/CommandIds.h"
@@ -149,7 +147,6 @@ bool CWFDBrowseApp::StartEngine()
     if (!m_strShaderCacheFolder.empty())
         m_pWebContext->AddWritableSandboxPath(m_strShaderCacheFolder);
     InstallSoundPlayer(m_soundPlayer);
-    InstallProblemReports();
     return true;
 }
 
@@ -368,11 +365,15 @@ bool CWFDBrowseApp::CreateMainWindow()
 
     // The main window with its panes.
     m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); },
-        [this](Gtk::Window& owner) { ShowAboutBox(owner, m_state.displayName); });
+        [this](Gtk::Window& owner) { ShowAboutBox(owner, m_state.displayName); },
+        [this] {
+            if (m_pMainWindow)
+                m_pMainWindow->Document().SetTitle("");
+        });
     // The start page is asked for once the program file has proved unchanged, and before the
     // rest of the frame is built and the tree filled, so that it loads meanwhile.
-    m_pMainWindow = std::make_unique<CMainFrame>(m_state, *m_pWebContext, m_pAppCommands.get());
-    CProjectHtmlView::SetStartPageFailedHook([this] { OnStartPageFailed(); });
+    m_pMainWindow =
+        std::make_unique<CMainFrame>(m_state, *m_pWebContext, m_pAppCommands.get(), [this] { OnStartPageFailed(); });
     if (!ProgramCheckPassed()) {
         m_pMainWindow.reset();
         return Stop(kMessageProgramChanged);
@@ -388,7 +389,6 @@ int CWFDBrowseApp::ExitInstance()
 {
     m_pIdleWatch.reset();
     m_pListsTakeIn.reset();
-    CProjectHtmlView::SetStartPageFailedHook(nullptr);
     m_pMainWindow.reset();
     DestroySitesTree();
     m_pAppCommands.reset();

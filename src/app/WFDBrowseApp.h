@@ -68,7 +68,7 @@ private:
     bool CheckRequiredFilesPresent();
     // The log folder (made in debug mode) and the log.
     bool OpenLog();
-    // The browser engine, the sound player and the problem reports.
+    // The browser engine (its web context) and the sound player.
     bool StartEngine();
     // In a start-up trace, the entry of the stage reached.
     bool TraceStage(const std::string& text);

@@ -1,33 +1,27 @@
 #include "browse/EngineGuardHost.h"
 
-#include "core/guard/HtmlViewGuard.h"
-#include "core/log/LogFile.h"
-#include "core/settings/AppSettings.h"
 #include "core/sites/Admission.h"
-#include "core/sites/SitesList.h"
 
 namespace wayfend {
 
-namespace {
-RefusalListener g_refusalListener;
-}
-
-void SetRefusalListener(RefusalListener listener)
+CEngineGuardHost::CEngineGuardHost(CProgramState& state, RefusalListener refusalListener)
+    : m_state(state)
+    , m_refusalListener(std::move(refusalListener))
 {
-    g_refusalListener = std::move(listener);
 }
 
 GuardContext CEngineGuardHost::GetGuardContext()
 {
+    const CAppSettings& settings = m_state.settings;
     GuardContext context;
-    context.adminMode = g_bAdminMode;
-    context.allowMailTo = AppSettings.allowMailTo != 0;
-    context.allowPrint = AppSettings.allowPrint != 0;
-    context.fileUrls = FileUrlsSetting(AppSettings);
-    context.wordRules = AppSettings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
-    context.showPopupLog = debugLevel > 0;
-    context.homePage = g_strHomePage;
-    context.sites = g_pSitesList;
+    context.adminMode = m_state.adminMode;
+    context.allowMailTo = settings.allowMailTo != 0;
+    context.allowPrint = PrintingAllowed(settings);
+    context.fileUrls = FileUrlsSetting(settings);
+    context.wordRules = settings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
+    context.showPopupLog = m_state.debugLevel > 0;
+    context.homePage = m_state.homePage;
+    context.sites = m_state.sitesList;
     return context;
 }
 
@@ -38,10 +32,10 @@ UrlAdmission CEngineGuardHost::AdmitUrl(const GuardContext& context, std::string
 
 void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
 {
-    if (effects.refusedUrl && g_refusalListener)
-        g_refusalListener(NormalizeUrl(*effects.refusedUrl, FileUrlsSetting(AppSettings)).key);
+    if (effects.refusedUrl && m_refusalListener)
+        m_refusalListener(NormalizeUrl(*effects.refusedUrl, FileUrlsSetting(m_state.settings)).key);
     if (effects.notice)
-        ShowNotice(RefusalNoticeText(*effects.notice, FileUrlsSetting(AppSettings)));
+        ShowNotice(RefusalNoticeText(*effects.notice, FileUrlsSetting(m_state.settings)));
     if (effects.SoundRequests() != 0)
         PlayRejectSound();
 }
@@ -49,7 +43,7 @@ void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
 bool CEngineGuardHost::CarryOut(PageRequestDecision decision)
 {
     if (decision.notice)
-        ShowNotice(RefusalNoticeText({*decision.notice, {}}, FileUrlsSetting(AppSettings)));
+        ShowNotice(RefusalNoticeText({*decision.notice, {}}, FileUrlsSetting(m_state.settings)));
     if (decision.rejectSound)
         PlayRejectSound();
     return decision.refused;
@@ -57,8 +51,8 @@ bool CEngineGuardHost::CarryOut(PageRequestDecision decision)
 
 void CEngineGuardHost::WriteLog(std::string_view text, LogCount count, LogBox box)
 {
-    if (g_pLogFile)
-        g_pLogFile->Write(text, count, box);
+    if (m_state.log)
+        m_state.log->Write(text, count, box);
 }
 
 }  // namespace wayfend

@@ -35,8 +35,10 @@ CGuardedBrowser::CatcherWindow::CatcherWindow(CWebBrowser2& related)
     // The window is never shown: the user never sees a second window.
 }
 
-CGuardedBrowser::CGuardedBrowser(CWebContext& context, CWebBrowser2* shareProcessOf)
-    : m_browser(context, shareProcessOf)
+CGuardedBrowser::CGuardedBrowser(CProgramState& state, CWebContext& context, RefusalListener refusalListener,
+    CWebBrowser2* shareProcessOf)
+    : CEngineGuardHost(state, std::move(refusalListener))
+    , m_browser(context, shareProcessOf)
     , m_guard(*this)
     , m_catchers(*this, m_guard)
     , m_leaving(*this)

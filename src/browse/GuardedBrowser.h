@@ -24,9 +24,11 @@ class CGuardedBrowser : public CEngineGuardHost,
                         public IPageLeavingHost,
                         public sigc::trackable {
 public:
-    // The control browses in the context; its pages run in the web process of `shareProcessOf`
-    // when one is given.
-    explicit CGuardedBrowser(CWebContext& context, CWebBrowser2* shareProcessOf = nullptr);
+    // The guard goes by the state and tells the listener of each refusal the user meets. The
+    // control browses in the context; its pages run in the web process of `shareProcessOf` when
+    // one is given.
+    CGuardedBrowser(CProgramState& state, CWebContext& context, RefusalListener refusalListener,
+        CWebBrowser2* shareProcessOf = nullptr);
     ~CGuardedBrowser() override;
 
     CWebBrowser2& Browser() { return m_browser; }

@@ -1,8 +1,6 @@
 #include "browse/LogProblemDlg.h"
 
 #include "browse/WFDBrowseView.h"
-#include "core/log/LogFile.h"
-#include "core/settings/AppSettings.h"
 #include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/Utf8.h"
@@ -46,22 +44,18 @@ std::string ProblemReportEntry(const std::string& url, const std::string& note)
     return kEntryWithNote + url + "\r\n" + WithCrLf(note);
 }
 
-void InstallProblemReports()
+void OnLogProblem(CProgramState& state, CWFDBrowseView& view)
 {
-    CWFDBrowseView::SetProblemReportHook([](CWFDBrowseView& view) { OnLogProblem(view); });
-}
-
-void OnLogProblem(CWFDBrowseView& view)
-{
-    if (debugLevel == 0)
+    if (state.debugLevel == 0)
         return;
     const std::string url = view.GuardedBrowser().Browser().GetLocationURL();
-    CLogProblemDlg dialog(url, dynamic_cast<Gtk::Window*>(view.get_toplevel()));
+    CLogProblemDlg dialog(state, url, dynamic_cast<Gtk::Window*>(view.get_toplevel()));
     dialog.DoModal();
 }
 
-CLogProblemDlg::CLogProblemDlg(std::string url, Gtk::Window* owner)
-    : m_strUrl(std::move(url))
+CLogProblemDlg::CLogProblemDlg(CProgramState& state, std::string url, Gtk::Window* owner)
+    : m_state(state)
+    , m_strUrl(std::move(url))
 {
     set_title(ToDisplayText(_(kCaption)));
     set_modal(true);
@@ -122,11 +116,11 @@ int CLogProblemDlg::DoModal()
 
 void CLogProblemDlg::OnOK()
 {
-    ++g_nUserProblemReports;
+    ++m_state.userProblemReports;
     const std::string note = m_editNote.get_buffer()->get_text().raw();
     // Counted by its words: "User reported error" always counts once.
-    if (g_pLogFile)
-        g_pLogFile->Write(ProblemReportEntry(m_strUrl, note), LogCount::ByKeyword, LogBox::None);
+    if (m_state.log)
+        m_state.log->Write(ProblemReportEntry(m_strUrl, note), LogCount::ByKeyword, LogBox::None);
     hide();
 }
 

@@ -3,6 +3,8 @@
 // programmer finds them; Cancel, the default button, writes nothing.
 #pragma once
 
+#include "core/state/ProgramState.h"
+
 #include <gtkmm/dialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -15,12 +17,10 @@ namespace wayfend {
 
 class CWFDBrowseView;
 
-// Gives the browser view's command 32786 ("Log Problem") its dialog. Start-up calls it once.
-void InstallProblemReports();
-
-// Command 32786: nothing outside debug mode; otherwise the dialog for the control's address
-// (about:blank for the blank page, empty when there is no page).
-void OnLogProblem(CWFDBrowseView& view);
+// Command 32786 ("Log Problem") of the browser view: nothing outside the state's debug mode;
+// otherwise the dialog for the control's address (about:blank for the blank page, empty when
+// there is no page).
+void OnLogProblem(CProgramState& state, CWFDBrowseView& view);
 
 // The log entry of a report: the address, then the note on lines of its own when there is one.
 // The note's line ends become CR LF, as every line end of the log is.
@@ -28,8 +28,9 @@ std::string ProblemReportEntry(const std::string& url, const std::string& note);
 
 class CLogProblemDlg : public Gtk::Dialog {
 public:
-    // The dialog belongs to the owner's window when there is one.
-    explicit CLogProblemDlg(std::string url, Gtk::Window* owner = nullptr);
+    // The dialog belongs to the owner's window when there is one. A report counts in the state
+    // and goes to its log.
+    CLogProblemDlg(CProgramState& state, std::string url, Gtk::Window* owner = nullptr);
 
     int DoModal();
 
@@ -40,6 +41,7 @@ private:
     Gtk::Label m_prompt{gettext("A note is not required, but if you want to, you may write a note here:")};
     Gtk::ScrolledWindow m_noteScroller;
     Gtk::TextView m_editNote;  // 1013: Enter starts a new line
+    CProgramState& m_state;
     std::string m_strUrl;
 };
 

@@ -1,7 +1,6 @@
 #include "browse/PrintPreview.h"
 
 #include "browse/PopplerLibrary.h"
-#include "core/settings/AppSettings.h"
 #include "core/support/Translation.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/GObjectPtr.h"
@@ -25,10 +24,10 @@ namespace {
 
 constexpr unsigned kButtonRowBorder = 6;
 
-void PrintView(WebKitWebView* view, GtkWindow* parent)
+void PrintView(const CProgramState& state, WebKitWebView* view, GtkWindow* parent)
 {
     g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view);
-    RunPrintDialog(operation, parent, PrintTargetsNow());
+    RunPrintDialog(operation, parent, PrintTargetsNow(state));
 }
 
 // A window of the program's own that shows the pages of a PDF file, one under another, above
@@ -36,8 +35,9 @@ void PrintView(WebKitWebView* view, GtkWindow* parent)
 // manager are the mouse's only way on.
 class PrintPreviewWindow : public Gtk::Window {
 public:
-    PrintPreviewWindow(GObjectPtr<PopplerDocument> document, WebKitWebView* view)
-        : m_pDocument(std::move(document))
+    PrintPreviewWindow(const CProgramState& state, GObjectPtr<PopplerDocument> document, WebKitWebView* view)
+        : m_state(state)
+        , m_pDocument(std::move(document))
     {
         // The page it shows may go while the preview is open (the browser view is made anew
         // when the administrator mode changes): Print then prints nothing.
@@ -57,7 +57,7 @@ public:
         m_buttons.set_layout(Gtk::BUTTONBOX_END);
         m_buttons.set_spacing(6);
         m_buttons.set_border_width(kButtonRowBorder);
-        if (AppSettings.allowPrint != 0)
+        if (PrintingAllowed(m_state.settings))
             m_buttons.pack_start(m_print, Gtk::PACK_SHRINK);
         m_buttons.pack_start(m_close, Gtk::PACK_SHRINK);
         m_layout.pack_start(m_buttons, Gtk::PACK_SHRINK);
@@ -88,11 +88,11 @@ private:
     void on_print_clicked()
     {
         g_autoptr(WebKitWebView) view = WEBKIT_WEB_VIEW(g_weak_ref_get(&m_view));
-        if (!view || AppSettings.allowPrint == 0) {
+        if (!view || !PrintingAllowed(m_state.settings)) {
             m_print.set_sensitive(false);
             return;
         }
-        PrintView(view, gobj());
+        PrintView(m_state, view, gobj());
     }
 
     void AddPage(int index)
@@ -114,6 +114,7 @@ private:
         m_areas.push_back(std::move(area));
     }
 
+    const CProgramState& m_state;
     GObjectPtr<PopplerDocument> m_pDocument;
     GWeakRef m_view;
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
@@ -126,8 +127,14 @@ private:
 };
 
 struct PreviewJob {
-    PreviewJob(const std::string& file, WebKitWebView* view) : path(file) { g_weak_ref_init(&page, view); }
+    PreviewJob(const CProgramState& programState, const std::string& file, WebKitWebView* view)
+        : state(programState)
+        , path(file)
+    {
+        g_weak_ref_init(&page, view);
+    }
     ~PreviewJob() { g_weak_ref_clear(&page); }
+    const CProgramState& state;
     std::string path;
     GWeakRef page;  // the view printed, for the preview's Print button
 };
@@ -147,34 +154,34 @@ void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
         return;
     // While printing is not allowed no preview stays open: it closes at once, with the reject
     // sound. Only the program's own preview windows are ever closed.
-    if (AppSettings.allowPrint == 0) {
+    if (!PrintingAllowed(job->state.settings)) {
         PlayRejectSound();
         return;
     }
     g_autoptr(WebKitWebView) view = WEBKIT_WEB_VIEW(g_weak_ref_get(&job->page));
-    new PrintPreviewWindow(std::move(document), view);  // owns itself until closed
+    new PrintPreviewWindow(job->state, std::move(document), view);  // owns itself until closed
 }
 
 }  // namespace
 
-PrintTargets PrintTargetsNow()
+PrintTargets PrintTargetsNow(const CProgramState& state)
 {
-    return g_bAdminMode ? PrintTargets::PrintersAndFiles : PrintTargets::Printers;
+    return state.adminMode ? PrintTargets::PrintersAndFiles : PrintTargets::Printers;
 }
 
-void PrintPage(CWebBrowser2& browser, Gtk::Window* parent)
+void PrintPage(const CProgramState& state, CWebBrowser2& browser, Gtk::Window* parent)
 {
-    PrintView(browser.View(), parent ? parent->gobj() : nullptr);
+    PrintView(state, browser.View(), parent ? parent->gobj() : nullptr);
 }
 
-void ShowPrintPreview(CWebBrowser2& browser)
+void ShowPrintPreview(const CProgramState& state, CWebBrowser2& browser)
 {
     g_autofree gchar* path = nullptr;
     int fd = g_file_open_tmp("wayfend-preview-XXXXXX.pdf", &path, nullptr);
     if (fd < 0)
         return;
     close(fd);
-    auto job = std::make_unique<PreviewJob>(path, browser.View());
+    auto job = std::make_unique<PreviewJob>(state, path, browser.View());
     g_autofree gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
 
     g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();

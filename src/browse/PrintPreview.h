@@ -2,6 +2,7 @@
 // temporary PDF and its pages shown in a window captioned "Print Preview".
 #pragma once
 
+#include "core/state/ProgramState.h"
 #include "core/support/TextMark.h"
 #include "engine/CWebBrowser2.h"
 
@@ -11,11 +12,12 @@ namespace wayfend {
 
 inline constexpr const char* kPrintPreviewCaption = N_("Print Preview");
 
-// What the print dialog offers now: the administrator may print to a file, a user only to a
-// printer.
-PrintTargets PrintTargetsNow();
+// What the print dialog offers in the state's mode now: the administrator may print to a file, a
+// user only to a printer.
+PrintTargets PrintTargetsNow(const CProgramState& state);
 // The print dialog for the page, with PrintTargetsNow().
-void PrintPage(CWebBrowser2& browser, Gtk::Window* parent);
-void ShowPrintPreview(CWebBrowser2& browser);
+void PrintPage(const CProgramState& state, CWebBrowser2& browser, Gtk::Window* parent);
+// The preview goes by the state's print preference, while it is open too.
+void ShowPrintPreview(const CProgramState& state, CWebBrowser2& browser);
 
 }  // namespace wayfend

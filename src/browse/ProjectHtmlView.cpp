@@ -1,9 +1,6 @@
 #include "browse/ProjectHtmlView.h"
 
-#include "browse/BrowseGlobals.h"
 #include "browse/PrintPreview.h"
-#include "core/settings/AppSettings.h"
-#include "core/sites/SitesList.h"
 #include "core/support/CommandIds.h"
 #include "core/guard/UnreachablePage.h"
 #include "core/support/FileUtils.h"
@@ -20,9 +17,6 @@ namespace {
 
 constexpr const char* kEmptyPage = "empty.htm";
 
-std::function<void(const std::string&)> g_setCaption;
-std::function<void()> g_startPageFailed;
-
 // The kiosk's box goes by itself: the session can start the program again only once it ended.
 void ShowStartPageFailure(const std::string& message)
 {
@@ -37,18 +31,10 @@ void ShowStartPageFailure(const std::string& message)
 
 }  // namespace
 
-void CProjectHtmlView::SetFrameHooks(std::function<void(const std::string&)> setCaption)
-{
-    g_setCaption = std::move(setCaption);
-}
-
-void CProjectHtmlView::SetStartPageFailedHook(std::function<void()> endProgram)
-{
-    g_startPageFailed = std::move(endProgram);
-}
-
-CProjectHtmlView::CProjectHtmlView(CWebContext& context)
+CProjectHtmlView::CProjectHtmlView(CProgramState& state, CWebContext& context, HtmlViewHooks hooks)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL)
+    , CEngineGuardHost(state, hooks.refusal)
+    , m_hooks(std::move(hooks))
     , m_browser(context)
     , m_guard(*this)
 {
@@ -58,12 +44,13 @@ CProjectHtmlView::CProjectHtmlView(CWebContext& context)
     SetupCallbacks();
 
     AddCommand(cmd::kHome, [this] {
-        m_strCurrentPage = g_strHomePage;
-        Navigate(g_strHomePage);
+        m_strCurrentPage = m_state.homePage;
+        Navigate(m_state.homePage);
     });
-    AddCommand(cmd::kFilePrint, [this] { PrintPage(m_browser, dynamic_cast<Gtk::Window*>(get_toplevel())); },
+    AddCommand(cmd::kFilePrint,
+        [this] { PrintPage(m_state, m_browser, dynamic_cast<Gtk::Window*>(get_toplevel())); },
         [this](CCmdUI& ui) { ui.enabled = PrintAllowed(); });
-    AddCommand(cmd::kFilePrintPreview, [this] { ShowPrintPreview(m_browser); },
+    AddCommand(cmd::kFilePrintPreview, [this] { ShowPrintPreview(m_state, m_browser); },
         [this](CCmdUI& ui) { ui.enabled = PrintAllowed(); });
 }
 
@@ -93,7 +80,7 @@ void CProjectHtmlView::SetupCallbacks()
         PageShown shown = IsPageShown() ? PageShown::Yes : PageShown::No;
         PageRequestDecision decision = m_guard.OnPageRequest(PageRequest::Print, shown);
         if (!decision.refused)
-            m_browser.SetPrintTargets(PrintTargetsNow());
+            m_browser.SetPrintTargets(PrintTargetsNow(m_state));
         return CarryOut(decision);
     });
     m_browser.ContextMenu.connect(
@@ -116,30 +103,30 @@ bool CProjectHtmlView::IsPageShown() const
 
 bool CProjectHtmlView::PrintAllowed() const
 {
-    return AppSettings.allowPrint != 0 && IsPageShown();
+    return PrintingAllowed(m_state.settings) && IsPageShown();
 }
 
 void CProjectHtmlView::OnInitialUpdate(Update when)
 {
-    if (g_nHtmlPageSelector != kHtmlWelcomePage) {
+    if (m_page != HtmlPage::Welcome) {
         m_strCurrentPage = kEmptyPage;
         return;
     }
-    const std::string& name = AppSettings.welcomeUrl;
+    const std::string& name = m_state.settings.welcomeUrl;
     if (name == m_strCurrentPage)
         return;
     PageTarget page = ResolvePageTarget(name);
     m_strCurrentPage = name;
-    g_strHomePage = page.isWebAddress ? page.target : ToLoadableUrl(page);
-    if (g_pSitesList)
-        g_pSitesList->AdmitExtraUrl(g_strHomePage);
+    m_state.homePage = page.isWebAddress ? page.target : ToLoadableUrl(page);
+    if (m_state.sitesList)
+        m_state.sitesList->AdmitExtraUrl(m_state.homePage);
     if (page.isWebAddress || FileExists(page.target)) {
         if (when == Update::AtStartUp)
             m_guard.BeginStartPageFirstLoad();
-        Navigate(g_strHomePage);
+        Navigate(m_state.homePage);
     }
-    if (g_setCaption)
-        g_setCaption(displayName);
+    if (m_hooks.setCaption)
+        m_hooks.setCaption(m_state.displayName);
 }
 
 void CProjectHtmlView::JudgePageAgain()
@@ -169,11 +156,11 @@ void CProjectHtmlView::on_navigate_error(const NavigationFailure& failure)
     if (!decision.endProgramMessage || m_bClosing)
         return;
     m_bClosing = true;
-    // The box runs after the engine's event has returned.
-    PostToTarget(*this, [message = *decision.endProgramMessage] {
+    // The box runs after the engine's event has returned; the view may go while it is open.
+    PostToTarget(*this, [message = *decision.endProgramMessage, endProgram = m_hooks.startPageFailed] {
         ShowStartPageFailure(message);
-        if (g_startPageFailed)
-            g_startPageFailed();
+        if (endProgram)
+            endProgram();
     });
 }
 

@@ -16,16 +16,35 @@
 
 namespace wayfend {
 
+// Which page the HTML view shows.
+enum class HtmlPage {
+    None,     // a group's: nothing
+    Welcome,  // the tree's root: the welcome page, which becomes the home page
+};
+
+// What the HTML view asks of the window that shows it.
+struct HtmlViewHooks {
+    // Sets the main window's caption.
+    std::function<void(const std::string& caption)> setCaption;
+    // Ends the program after the start page failed at start-up (its message answered): with an
+    // exit status that is not 0.
+    std::function<void()> startPageFailed;
+    // Told of each refusal the user meets.
+    RefusalListener refusal;
+};
+
 class CProjectHtmlView : public Gtk::Box, public CCommandTarget, public CEngineGuardHost {
 public:
-    // The view browses in the context.
-    explicit CProjectHtmlView(CWebContext& context);
+    // The view goes by the state and browses in the context.
+    CProjectHtmlView(CProgramState& state, CWebContext& context, HtmlViewHooks hooks);
     ~CProjectHtmlView() override;
 
+    // The page that the next OnInitialUpdate shows; the welcome page until set.
+    void SetPage(HtmlPage page) { m_page = page; }
     // Whether the view shows the start page as the program starts, or later (the tree's root
     // chosen again).
     enum class Update { Later, AtStartUp };
-    // Shows the page that g_nHtmlPageSelector names.
+    // Shows the page that SetPage chose.
     void OnInitialUpdate(Update when = Update::Later);
 
     const std::string& CurrentPage() const { return m_strCurrentPage; }
@@ -33,12 +52,6 @@ public:
     // What admission goes by changed: a page followed from the start page that is no longer
     // admitted gives way to the start page.
     void JudgePageAgain();
-
-    // How the view sets the main window's caption.
-    static void SetFrameHooks(std::function<void(const std::string&)> setCaption);
-    // How the program ends after the start page failed at start-up (its message answered):
-    // with an exit status that is not 0.
-    static void SetStartPageFailedHook(std::function<void()> endProgram);
 
     // IGuardHost
     std::string GetLocationURL() override;
@@ -63,8 +76,10 @@ private:
     // keeps what every start page it showed left behind, and grew past the two processes' sum
     // after a few turns between the start page and a website; the view's own process goes
     // with the view.
+    HtmlViewHooks m_hooks;
     CWebBrowser2 m_browser;
     CHtmlViewGuard m_guard;
+    HtmlPage m_page = HtmlPage::Welcome;
     std::string m_strCurrentPage;
     bool m_bClosing = false;
 };

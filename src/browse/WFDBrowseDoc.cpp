@@ -1,22 +1,10 @@
 #include "browse/WFDBrowseDoc.h"
 
-#include "browse/BrowseGlobals.h"
-#include "core/settings/AppSettings.h"
-
 namespace wayfend {
 
-CWFDBrowseDoc* g_pBrowseDoc = nullptr;
-
-CWFDBrowseDoc::CWFDBrowseDoc()
-    : m_strBaseTitle(displayName)
+CWFDBrowseDoc::CWFDBrowseDoc(std::string baseTitle)
+    : m_strBaseTitle(std::move(baseTitle))
 {
-    g_pBrowseDoc = this;
-}
-
-CWFDBrowseDoc::~CWFDBrowseDoc()
-{
-    if (g_pBrowseDoc == this)
-        g_pBrowseDoc = nullptr;
 }
 
 std::string CWFDBrowseDoc::ComposeTitle(const std::string& baseTitle, const std::string& text)

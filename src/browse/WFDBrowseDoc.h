@@ -9,8 +9,8 @@ namespace wayfend {
 
 class CWFDBrowseDoc {
 public:
-    CWFDBrowseDoc();
-    ~CWFDBrowseDoc();
+    // The caption starts with the base title (the display name).
+    explicit CWFDBrowseDoc(std::string baseTitle);
     CWFDBrowseDoc(const CWFDBrowseDoc&) = delete;
     CWFDBrowseDoc& operator=(const CWFDBrowseDoc&) = delete;
 

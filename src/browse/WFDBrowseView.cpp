@@ -1,10 +1,8 @@
 #include "browse/WFDBrowseView.h"
 
-#include "browse/BrowseGlobals.h"
+#include "browse/LogProblemDlg.h"
 #include "browse/PrintPreview.h"
 #include "browse/WFDBrowseDoc.h"
-#include "core/guard/HtmlViewGuard.h"
-#include "core/settings/AppSettings.h"
 #include "core/support/AsciiCase.h"
 #include "core/support/CommandIds.h"
 #include "core/support/PageTargets.h"
@@ -18,12 +16,6 @@
 
 namespace wayfend {
 
-CWFDBrowseView* g_pBrowserView = nullptr;
-std::string g_strPendingUrl;
-std::string g_strStatusText;
-int g_nHtmlPageSelector = kHtmlWelcomePage;
-bool g_bWaitCursorShown = false;
-
 namespace {
 
 constexpr int kMargin = 3;
@@ -32,29 +24,16 @@ constexpr std::size_t kMaxCaptureUrlLength = 254;
 constexpr auto kAddressMinimumShown = std::chrono::milliseconds(250);
 constexpr const char* kMessageUrlTooLong = N_("This URL is too long. Try stepping up one page.");
 
-CWFDBrowseView::CaptureHook g_captureHook;
-CWFDBrowseView::ProblemReportHook g_problemReportHook;
-
 }  // namespace
 
-void CWFDBrowseView::SetCaptureHook(CaptureHook hook)
-{
-    g_captureHook = std::move(hook);
-}
-
-void CWFDBrowseView::SetProblemReportHook(ProblemReportHook hook)
-{
-    g_problemReportHook = std::move(hook);
-}
-
-CWFDBrowseView::CWFDBrowseView(CWFDBrowseDoc* document, CWebContext& context, CWebBrowser2* shareProcessOf)
+CWFDBrowseView::CWFDBrowseView(CProgramState& state, CWebContext& context, CWFDBrowseDoc* document,
+    BrowseViewHooks hooks, CWebBrowser2* shareProcessOf)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL)
+    , m_state(state)
     , m_pDocument(document)
-    , m_guarded(context, shareProcessOf)
+    , m_hooks(std::move(hooks))
+    , m_guarded(state, context, m_hooks.refusal, shareProcessOf)
 {
-    g_pBrowserView = this;
-    g_bWaitCursorShown = false;
-
     m_addressRow.set_spacing(kGap);
     m_addressRow.set_margin_start(kMargin);
     m_addressRow.set_margin_end(kMargin);
@@ -77,7 +56,7 @@ CWFDBrowseView::CWFDBrowseView(CWFDBrowseDoc* document, CWebContext& context, CW
     show_all_children();
     // The view is made anew at every change of administrator mode: a page's own window.print()
     // offers what the mode allows.
-    m_guarded.Browser().SetPrintTargets(PrintTargetsNow());
+    m_guarded.Browser().SetPrintTargets(PrintTargetsNow(m_state));
     UpdateAdminControls();
     SetupCallbacks();
     AddCommands();
@@ -86,12 +65,8 @@ CWFDBrowseView::CWFDBrowseView(CWFDBrowseDoc* document, CWebContext& context, CW
 CWFDBrowseView::~CWFDBrowseView()
 {
     m_addressTimer.disconnect();
-    if (g_pBrowserView == this)
-        g_pBrowserView = nullptr;
-    if (g_bWaitCursorShown) {
+    if (m_bWaitCursorShown)
         DoWaitCursor(WaitCursorStep::End);
-        g_bWaitCursorShown = false;
-    }
 }
 
 void CWFDBrowseView::SetupCallbacks()
@@ -116,9 +91,9 @@ void CWFDBrowseView::AddCommands()
     CWebBrowser2& b = m_guarded.Browser();
     auto always = [](CCmdUI&) {};
     auto never = [](CCmdUI& ui) { ui.enabled = false; };
-    auto printAllowed = [](CCmdUI& ui) { ui.enabled = AppSettings.allowPrint != 0; };
+    auto printAllowed = [this](CCmdUI& ui) { ui.enabled = PrintingAllowed(m_state.settings); };
     AddCommand(cmd::kShowPendingUrl, [this] { ShowPendingWebsite(); });
-    AddCommand(cmd::kHome, [this] { m_guarded.Navigate(g_strHomePage); }, always);
+    AddCommand(cmd::kHome, [this] { m_guarded.Navigate(m_state.homePage); }, always);
     AddCommand(cmd::kBack, [&b] { b.GoBack(); }, [this](CCmdUI& ui) { ui.enabled = m_bCanGoBack; });
     AddCommand(cmd::kForward, [&b] { b.GoForward(); }, [this](CCmdUI& ui) { ui.enabled = m_bCanGoForward; });
     AddCommand(cmd::kRefresh, [&b] { b.Refresh(); }, always);
@@ -141,10 +116,7 @@ void CWFDBrowseView::AddCommands()
     // The address box keeps no undo history; the commands are there, with their enable rule.
     AddCommand(cmd::kEditUndo, [] {}, [this](CCmdUI& ui) { ui.enabled = CanPasteOrUndo(); });
     AddCommand(cmd::kEditRedo, [] {}, [this](CCmdUI& ui) { ui.enabled = CanPasteOrUndo(); });
-    AddCommand(cmd::kLogProblem, [this] {
-        if (g_problemReportHook)
-            g_problemReportHook(*this);
-    }, always);
+    AddCommand(cmd::kLogProblem, [this] { OnLogProblem(m_state, *this); }, always);
     AddCommand(cmd::kFileOpen, nullptr, never);
 }
 
@@ -159,10 +131,10 @@ void CWFDBrowseView::ShowPendingWebsite()
     // finish later. (Command 1025 is posted, so no catcher's own event is running.)
     m_guarded.Catchers().DestroyAllCatchers();
     UpdateAdminControls();
-    ShowAddress(g_strPendingUrl);
-    if (!g_strPendingUrl.empty()) {
+    ShowAddress(m_strPendingUrl);
+    if (!m_strPendingUrl.empty()) {
         m_guarded.Guard().StartUserNavigation();
-        m_guarded.Navigate(g_strPendingUrl);
+        m_guarded.Navigate(m_strPendingUrl);
     }
 }
 
@@ -182,7 +154,7 @@ void CWFDBrowseView::ResetToBlank()
 
 void CWFDBrowseView::UpdateAdminControls()
 {
-    const bool admin = g_bAdminMode;
+    const bool admin = m_state.adminMode;
     m_buttonGo.set_visible(admin);
     m_buttonGo.set_sensitive(admin);
     m_buttonCapture.set_visible(admin);
@@ -236,18 +208,18 @@ void CWFDBrowseView::OnCapture()
         ShowMessageBox(kMessageUrlTooLong);
         return;
     }
-    if (g_captureHook)
-        g_captureHook(title, url);
+    if (m_hooks.capture)
+        m_hooks.capture(title, url);
 }
 
 void CWFDBrowseView::Print()
 {
-    PrintPage(m_guarded.Browser(), dynamic_cast<Gtk::Window*>(get_toplevel()));
+    PrintPage(m_state, m_guarded.Browser(), dynamic_cast<Gtk::Window*>(get_toplevel()));
 }
 
 void CWFDBrowseView::PrintPreview()
 {
-    ShowPrintPreview(m_guarded.Browser());
+    ShowPrintPreview(m_state, m_guarded.Browser());
 }
 
 bool CWFDBrowseView::AddressBoxHasFocus() const
@@ -295,21 +267,22 @@ void CWFDBrowseView::on_title_change(const std::string& title)
 
 void CWFDBrowseView::on_status_text_change(const std::string& text)
 {
-    if (!get_mapped() || EqualsIgnoreCase(text, g_strStatusText))
+    if (!get_mapped() || EqualsIgnoreCase(text, m_strStatusText))
         return;
-    g_strStatusText = text;
-    RouteCommand(cmd::kStatusTextChanged);
+    m_strStatusText = text;
+    if (m_hooks.statusText)
+        m_hooks.statusText(text);
 }
 
 void CWFDBrowseView::on_progress_change(long progress, long progressMax)
 {
-    if (progress == 0 && !g_bWaitCursorShown) {
+    if (progress == 0 && !m_bWaitCursorShown) {
         DoWaitCursor(WaitCursorStep::Begin);
-        g_bWaitCursorShown = true;
+        m_bWaitCursorShown = true;
     }
-    if (progress == progressMax && progress > 0 && g_bWaitCursorShown) {
+    if (progress == progressMax && progress > 0 && m_bWaitCursorShown) {
         DoWaitCursor(WaitCursorStep::End);
-        g_bWaitCursorShown = false;
+        m_bWaitCursorShown = false;
     }
 }
 

@@ -22,13 +22,26 @@ namespace wayfend {
 
 class CWFDBrowseDoc;
 
+// What the browser view hands to the windows around it.
+struct BrowseViewHooks {
+    // Where the captured page goes (the administration's website dialog); nowhere when empty.
+    std::function<void(const std::string& title, const std::string& url)> capture;
+    // The page's status text changed: the status bar shows it.
+    std::function<void(const std::string& text)> statusText;
+    // Told of each refusal the user meets.
+    RefusalListener refusal;
+};
+
 class CWFDBrowseView : public Gtk::Box, public CCommandTarget {
 public:
-    // The view browses in the context; its pages run in the web process of `shareProcessOf` when
-    // one is given.
-    CWFDBrowseView(CWFDBrowseDoc* document, CWebContext& context, CWebBrowser2* shareProcessOf = nullptr);
+    // The view goes by the state and browses in the context; its pages run in the web process of
+    // `shareProcessOf` when one is given.
+    CWFDBrowseView(CProgramState& state, CWebContext& context, CWFDBrowseDoc* document, BrowseViewHooks hooks,
+        CWebBrowser2* shareProcessOf = nullptr);
     ~CWFDBrowseView() override;
 
+    // The website that command 1025 opens: the one chosen in the sites tree.
+    void SetPendingWebsite(std::string url) { m_strPendingUrl = std::move(url); }
     // Command 1025 comes here: the admin controls, the pending website's address, and the
     // navigation to it.
     void ShowPendingWebsite();
@@ -44,13 +57,6 @@ public:
     CWFDBrowseDoc* Document() { return m_pDocument; }
     const std::string& PageTitle() const { return m_strPageTitle; }
     std::string AddressText() const { return m_editAddress.get_text(); }
-
-    // Where the captured page goes (the administration's website dialog); nothing until set.
-    using CaptureHook = std::function<void(const std::string& title, const std::string& url)>;
-    static void SetCaptureHook(CaptureHook hook);
-    // Where a problem report goes (the problem report dialog); nothing until set.
-    using ProblemReportHook = std::function<void(CWFDBrowseView& view)>;
-    static void SetProblemReportHook(ProblemReportHook hook);
 
 protected:
     // The view's focus is its page's: the view itself takes none.
@@ -73,7 +79,14 @@ private:
     void on_progress_change(long progress, long progressMax);
     bool on_address_shown_timer();
 
+    CProgramState& m_state;
     CWFDBrowseDoc* m_pDocument;
+    BrowseViewHooks m_hooks;
+    std::string m_strPendingUrl;
+    // The status text handed to the status bar last.
+    std::string m_strStatusText;
+    // Whether the view began a wait cursor for a load, which it ends.
+    bool m_bWaitCursorShown = false;
     Gtk::Box m_addressRow{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label m_addressLabel{gettext("Address:")};
     Gtk::Entry m_editAddress;

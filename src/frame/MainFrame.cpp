@@ -5,8 +5,6 @@
 // MainFrameIndicator.cpp).
 #include "frame/MainFrame.h"
 
-#include "browse/BrowseGlobals.h"
-#include "browse/EngineGuardHost.h"
 #include "core/support/CommandIds.h"
 #include "core/support/KioskSession.h"
 #include "toolkit/DesktopHelpers.h"
@@ -33,27 +31,27 @@ void CMainFrame::SetAdministrationDialogs(AdministrationDialogs dialogs)
 
 // --- Construction, in the order start-up runs it ---
 
-CMainFrame::CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application)
+CMainFrame::CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application,
+    std::function<void()> startPageFailed)
     : m_state(state)
     , m_webContext(webContext)
     , m_modeIndicator(state.adminMode)
     , m_help(webContext)
+    , m_startPageFailed(std::move(startPageFailed))
     , m_pApplication(application)
 {
     set_title(ToDisplayText(m_state.displayName));
     set_default_size(1024, 768);
     // The HTML view comes first, so that the engine starts its processes while the rest of the
     // frame is built; it loads nothing until the start page is requested.
-    CProjectHtmlView::SetFrameHooks([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
-    SetRefusalListener([this](const std::string& hostKey) { ShowRefusal(hostKey); });
-    ShowNewHtmlView();
+    ShowNewHtmlView(HtmlPage::Welcome);
 }
 
 void CMainFrame::RequestStartPage()
 {
-    g_nHtmlPageSelector = kHtmlWelcomePage;
     if (!m_pHtmlView)
         return;
+    m_pHtmlView->SetPage(HtmlPage::Welcome);
     m_pHtmlView->OnInitialUpdate(CProjectHtmlView::Update::AtStartUp);
     m_bStartPageUnclaimed = true;
 }
@@ -146,11 +144,9 @@ CMainFrame::~CMainFrame()
     m_toolbarUpdate.disconnect();
     m_indicatorReposition.disconnect();
     m_refusalShown.disconnect();
-    SetRefusalListener(nullptr);
     m_pHelpKey.reset();
     m_pOwnWindows.reset();
     SetCommandRoute(nullptr);
-    CProjectHtmlView::SetFrameHooks(nullptr);
     RemoveRightWidget(m_pHtmlView.get());
     RemoveRightWidget(m_pBrowserView.get());
     for (const std::unique_ptr<CWFDBrowseView>& view : m_retiredBrowserViews)
@@ -173,10 +169,6 @@ void CMainFrame::AddCommands()
     auto adminOnly = [this](CCmdUI& ui) { ui.enabled = m_state.adminMode; };
     auto nothing = [] {};
     AddCommand(cmd::kShowPendingUrl, [this] { ActivateRightPane(); });
-    AddCommand(cmd::kStatusTextChanged, [this] {
-        m_statusLine.SetPageText(g_strStatusText);
-        ShowStatus();
-    });
     for (int command : {cmd::kTest1, cmd::kTest2, cmd::kReadIni, cmd::kWriteIni, cmd::kReadSites, cmd::kWriteSites})
         AddCommand(command, nothing);
     AddCommand(cmd::kHelpContents, [this] { WinHelp(0, HelpCommand::Contents); });

@@ -57,6 +57,8 @@ struct TreePane {
 struct AdministrationDialogs {
     std::function<void()> preferences;
     std::function<void()> networkSettings;
+    // The browser view's Capture: the website dialog for the page's title and address.
+    std::function<void(const std::string& title, const std::string& url)> captureWebsite;
 };
 
 class CMainFrame : public Gtk::Window, public CCommandTarget, public IRightPane {
@@ -66,12 +68,15 @@ public:
     // Start-up builds the frame in three steps, so that the start page loads while the rest is
     // built: the frame holds first only the HTML view, whose engine starts but loads nothing;
     // then the start page is requested in it; then the bars, the panes and the commands follow.
-    CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application);
+    // `startPageFailed` ends the program after the start page failed at start-up.
+    CMainFrame(CProgramState& state, CWebContext& webContext, CCommandTarget* application,
+        std::function<void()> startPageFailed);
     void RequestStartPage();
     void BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree);
     ~CMainFrame() override;
 
-    bool ReplaceRightView(RightView view) override;
+    bool ReplaceRightView(RightView view, const std::string& website = {}) override;
+    CWFDBrowseView* BrowserView() override { return m_pBrowserView.get(); }
     void MarkBrowserViewForRecreation() override;
     // What admission goes by changed: the view on screen judges its page again.
     void JudgePagesAgain();
@@ -125,8 +130,8 @@ private:
     void ToggleWebsitesList();
 
     // The right pane's views (MainFrameViews.cpp).
-    // A new HTML view, shown in the right pane and active.
-    void ShowNewHtmlView();
+    // A new HTML view with the page, shown in the right pane and active.
+    void ShowNewHtmlView(HtmlPage page);
     // A new browser view with a new document, not yet shown; its pages run in the web process
     // of the view given, if any.
     void CreateBrowserView(CWebBrowser2* shareProcessOf);
@@ -154,6 +159,7 @@ private:
     CWebContext& m_webContext;
     CModeIndicator m_modeIndicator;
     CProgramHelp m_help;
+    std::function<void()> m_startPageFailed;
     TreePane m_tree;
     AdministrationDialogs m_admin;
     CCommandTarget* m_pApplication;

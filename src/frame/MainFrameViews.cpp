@@ -4,7 +4,6 @@
 // changed; the HTML view is made anew each time it is shown, but for the start page's.
 #include "frame/MainFrame.h"
 
-#include "browse/BrowseGlobals.h"
 #include "core/support/CommandIds.h"
 #include "toolkit/Utf8.h"
 #include "toolkit/WaitCursor.h"
@@ -32,19 +31,35 @@ void CMainFrame::RemoveRightWidget(Gtk::Widget* widget)
         m_rightPane.remove(*widget);
 }
 
-void CMainFrame::ShowNewHtmlView()
+void CMainFrame::ShowNewHtmlView(HtmlPage page)
 {
-    m_pHtmlView = std::make_unique<CProjectHtmlView>(m_webContext);
+    HtmlViewHooks hooks;
+    hooks.setCaption = [this](const std::string& caption) { set_title(ToDisplayText(caption)); };
+    hooks.startPageFailed = m_startPageFailed;
+    hooks.refusal = [this](const std::string& hostKey) { ShowRefusal(hostKey); };
+    m_pHtmlView = std::make_unique<CProjectHtmlView>(m_state, m_webContext, std::move(hooks));
+    m_pHtmlView->SetPage(page);
     SetRightWidget(m_pHtmlView.get());
     m_pActiveView = m_pHtmlView.get();
 }
 
 void CMainFrame::CreateBrowserView(CWebBrowser2* shareProcessOf)
 {
-    m_pBrowseDoc = std::make_unique<CWFDBrowseDoc>();
+    m_pBrowseDoc = std::make_unique<CWFDBrowseDoc>(m_state.displayName);
     m_pBrowseDoc->SetCaptionSink([this](const std::string& caption) { set_title(ToDisplayText(caption)); });
     m_pBrowseDoc->SetTreeView(m_tree.rebuildTree);
-    m_pBrowserView = std::make_unique<CWFDBrowseView>(m_pBrowseDoc.get(), m_webContext, shareProcessOf);
+    BrowseViewHooks hooks;
+    hooks.capture = [this](const std::string& title, const std::string& url) {
+        if (m_admin.captureWebsite)
+            m_admin.captureWebsite(title, url);
+    };
+    hooks.statusText = [this](const std::string& text) {
+        m_statusLine.SetPageText(text);
+        ShowStatus();
+    };
+    hooks.refusal = [this](const std::string& hostKey) { ShowRefusal(hostKey); };
+    m_pBrowserView =
+        std::make_unique<CWFDBrowseView>(m_state, m_webContext, m_pBrowseDoc.get(), std::move(hooks), shareProcessOf);
 }
 
 void CMainFrame::MarkBrowserViewForRecreation()
@@ -86,8 +101,8 @@ bool CMainFrame::ClaimStartPage(RightView view)
 {
     // The tree's first choice of its root finds the start page already requested at start-up:
     // the view that shows it stays, instead of a new one loading the same page again.
-    bool claimsStartPage = m_bStartPageUnclaimed && view == RightView::Html &&
-        g_nHtmlPageSelector == kHtmlWelcomePage && m_pHtmlView && m_pRightWidget == m_pHtmlView.get();
+    bool claimsStartPage = m_bStartPageUnclaimed && view == RightView::WelcomePage && m_pHtmlView &&
+        m_pRightWidget == m_pHtmlView.get();
     m_bStartPageUnclaimed = false;
     if (!claimsStartPage)
         return false;
@@ -113,12 +128,13 @@ void CMainFrame::ShowBrowserViewAgain()
     PostToTarget(*view, [view] { view->grab_focus(); });
 }
 
-bool CMainFrame::ReplaceRightView(RightView view)
+bool CMainFrame::ReplaceRightView(RightView view, const std::string& website)
 {
     if (ClaimStartPage(view))
         return true;
     DoWaitCursor(WaitCursorStep::Begin);
     if (view == RightView::Browser && !m_bRecreateBrowserView && m_pBrowserView) {
+        m_pBrowserView->SetPendingWebsite(website);
         ShowBrowserViewAgain();
         DoWaitCursor(WaitCursorStep::End);
         return true;
@@ -126,11 +142,12 @@ bool CMainFrame::ReplaceRightView(RightView view)
     RetireRightView();
     if (view == RightView::Browser) {
         CreateBrowserView(/*shareProcessOf=*/nullptr);
+        m_pBrowserView->SetPendingWebsite(website);
         SetRightWidget(m_pBrowserView.get());
         m_pActiveView = m_pBrowserView.get();
         m_bRecreateBrowserView = false;
     } else {
-        ShowNewHtmlView();
+        ShowNewHtmlView(view == RightView::WelcomePage ? HtmlPage::Welcome : HtmlPage::None);
         m_pHtmlView->OnInitialUpdate();
     }
     PostCommand(*this, cmd::kShowPendingUrl);

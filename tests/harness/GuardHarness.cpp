@@ -12,6 +12,7 @@
 // it does for pages the engine did not keep.
 #include "browse/GuardedBrowser.h"
 #include "core/guard/GuardDecision.h"
+#include "core/guard/HtmlViewGuard.h"
 #include "core/log/LogFile.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsAccess.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
     CSoundPlayer soundPlayer;
     InstallSoundPlayer(soundPlayer);
 
+    CProgramState state{AppSettings, g_bAdminMode, g_pSitesList, g_strHomePage, displayName, debugLevel,
+        g_nUserProblemReports, g_pLogFile};
     CWebContext webContext;
     std::unique_ptr<Gtk::Window> window;
     std::unique_ptr<CGuardedBrowser> browser;
@@ -113,7 +116,7 @@ int main(int argc, char** argv)
         window->set_title("Guard Harness");
         window->set_default_size(1000, 700);
         window->move(0, 0);
-        browser = std::make_unique<CGuardedBrowser>(webContext);
+        browser = std::make_unique<CGuardedBrowser>(state, webContext, /*refusalListener=*/nullptr);
         browser->NavigationJudged.connect([](const std::string& url, const NavigationDecision& decision) {
             Note("judged: " + std::string(RuleWord(decision.rule)) + (decision.cancelled ? " cancelled " : " allowed ") +
                 url);
