@@ -12,8 +12,8 @@
 #include "core/guard/GuardDecision.h"
 #include "core/guard/HtmlViewGuard.h"
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
+#include "core/support/FileUtils.h"
 #include "core/sites/SitesList.h"
 #include "engine/WebContext.h"
 
@@ -219,8 +219,7 @@ int main(int argc, char** argv)
     // The settings of a program folder with no settings file, and a sites list of the page's
     // site alone.
     CSettingsStore store;
-    SetSettingsStore(&store);
-    LoadAppSettings();
+    AppSettings = ReadAppSettings(store, GetResourcePath());
     CSitesList sites(AppSettings);
     g_pSitesList = &sites;
     sites.LoadDecodedText("Bench\tLoopback\t" + server.BaseUrl() + "\r\n");
@@ -229,6 +228,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     g_pServer = nullptr;
     g_pSitesList = nullptr;
-    SetSettingsStore(nullptr);
     return 0;
 }

@@ -143,7 +143,7 @@ void RunGuard(benchmark::State& state, const std::vector<std::string>& urls, boo
         NavigationDecision decision = guard.OnBeforeNavigate2(urls[i++ % kRotation]);
         // As the view carries it out.
         if (decision.SoundRequests() != 0)
-            PlayRejectSound();
+            PlayRejectSound(List().settings);
         benchmark::DoNotOptimize(decision);
     }
 }

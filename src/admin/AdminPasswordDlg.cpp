@@ -15,9 +15,10 @@ namespace {
 constexpr int kPasswordWidthChars = 24;
 }
 
-CAdminPasswordDlg::CAdminPasswordDlg(const AdminHooks& hooks, bool& adminMode)
+CAdminPasswordDlg::CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin)
     : m_hooks(hooks)
-    , m_adminMode(adminMode)
+    , m_admin(admin)
+    , m_adminMode(admin.adminMode)
 {
     SetUpAdminDialog(*this, hooks, _("Wayfend Administrator"), /*resourceId=*/137);
     SetUpLabel(m_prompt);
@@ -56,7 +57,7 @@ int CAdminPasswordDlg::DoModal()
             continue;
         // The entry is compared exactly; a wrong password simply leaves the mode off.
         if (result == Gtk::RESPONSE_OK)
-            m_adminMode = AdminModeForPassword(m_password.get_text().raw());
+            m_adminMode = AdminModeForPassword(m_admin, m_password.get_text().raw());
         return result;
     }
 }
@@ -70,12 +71,12 @@ void CAdminPasswordDlg::on_wait_changed()
 void CAdminPasswordDlg::on_change_password_clicked()
 {
     // Nothing typed into Change Password could be stored: say so before anything is typed.
-    if (const std::optional<std::string> refusal = PasswordStoreRefusal()) {
+    if (const std::optional<std::string> refusal = PasswordStoreRefusal(m_admin)) {
         ShowMessageBox(*refusal);
         m_password.grab_focus();
         return;
     }
-    CChangePasswordDlg change(m_hooks);
+    CChangePasswordDlg change(m_hooks, m_admin);
     const bool changed = change.DoModal() == Gtk::RESPONSE_OK;
     // Wrong current passwords in Change Password count here as well.
     m_wait.Refresh();

@@ -8,6 +8,7 @@
 
 #include "admin/AdminHooks.h"
 #include "admin/PasswordWaitLine.h"
+#include "core/admin/AdminMode.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -20,7 +21,7 @@ namespace wayfend {
 class CAdminPasswordDlg : public Gtk::Dialog {
 public:
     // `adminMode` is the program's administrator mode, which the dialog sets.
-    CAdminPasswordDlg(const AdminHooks& hooks, bool& adminMode);
+    CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin);
 
     // Shows the dialog modally; on OK administrator mode is on for the right password, else off.
     int DoModal();
@@ -30,10 +31,11 @@ private:
     void on_wait_changed();
 
     const AdminHooks& m_hooks;
+    AdminContext m_admin;
     bool& m_adminMode;
     Gtk::Label m_prompt{gettext("Enter password:")};
     Gtk::Entry m_password;  // 1011
-    CPasswordWaitLine m_wait{[this] { on_wait_changed(); }};
+    CPasswordWaitLine m_wait{m_admin.guesses, [this] { on_wait_changed(); }};
     Gtk::Button m_changePassword{gettext("Change Password...")};  // 1023
     Gtk::Button* m_pOk = nullptr;  // 1
 };

@@ -10,12 +10,20 @@
 #include "core/admin/SitesEditor.h"
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/sites/SitesList.h"
+#include "core/support/FileUtils.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/WaitCursor.h"
 
 namespace wayfend {
 
 namespace {
+
+// Administrator mode's part of the program's state.
+AdminContext AdminContextOf(CProgramState& state)
+{
+    return AdminContext{state.settings, state.settingsStore, state.adminMode, state.passwordGuesses, state.log,
+        GetProgramPath()};
+}
 
 void Run(const std::function<void()>& hook)
 {
@@ -33,12 +41,12 @@ public:
     }
     void RunCreatePasswordDialog() override
     {
-        CCreatePasswordDlg dialog(m_hooks);
+        CCreatePasswordDlg dialog(m_hooks, AdminContextOf(m_state));
         dialog.DoModal();
     }
     void RunPasswordDialog() override
     {
-        CAdminPasswordDlg dialog(m_hooks, m_state.adminMode);
+        CAdminPasswordDlg dialog(m_hooks, AdminContextOf(m_state));
         dialog.DoModal();
     }
     void RefreshModeIndicator() override { Run(m_hooks.refreshModeIndicator); }
@@ -108,20 +116,20 @@ TreeHooks CAdministration::MakeTreeHooks()
 void CAdministration::ToggleAdminMode()
 {
     CAdminModeHost host(m_hooks, m_state);
-    wayfend::ToggleAdminMode(host);
+    wayfend::ToggleAdminMode(AdminContextOf(m_state), host);
 }
 
 void CAdministration::StartAfresh()
 {
     CAdminModeHost host(m_hooks, m_state);
-    wayfend::StartAfresh(host);
+    wayfend::StartAfresh(AdminContextOf(m_state), host);
 }
 
 void CAdministration::ShowPreferences()
 {
     if (!m_state.adminMode)
         return;
-    CPreferencesDlg dialog(m_hooks, m_state.settings);
+    CPreferencesDlg dialog(m_hooks, m_state.settings, m_state.settingsStore);
     if (dialog.DoModal() == Gtk::RESPONSE_OK && dialog.m_nSitesFileChanged != 0)
         Run(m_hooks.loadSitesList);
 }
@@ -145,7 +153,7 @@ int CAdministration::WithEditor(Edit&& edit)
     if (!m_state.sitesList)
         return 0;
     CSitesEditHost host(m_hooks, *m_state.sitesList);
-    CSitesEditor editor(*m_state.sitesList, host);
+    CSitesEditor editor(*m_state.sitesList, m_state.settings, m_state.adminMode, host);
     return edit(editor);
 }
 

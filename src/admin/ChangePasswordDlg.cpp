@@ -1,5 +1,6 @@
 #include "admin/ChangePasswordDlg.h"
 
+#include "admin/AdminHooks.h"
 #include "admin/DialogLayout.h"
 #include "admin/PasswordEntries.h"
 #include "core/admin/AdminMode.h"
@@ -17,7 +18,8 @@ namespace {
 constexpr int kChangeResponse = 1023;
 }
 
-CChangePasswordDlg::CChangePasswordDlg(const AdminHooks& hooks)
+CChangePasswordDlg::CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin)
+    : m_admin(admin)
 {
     SetUpAdminDialog(*this, hooks, _("Change Password"), /*resourceId=*/183);
     auto* grid = Gtk::manage(new CReadingOrderGrid);
@@ -89,9 +91,9 @@ void CChangePasswordDlg::on_entry_changed()
 DialogEnd CChangePasswordDlg::on_change_clicked()
 {
     const std::string newPassword = m_newPassword.get_text();
-    const bool currentValid = CheckAdminPassword(m_currentPassword.get_text().raw(), PasswordAsker::ChangePassword);
+    const bool currentValid = CheckAdminPassword(m_admin, m_currentPassword.get_text().raw(), PasswordAsker::ChangePassword);
     const PasswordStep step = ChangePasswordStep(currentValid, newPassword, m_confirmation.get_text().raw(), m_nFailures);
-    const DialogEnd end = ApplyPasswordStep(step, {&m_currentPassword, m_newPassword, m_confirmation}, newPassword);
+    const DialogEnd end = ApplyPasswordStep(m_admin, step, {&m_currentPassword, m_newPassword, m_confirmation}, newPassword);
     m_wait.Refresh();
     return end;
 }

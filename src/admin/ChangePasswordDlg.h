@@ -21,7 +21,7 @@ namespace wayfend {
 
 class CChangePasswordDlg : public Gtk::Dialog {
 public:
-    explicit CChangePasswordDlg(const AdminHooks& hooks);
+    CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin);
 
     // Shows the dialog modally: OK once the new password is stored, cancel otherwise.
     int DoModal();
@@ -33,6 +33,7 @@ private:
     // The "Change Password" button: checks, stores, and says how the dialog ends.
     DialogEnd on_change_clicked();
 
+    AdminContext m_admin;
     Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
     Gtk::Label m_currentLabel{gettext("Current password: ")};
     Gtk::Entry m_currentPassword;  // 1011
@@ -40,7 +41,7 @@ private:
     Gtk::Entry m_newPassword;  // 1021
     Gtk::Label m_confirmLabel{gettext("Confirm new password:")};
     Gtk::Entry m_confirmation;  // 1022
-    CPasswordWaitLine m_wait{[this] { on_entry_changed(); }};
+    CPasswordWaitLine m_wait{m_admin.guesses, [this] { on_entry_changed(); }};
     Gtk::Button* m_pChange = nullptr;  // 1023
     // Wrong current passwords in this opening.
     int m_nFailures = 0;

@@ -17,7 +17,7 @@ namespace wayfend {
 
 class CCreatePasswordDlg : public Gtk::Dialog {
 public:
-    explicit CCreatePasswordDlg(const AdminHooks& hooks);
+    CCreatePasswordDlg(const AdminHooks& hooks, const AdminContext& admin);
 
     // Shows the dialog modally: OK once the password is stored; cancel after Escape or when the
     // settings file could not be written.
@@ -28,6 +28,7 @@ private:
     // The "Create Password" button: checks, stores, and says how the dialog ends.
     DialogEnd on_create_clicked();
 
+    AdminContext m_admin;
     Gtk::Label m_explanation;  // 1028
     Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
     Gtk::Label m_newLabel{gettext("New password:")};

@@ -141,10 +141,8 @@ void CNetworkSettingsDlg::OnInitDialog()
     if (m_bFolderSharedThisRun || IsFolderShared(folder))
         MarkShared(_(kStatusShared));
 
-    if (!RunsFromNetworkLocation())
-        DetermineNetworkLocation(GetResourcePath(kSettingsFileName));
     // Run from another computer's share, the folder is that computer's to share.
-    if (RunsFromNetworkLocation().value_or(false))
+    if (RunsFromNetworkLocation())
         MarkShared(_(kStatusShared));
 }
 

@@ -5,7 +5,8 @@
 
 namespace wayfend {
 
-DialogEnd ApplyPasswordStep(const PasswordStep& step, const PasswordEntries& entries, const std::string& newPassword)
+DialogEnd ApplyPasswordStep(const AdminContext& admin, const PasswordStep& step, const PasswordEntries& entries,
+    const std::string& newPassword)
 {
     if (step.clearCurrent && entries.current)
         entries.current->set_text("");
@@ -19,7 +20,8 @@ DialogEnd ApplyPasswordStep(const PasswordStep& step, const PasswordEntries& ent
         entries.newPassword.grab_focus();
 
     if (step.store) {
-        const PasswordWriteStep written = AfterPasswordWrite(StoreAdminPassword(newPassword));
+        const PasswordWriteStep written =
+            AfterPasswordWrite(admin, StoreAdminPassword(admin.settings, admin.store, newPassword));
         if (!written.message.empty())
             ShowMessageBox(written.message);
         return written.end;

@@ -17,6 +17,7 @@ struct PasswordEntries {
 // Carries out the step and says how the dialog ends. The new password is the one read before
 // the step emptied anything; when it cannot be stored, the message of AfterPasswordWrite is
 // shown and the dialog stays open or ends with cancel as that says.
-DialogEnd ApplyPasswordStep(const PasswordStep& step, const PasswordEntries& entries, const std::string& newPassword);
+DialogEnd ApplyPasswordStep(const AdminContext& admin, const PasswordStep& step, const PasswordEntries& entries,
+    const std::string& newPassword);
 
 }  // namespace wayfend

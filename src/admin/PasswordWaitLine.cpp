@@ -12,8 +12,9 @@ namespace {
 constexpr unsigned kTickMilliseconds = 250;
 }  // namespace
 
-CPasswordWaitLine::CPasswordWaitLine(std::function<void()> onChange)
-    : m_onChange(std::move(onChange))
+CPasswordWaitLine::CPasswordWaitLine(const CPasswordGuesses& guesses, std::function<void()> onChange)
+    : m_guesses(guesses)
+    , m_onChange(std::move(onChange))
 {
     set_name("wait");
     SetUpLabel(*this);
@@ -36,7 +37,7 @@ void CPasswordWaitLine::Refresh()
 
 void CPasswordWaitLine::Update()
 {
-    const std::chrono::milliseconds left = AdminPasswordGuesses().WaitLeft(CPasswordGuesses::Clock::now());
+    const std::chrono::milliseconds left = m_guesses.WaitLeft(CPasswordGuesses::Clock::now());
     const bool waiting = left.count() > 0;
     if (waiting) {
         set_text(PasswordWaitText(left));

@@ -7,14 +7,16 @@
 #include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
+#include "core/admin/PasswordGuesses.h"
+
 #include <functional>
 
 namespace wayfend {
 
 class CPasswordWaitLine : public Gtk::Label {
 public:
-    // `onChange` is called whenever the wait begins or ends.
-    explicit CPasswordWaitLine(std::function<void()> onChange);
+    // Shows the wait of the guesses; `onChange` is called whenever the wait begins or ends.
+    CPasswordWaitLine(const CPasswordGuesses& guesses, std::function<void()> onChange);
     ~CPasswordWaitLine() override;
 
     // Looks at the count of wrong passwords again: shows the wait and counts it down when the
@@ -26,6 +28,7 @@ private:
     void Update();
     bool on_tick();
 
+    const CPasswordGuesses& m_guesses;
     std::function<void()> m_onChange;
     sigc::connection m_tick;
     bool m_bWaiting = false;

@@ -35,9 +35,10 @@ void SetHeadingFont(Gtk::Label& label)
 
 }  // namespace
 
-CPreferencesDlg::CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings)
+CPreferencesDlg::CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings, CSettingsStore& store)
     : m_hooks(hooks)
     , m_settings(settings)
+    , m_store(store)
     , m_helpContext(std::make_unique<CHelpContextScope>(hooks, kPreferencesHelpContext))
 {
     SetUpAdminDialog(*this, hooks, _("Preferences"), /*resourceId=*/182);
@@ -110,7 +111,7 @@ void CPreferencesDlg::OnInitDialog()
     ShowPath(m_settings.sitesFilePath);
     m_path.set_sensitive(true);
     m_browse.set_sensitive(true);
-    const PreferencesChoices current = CurrentPreferences();
+    const PreferencesChoices current = CurrentPreferences(m_settings);
     m_playRejectSound.set_active(current.playUrlRejectSound != 0);
     m_allowPrint.set_active(current.allowPrint != 0);
     m_allowFileUrls.set_active(current.allowFileUrls != 0);
@@ -189,7 +190,7 @@ bool CPreferencesDlg::OnOK()
     // A number typed but not yet taken by the box counts as well.
     m_idleResetMinutes.update();
     choices.idleResetMinutes = m_idleResetMinutes.get_value_as_int();
-    const std::string message = StorePreferences(choices, m_nSitesFileChanged);
+    const std::string message = StorePreferences(m_settings, m_store, choices, m_nSitesFileChanged);
     if (message.empty())
         return true;
     ShowMessageBox(message);

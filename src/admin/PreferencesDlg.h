@@ -23,7 +23,7 @@ namespace wayfend {
 
 class CPreferencesDlg : public Gtk::Dialog {
 public:
-    CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings);
+    CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings, CSettingsStore& store);
     ~CPreferencesDlg() override;
 
     int DoModal();
@@ -41,6 +41,7 @@ private:
 
     const AdminHooks& m_hooks;
     CAppSettings& m_settings;
+    CSettingsStore& m_store;
     std::unique_ptr<CHelpContextScope> m_helpContext;
     Gtk::Label m_fileHeading{gettext("Sites list file:")};  // 1040
     Gtk::Entry m_path;  // 1021

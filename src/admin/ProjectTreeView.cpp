@@ -1,7 +1,6 @@
 #include "admin/ProjectTreeView.h"
 
 #include "browse/WFDBrowseView.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/sites/SitesList.h"
 #include "core/support/CommandIds.h"
 #include "core/support/Translation.h"
@@ -90,7 +89,7 @@ CProjectTreeView::CProjectTreeView(IRightPane& rightPane, CProgramState& state, 
     : m_rightPane(rightPane)
     , m_state(state)
     , m_hooks(std::move(hooks))
-    , showImages(GetSettingInt("Setup", "DisplayImagesInTree", 0))
+    , showImages(state.settingsStore.GetInt("Setup", "DisplayImagesInTree", 0))
 {
     CreateControl();
     AddCommands();

@@ -5,7 +5,6 @@
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
 #include "core/support/FileUtils.h"
-#include "core/support/Sound.h"
 
 #include <iostream>
 
@@ -55,10 +54,11 @@ void CListsTakeIn::TakeInSettings()
     if (!ReadTheFile("settings file", m_strSettingsPath, fresh.ReadProblem()))
         return;
     // The store holds what the file holds, so that a later write of the program keeps the
-    // other program's settings; the sound setting is read again at the next sound.
+    // other program's settings; sounds on or off is heard from the next sound on, even when
+    // nothing else changed.
     m_store = std::move(fresh);
-    ResetSoundSetting();
-    const AppSettingsTakeIn takeIn = TakeInAppSettings(AppSettings, ReadAppSettings());
+    const AppSettingsTakeIn takeIn = TakeInAppSettings(AppSettings, ReadAppSettings(m_store, GetResourcePath()));
+    AppSettings.playSounds = takeIn.settings.playSounds;
     if (!takeIn.changed)
         return;
     AppSettings = takeIn.settings;

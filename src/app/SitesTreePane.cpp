@@ -92,7 +92,7 @@ void ClosePrintPreviewsWhilePrintingIsOff()
     if (AppSettings.allowPrint != 0)
         return;
     for (int closed = CloseOwnWindowsCaptioned(_(kPrintPreviewCaption)); closed > 0; --closed)
-        PlayRejectSound();
+        PlayRejectSound(AppSettings);
 }
 
 CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame)

@@ -7,7 +7,6 @@
 #include "app/ShaderCache.h"
 #include "app/SitesTreePane.h"
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/support/CommandIds.h"
 #include "core/support/FileUtils.h"
 #include "core/support/FolderShare.h"
@@ -20,7 +19,6 @@
 #include "frame/ModeIndicator.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/SoundPlayer.h"
 #include "toolkit/WaitCursor.h"
 
 #include <glib/gstdio.h>
@@ -36,7 +34,6 @@
 namespace wayfend {
 
 namespace {
-constexpr const char* kResourceFolderName = "1033";
 constexpr const char* kHelpFileName = "Wayfend.chm";
 // The messages are the English texts; the message box shows them in the user's language.
 constexpr const char* kMessageProgramChanged =
@@ -126,9 +123,8 @@ bool CWFDBrowseApp::OpenLog()
     }
 
     // The log; level 0 opens no file.
-    SetLogBoxShower(ShowMessageBox);
     m_pLogFile = std::make_unique<CLogFile>(logFolder, GetSettingString("Setup", "LogPrefix", kDefaultLogPrefix),
-        debugLevel);
+        debugLevel, GetCurrentUtcTime, [](const std::string& text) { ShowMessageBox(text); });
     g_pLogFile = m_pLogFile.get();
     return true;
 }
@@ -184,7 +180,9 @@ bool CWFDBrowseApp::InitInstance()
     BeginProgramCheck();
     if (!ReadSettings() || !CheckRequiredFilesPresent() || !OpenLog() || !StartEngine())
         return false;
-    DetermineNetworkLocation(m_strProfileName);
+    // Whether the program runs from another computer's share is decided while start-up reads
+    // the settings file from there.
+    static_cast<void>(RunsFromNetworkLocation());
     // The trace marks where the settings are done and the sites list comes next.
     if (!TraceStage("Profile settings checked, logon next.") || !LoadSitesList() || !CreateMainWindow()
         || !ShowMainWindow())
@@ -217,10 +215,8 @@ void CWFDBrowseApp::BeginProgramCheck()
 
 bool CWFDBrowseApp::ReadSettings()
 {
-    // The resource folder is the program folder's "1033", whatever the settings say.
-    SetResourceFolder(GetProgramPath(kResourceFolderName));
-
-    // The settings file.
+    // The settings file, in the resource folder: the program folder's "1033", whatever the
+    // settings say.
     std::string settingsPath = GetResourcePath(kSettingsFileName);
     if (!CheckSettingsFile(settingsPath))
         return false;
@@ -230,15 +226,13 @@ bool CWFDBrowseApp::ReadSettings()
     m_strHelpFilePath = GetResourcePath(kHelpFileName);
 
     // The settings store; an empty file leaves every setting at its default.
-    m_pSettingsStore = std::make_unique<CSettingsStore>();
-    m_pSettingsStore->Load(settingsPath);
-    SetSettingsStore(m_pSettingsStore.get());
+    m_state.settingsStore.Load(settingsPath);
 
     // Debug mode.
-    debugLevel = ReadDebugLevel();
+    debugLevel = ReadDebugLevel(m_state.settingsStore);
 
     // The application settings.
-    LoadAppSettings();
+    m_state.settings = ReadAppSettings(m_state.settingsStore, GetResourcePath());
 
     // The start-up trace.
     m_bStartupTrace = GetSettingInt("Setup", "DebugStartup", 0) != 0;
@@ -248,7 +242,7 @@ bool CWFDBrowseApp::ReadSettings()
 bool CWFDBrowseApp::CheckRequiredFilesPresent()
 {
     std::string missing;
-    if (!CheckRequiredFiles(ReadRequiredFiles(), missing))
+    if (!CheckRequiredFiles(GetResourcePath(), ReadRequiredFiles(m_state.settingsStore), missing))
         return Stop(missing);
     return true;
 }
@@ -293,7 +287,7 @@ void CWFDBrowseApp::StartIdleWatch()
 void CWFDBrowseApp::WatchListFiles()
 {
     // From now on a settings file or sites list that another program changes is taken in.
-    m_pListsTakeIn = std::make_unique<CListsTakeIn>(*m_pSettingsStore, *m_pSitesList, m_strProfileName,
+    m_pListsTakeIn = std::make_unique<CListsTakeIn>(m_state.settingsStore, *m_pSitesList, m_strProfileName,
         MakeTakeInHooks(*m_pMainWindow));
 }
 
@@ -400,8 +394,7 @@ int CWFDBrowseApp::ExitInstance()
     m_pSitesList.reset();
 
     // The settings store goes last; from then on reads give defaults and writes fail.
-    SetSettingsStore(nullptr);
-    m_pSettingsStore.reset();
+    m_state.settingsStore.Clear();
     DoWaitCursor(WaitCursorStep::End);
     const bool displayLost = m_pSessionEndWatch && m_pSessionEndWatch->DisplayLost();
     const int endSignal = m_pSessionEndWatch ? m_pSessionEndWatch->EndSignal() : 0;
@@ -431,23 +424,23 @@ void CWFDBrowseApp::CloseLog()
 
 int CWFDBrowseApp::GetSettingInt(std::string_view section, std::string_view key, int defaultValue)
 {
-    return wayfend::GetSettingInt(section, key, defaultValue);
+    return m_state.settingsStore.GetInt(section, key, defaultValue);
 }
 
 int CWFDBrowseApp::PutSettingInt(std::string_view section, std::string_view key, int number)
 {
-    return wayfend::PutSettingInt(section, key, number);
+    return m_state.settingsStore.PutInt(section, key, number);
 }
 
 std::string CWFDBrowseApp::GetSettingString(std::string_view section, std::string_view key,
     std::optional<std::string_view> defaultValue)
 {
-    return wayfend::GetSettingString(section, key, defaultValue);
+    return m_state.settingsStore.GetString(section, key, defaultValue);
 }
 
 int CWFDBrowseApp::PutSettingString(std::string_view section, std::string_view key, std::string_view text)
 {
-    return wayfend::PutSettingString(section, key, text);
+    return m_state.settingsStore.PutString(section, key, text);
 }
 
 }  // namespace wayfend

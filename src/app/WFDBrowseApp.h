@@ -100,11 +100,11 @@ private:
     CSoundPlayer m_soundPlayer;
     // The program's state; until every window takes it from here, its parts are the old
     // process-wide values.
-    CProgramState m_state{AppSettings, g_bAdminMode, g_pSitesList, g_strHomePage, displayName, debugLevel,
-        g_nUserProblemReports, g_pLogFile};
+    CProgramState m_state{.settings = AppSettings, .adminMode = g_bAdminMode, .sitesList = g_pSitesList,
+        .homePage = g_strHomePage, .displayName = displayName, .debugLevel = debugLevel,
+        .userProblemReports = g_nUserProblemReports, .log = g_pLogFile};
     std::future<bool> m_programCheck;
     std::optional<bool> m_bProgramUnchanged;
-    std::unique_ptr<CSettingsStore> m_pSettingsStore;
     std::unique_ptr<CLogFile> m_pLogFile;
     std::unique_ptr<CSitesList> m_pSitesList;
     bool m_bStartupTrace = false;

@@ -115,7 +115,7 @@ void CProjectHtmlView::OnInitialUpdate(Update when)
     const std::string& name = m_state.settings.welcomeUrl;
     if (name == m_strCurrentPage)
         return;
-    PageTarget page = ResolvePageTarget(name);
+    PageTarget page = ResolvePageTarget(name, GetResourcePath());
     m_strCurrentPage = name;
     m_state.homePage = page.isWebAddress ? page.target : ToLoadableUrl(page);
     if (m_state.sitesList)

@@ -4,7 +4,6 @@
 #include "core/support/Translation.h"
 
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/Admission.h"
 #include "core/sites/SitesList.h"
@@ -35,24 +34,21 @@ int RunCheck(Args args)
             return Fail(FormatText(_("unknown option %1"), {arg}) + "\n" + kCheckUsage);
     }
 
-    CSettingsStore store;
-    CSitesList list(AppSettings);
-    if (!LoadAdmissionFiles(programFolder, sitesFile, store, list)) {
-        SetSettingsStore(nullptr);
+    AdmissionFiles files;
+    if (!LoadAdmissionFiles(programFolder, sitesFile, files))
         return kExitUsage;
-    }
     if (noFileUrls)
-        AppSettings.allowFileUrls = 0;
+        files.settings.allowFileUrls = 0;
 
+    const FileUrls fileUrls = FileUrlsSetting(files.settings);
     int result = kExitSuccess;
     for (const std::string& url : args) {
-        const bool allowed = AdmitUrl({&list, admin, FileUrlsSetting(AppSettings)}, url) == UrlAdmission::Allowed;
-        const std::string key = NormalizeUrl(url, FileUrlsSetting(AppSettings)).key;
+        const bool allowed = AdmitUrl({&files.list, admin, fileUrls}, url) == UrlAdmission::Allowed;
+        const std::string key = NormalizeUrl(url, fileUrls).key;
         std::cout << (allowed ? "allowed" : "refused") << '\t' << (key.empty() ? kNoKey : key) << '\t' << url << '\n';
         if (!allowed)
             result = kExitNegative;
     }
-    SetSettingsStore(nullptr);
     return result;
 }
 
@@ -60,9 +56,10 @@ int RunKey(Args args)
 {
     if (args.empty())
         return Fail("usage: key URL...");
-    LoadAppSettings();
+    // Every setting at its default.
+    const FileUrls fileUrls = FileUrlsSetting(ReadAppSettings(CSettingsStore(), GetResourcePath()));
     for (const std::string& url : args)
-        std::cout << NormalizeUrl(url, FileUrlsSetting(AppSettings)).key << '\n';
+        std::cout << NormalizeUrl(url, fileUrls).key << '\n';
     return kExitSuccess;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/CliCommon.h"
 
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
 #include "core/support/FileUtils.h"
@@ -97,34 +96,29 @@ bool TakeFlag(Args& args, const std::string& name)
     return true;
 }
 
-namespace {
-constexpr const char* kResourceFolderName = "1033";
-}  // namespace
-
 bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
-    const std::optional<std::string>& sitesFile, CSettingsStore& store, CSitesList& list)
+    const std::optional<std::string>& sitesFile, AdmissionFiles& files)
 {
     if (sitesFile) {
-        // No settings store: every setting has its default.
-        LoadAppSettings();
-        AppSettings.sitesFilePath = *sitesFile;
+        // An empty settings store: every setting has its default.
+        const ProgramFolders& own = RunningProgramFolders();
+        files.folders = ProgramFolders{.program = own.program, .resources = own.ProgramPath("tools")};
+        files.settings = ReadAppSettings(files.store, files.folders.resources);
+        files.settings.sitesFilePath = *sitesFile;
     } else {
-        SetProgramFolder(programFolder.value_or(GetProgramPath()));
-        SetResourceFolder(GetProgramPath(kResourceFolderName));
-        const std::string settingsPath = GetResourcePath(kSettingsFileName);
-        store.Load(settingsPath);
-        if (!store.ReadProblem().empty()) {
-            FailToRead(N_("settings file"), settingsPath, store.ReadProblem());
+        files.folders = programFolder ? FoldersOfProgram(*programFolder) : RunningProgramFolders();
+        const std::string settingsPath = files.folders.ResourcePath(kSettingsFileName);
+        files.store.Load(settingsPath);
+        if (!files.store.ReadProblem().empty()) {
+            FailToRead(N_("settings file"), settingsPath, files.store.ReadProblem());
             return false;
         }
-        SetSettingsStore(&store);
-        LoadAppSettings();
+        files.settings = ReadAppSettings(files.store, files.folders.resources);
     }
-    g_pSitesList = &list;
     // A readable file without a valid line gives an empty list, which refuses everything.
-    list.Load(AppSettings.sitesFilePath);
-    if (!list.ReadProblem().empty()) {
-        FailToRead(N_("sites list"), AppSettings.sitesFilePath, list.ReadProblem());
+    files.list.Load(files.settings.sitesFilePath);
+    if (!files.list.ReadProblem().empty()) {
+        FailToRead(N_("sites list"), files.settings.sitesFilePath, files.list.ReadProblem());
         return false;
     }
     return true;

@@ -1,16 +1,14 @@
 // Shared pieces of wayfendctl's commands: exit codes, argument lists and error output.
 #pragma once
 
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/sites/SitesList.h"
 #include "core/support/FileUtils.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace wayfend {
-class CSettingsStore;
-class CSitesList;
-}  // namespace wayfend
 
 namespace wayfend::cli {
 
@@ -44,13 +42,22 @@ std::optional<std::string> TakeOption(Args& args, const std::string& name, bool&
 // Takes "--name" out of args; true when it was there.
 bool TakeFlag(Args& args, const std::string& name);
 
+// What URL admission reads, as the browser reads it: the folders of the program, its settings
+// store, the settings read from it and the sites list they name, whose host index follows them.
+struct AdmissionFiles {
+    ProgramFolders folders;
+    CSettingsStore store;
+    CAppSettings settings;
+    CSitesList list{settings};
+};
+
 // Loads what URL admission reads, as the browser loads it: the settings file of the program
 // folder (the tool's own when none is given) and the sites list it names, or one sites list
-// file with every setting at its default. Registers the store and the list (g_pSitesList); the
-// caller owns both and unregisters the store when done. Prints the error and returns false when
-// a file cannot be read.
+// file with every setting at its default (the store then stays empty, and the tool's own folder's
+// "tools" stands in for the resource folder). Prints the error and returns false when a file
+// cannot be read.
 bool LoadAdmissionFiles(const std::optional<std::string>& programFolder,
-    const std::optional<std::string>& sitesFile, CSettingsStore& store, CSitesList& list);
+    const std::optional<std::string>& sitesFile, AdmissionFiles& files);
 
 // One command family: its name, a usage text and its entry point.
 struct Command {

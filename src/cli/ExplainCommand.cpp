@@ -14,7 +14,6 @@
 #include "core/guard/HtmlViewGuard.h"
 #include "core/guard/NavigationGuard.h"
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/Admission.h"
 #include "core/sites/SitesList.h"
@@ -268,28 +267,28 @@ int RunExplain(Args args)
     if (!count)
         return Fail(_("the count must be a whole number from 0") + std::string("\n") + kExplainUsage);
 
-    CSettingsStore store;
-    CSitesList list(AppSettings);
-    if (!LoadAdmissionFiles(programFolder, sitesFile, store, list)) {
-        SetSettingsStore(nullptr);
+    AdmissionFiles files;
+    if (!LoadAdmissionFiles(programFolder, sitesFile, files))
         return kExitUsage;
-    }
+    const CAppSettings& settings = files.settings;
+    CSitesList& list = files.list;
     // The view's home page as the program sets it from the start page's name (by default the
     // program folder's "Welcome"), with its own host key admitted beside the list's.
     std::string homePage;
     if (htmlView) {
-        PageTarget page = ResolvePageTarget(home.value_or(AppSettings.welcomeUrl));
+        PageTarget page = ResolvePageTarget(home.value_or(settings.welcomeUrl), files.folders.resources);
         homePage = page.isWebAddress ? page.target : ToLoadableUrl(page);
         list.AdmitExtraUrl(homePage);
     }
     // The program folder's settings, with the preferences the options turn on or off.
     GuardContext context;
     context.adminMode = admin;
-    context.allowMailTo = allowMailTo || AppSettings.allowMailTo != 0;
-    context.allowPrint = !noPrint && AppSettings.allowPrint != 0;
-    context.fileUrls = FileUrlsSetting(AppSettings);
-    context.wordRules = allowJavaGoogle || AppSettings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
-    context.showPopupLog = debugLevel > 0;
+    context.allowMailTo = allowMailTo || settings.allowMailTo != 0;
+    context.allowPrint = !noPrint && PrintingAllowed(settings);
+    context.fileUrls = FileUrlsSetting(settings);
+    context.wordRules = allowJavaGoogle || settings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
+    // wayfendctl is never in the program's debug mode: no log is shown in a box.
+    context.showPopupLog = false;
     context.homePage = homePage;
     context.sites = &list;
 
@@ -308,7 +307,6 @@ int RunExplain(Args args)
         PrintDecision(decision, host);
     else
         PrintExplanation(decision, host, context, args[0]);
-    SetSettingsStore(nullptr);
     return decision.cancelled ? kExitNegative : kExitSuccess;
 }
 

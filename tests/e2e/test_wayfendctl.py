@@ -27,14 +27,13 @@ class VersionAndKeys(unittest.TestCase):
 
     def test_every_key_the_program_reads_or_writes_is_listed_with_its_meaning(self):
         used = set()
-        pattern = re.compile(r'(?:Get|Put)Setting(?:Int|String)\("(\w+)", "(\w+)"|PutString\("(\w+)", "(\w+)"')
+        pattern = re.compile(r'(?:Get|Put)(?:Setting)?(?:Int|String)\("(\w+)", "(\w+)"')
         for folder, _, names in os.walk(SOURCE):
             for name in names:
                 if name.endswith(".cpp"):
                     with open(os.path.join(folder, name), encoding="utf-8") as source:
                         for match in pattern.finditer(source.read()):
-                            section, key = match.group(1) or match.group(3), match.group(2) or match.group(4)
-                            used.add((section, key))
+                            used.add((match.group(1), match.group(2)))
         self.assertIn(("Setup", "AllowPrint"), used)
         result = wayfendctl("settings", "keys")
         self.assertEqual(result.returncode, 0)

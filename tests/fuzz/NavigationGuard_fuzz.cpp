@@ -136,7 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string location(split == std::string_view::npos ? std::string_view() : text.substr(0, split));
     const std::string_view url = split == std::string_view::npos ? text : text.substr(split + 1);
 
-    AppSettings.allowFileUrls = 1;
     GuardContext context;
     context.fileUrls = FileUrls::Allowed;
     context.allowMailTo = (flags & 1) != 0;

@@ -15,11 +15,11 @@
 #include "core/guard/HtmlViewGuard.h"
 #include "core/log/LogFile.h"
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
 #include "engine/WebContext.h"
 #include "toolkit/SoundPlayer.h"
+#include "core/support/FileUtils.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/application.h>
@@ -90,8 +90,8 @@ int main(int argc, char** argv)
     CSettingsStore store;
     if (!options.settings.empty())
         store.Load(options.settings);
-    SetSettingsStore(&store);
-    LoadAppSettings();
+    // The views still read the program's settings, mode, list and log where start-up sets them.
+    AppSettings = ReadAppSettings(store, GetResourcePath());
     g_bAdminMode = options.admin;
     CSitesList sites(AppSettings);
     g_pSitesList = &sites;
@@ -148,6 +148,5 @@ int main(int argc, char** argv)
         log->Close(DeleteWhenEmpty::Yes, DeleteInAnyCase::No);
         g_pLogFile = nullptr;
     }
-    SetSettingsStore(nullptr);
     return status;
 }

@@ -1,9 +1,7 @@
 #include "core/admin/AdminMode.h"
 
 #include "core/admin/AdminPassword.h"
-#include "core/log/LogFile.h"
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/support/FileUtils.h"
 #include "core/support/Translation.h"
 
@@ -25,11 +23,6 @@ std::size_t EntryLength(std::string_view entry)
     return static_cast<std::size_t>(g_utf8_strlen(entry.data(), static_cast<gssize>(entry.size())));
 }
 
-std::string AdminSettingsFile()
-{
-    return GetResourcePath(kSettingsFileName);
-}
-
 bool IsUnreadableFile(const std::string& path)
 {
     return FileExists(path) && !ReadRegularFile(path).bytes;
@@ -48,10 +41,10 @@ namespace {
 
 // Who may change a file that this user may not: the account that owns it, and root. The
 // command is named by its full path, as the program folder is on no one's PATH.
-std::string SignOnAdvice(const std::string& settingsFile)
+std::string SignOnAdvice(const std::string& settingsFile, const std::string& programFolder)
 {
     const std::optional<std::string> owner = FileOwnerName(settingsFile);
-    const std::string command = GetProgramPath("wayfendctl") + " password " + settingsFile;
+    const std::string command = programFolder + "wayfendctl password " + settingsFile;
     if (owner && *owner == "root")
         return FormatText(_("To change the file, you will need to sign on to this computer as root, who owns the file, or "
                             "have such a user run \"%1\"."),
@@ -67,30 +60,31 @@ std::string SignOnAdvice(const std::string& settingsFile)
 
 }  // namespace
 
-std::string PasswordNotWrittenMessage(const std::string& settingsFile, const SaveProblem& cause)
+std::string PasswordNotWrittenMessage(const std::string& settingsFile, const std::string& programFolder,
+    const SaveProblem& cause)
 {
     if (cause.failure == SaveFailure::None || cause.failure == SaveFailure::Permission)
         return FormatText(_("Unfortunately, the new password could not be stored in the Wayfend settings file %1, so "
                             "Administrator mode stays as it was. %2"),
-            {settingsFile, SignOnAdvice(settingsFile)});
+            {settingsFile, SignOnAdvice(settingsFile, programFolder)});
     return FormatText(_("Unfortunately, the new password could not be stored in the Wayfend settings file %1: %2. "
                         "Administrator mode stays as it was; set the password again once the file can be written."),
         {settingsFile, SaveCauseClause(cause)});
 }
 
-std::string PasswordCannotBeStoredMessage(const std::string& settingsFile)
+std::string PasswordCannotBeStoredMessage(const std::string& settingsFile, const std::string& programFolder)
 {
     return FormatText(_("Unfortunately, you do not have permission to store a new password in the Wayfend settings "
                         "file %1. %2"),
-        {settingsFile, SignOnAdvice(settingsFile)});
+        {settingsFile, SignOnAdvice(settingsFile, programFolder)});
 }
 
-std::optional<std::string> PasswordStoreRefusal()
+std::optional<std::string> PasswordStoreRefusal(const AdminContext& admin)
 {
-    const std::string settingsFile = AdminSettingsFile();
+    const std::string& settingsFile = admin.SettingsFile();
     if (MayWriteFile(settingsFile))
         return std::nullopt;
-    return PasswordCannotBeStoredMessage(settingsFile);
+    return PasswordCannotBeStoredMessage(settingsFile, admin.programFolder);
 }
 
 std::optional<std::string> NewPasswordProblem(std::string_view password)
@@ -111,16 +105,16 @@ std::optional<std::string> NewPasswordProblem(std::string_view password)
     return std::nullopt;
 }
 
-void ToggleAdminMode(IAdminModeHost& host)
+void ToggleAdminMode(const AdminContext& admin, IAdminModeHost& host)
 {
-    const bool before = g_bAdminMode;
+    const bool before = admin.adminMode;
     if (before)
-        g_bAdminMode = false;  // leaving needs no password
-    else if (const std::string settingsFile = AdminSettingsFile(); IsUnreadableFile(settingsFile))
+        admin.adminMode = false;  // leaving needs no password
+    else if (const std::string& settingsFile = admin.SettingsFile(); IsUnreadableFile(settingsFile))
         host.ShowMessage(SettingsUnreadableMessage(settingsFile));
-    else if (!IsAdminPasswordSet()) {
+    else if (!IsAdminPasswordSet(admin.settings)) {
         // Told before anything is typed: a password typed twice and then refused helps no one.
-        if (std::optional<std::string> refusal = PasswordStoreRefusal())
+        if (std::optional<std::string> refusal = PasswordStoreRefusal(admin))
             host.ShowMessage(*refusal);
         else
             host.RunCreatePasswordDialog();  // the mode stays off; the next toggle asks for it
@@ -128,7 +122,7 @@ void ToggleAdminMode(IAdminModeHost& host)
     else
         host.RunPasswordDialog();
 
-    if (g_bAdminMode == before)
+    if (admin.adminMode == before)
         return;
     host.RefreshModeIndicator();
     host.MarkBrowserViewForRecreation();
@@ -146,34 +140,34 @@ std::string WrongPasswordLogEntry(PasswordAsker asker, int inARow, std::chrono::
     return entry;
 }
 
-bool CheckAdminPassword(std::string_view entered, PasswordAsker asker)
+bool CheckAdminPassword(const AdminContext& admin, std::string_view entered, PasswordAsker asker)
 {
-    CPasswordGuesses& guesses = AdminPasswordGuesses();
-    if (IsAdminPassword(entered)) {
+    CPasswordGuesses& guesses = admin.guesses;
+    if (IsAdminPassword(admin.settings, entered)) {
         guesses.Accepted();
         return true;
     }
     const std::chrono::milliseconds wait = guesses.Refused(CPasswordGuesses::Clock::now());
-    if (g_pLogFile)
-        g_pLogFile->Write(WrongPasswordLogEntry(asker, guesses.InARow(), wait), LogCount::Always, LogBox::None);
+    if (admin.log)
+        admin.log->Write(WrongPasswordLogEntry(asker, guesses.InARow(), wait), LogCount::Always, LogBox::None);
     return false;
 }
 
-void StartAfresh(IAdminModeHost& host)
+void StartAfresh(const AdminContext& admin, IAdminModeHost& host)
 {
-    const bool wasOn = g_bAdminMode;
-    g_bAdminMode = false;
+    const bool wasOn = admin.adminMode;
+    admin.adminMode = false;
     if (wasOn)
         host.RefreshModeIndicator();
     host.MarkBrowserViewForRecreation();
     host.ReloadSitesList();
 }
 
-bool AdminModeForPassword(std::string_view entered)
+bool AdminModeForPassword(const AdminContext& admin, std::string_view entered)
 {
-    if (!CheckAdminPassword(entered, PasswordAsker::PasswordDialog))
+    if (!CheckAdminPassword(admin, entered, PasswordAsker::PasswordDialog))
         return false;
-    UpgradePlainPassword(entered);
+    UpgradePlainPassword(admin.settings, admin.store, entered);
     return true;
 }
 
@@ -226,7 +220,7 @@ PasswordStep CreatePasswordStep(std::string_view newPassword, std::string_view c
     return step;
 }
 
-PasswordWriteStep AfterPasswordWrite(PasswordWrite write)
+PasswordWriteStep AfterPasswordWrite(const AdminContext& admin, PasswordWrite write)
 {
     PasswordWriteStep step;
     switch (write) {
@@ -237,7 +231,7 @@ PasswordWriteStep AfterPasswordWrite(PasswordWrite write)
         step.message = kPasswordNotStored;
         break;
     case PasswordWrite::NotWritten:
-        step.message = PasswordNotWrittenMessage(AdminSettingsFile(), LastSettingsSaveProblem());
+        step.message = PasswordNotWrittenMessage(admin.SettingsFile(), admin.programFolder, admin.store.LastSaveProblem());
         step.end = DialogEnd::Cancel;
         break;
     }

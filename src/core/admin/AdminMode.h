@@ -5,6 +5,8 @@
 
 #include "core/admin/AdminPassword.h"
 #include "core/admin/PasswordGuesses.h"
+#include "core/log/LogFile.h"
+#include "core/settings/SettingsStore.h"
 #include "core/support/FileSave.h"
 #include "core/support/TextMark.h"
 
@@ -29,8 +31,21 @@ inline constexpr const char* kNewPasswordEntriesDiffer = N_("The new password en
 // Shown when no hash of a new password could be made (memory exhausted); nothing is stored.
 inline constexpr const char* kPasswordNotStored = N_("The new password could not be stored.");
 
-// The settings file that holds the password: kSettingsFileName in the resource folder.
-std::string AdminSettingsFile();
+// What administrator mode and its password dialogs read and change: the settings (the password
+// as "Magic" holds it), the settings store, whose file holds the password, the mode itself, the
+// row of wrong passwords, and the log (none: nothing is logged).
+struct AdminContext {
+    CAppSettings& settings;
+    CSettingsStore& store;
+    bool& adminMode;
+    CPasswordGuesses& guesses;
+    CLogFile* log = nullptr;
+    // The program folder (with a trailing "/"), where wayfendctl lies.
+    std::string programFolder;
+
+    // The settings file that holds the password: the store's file.
+    const std::string& SettingsFile() const { return store.FilePath(); }
+};
 // Whether the file exists but this user cannot read it (no permission, or not a regular file).
 bool IsUnreadableFile(const std::string& path);
 // Shown instead of any password dialog while the settings file cannot be read: the password
@@ -39,14 +54,15 @@ std::string SettingsUnreadableMessage(const std::string& settingsFile);
 // Shown when a new password could not be written to the settings file.
 // The cause names a full disk, a read-only file system, a lock another program kept or its
 // change of the file; a refused permission (or no cause) gives the advice to sign on as the
-// file's owner.
-std::string PasswordNotWrittenMessage(const std::string& settingsFile, const SaveProblem& cause = {});
+// file's owner, or to have wayfendctl of the program folder run.
+std::string PasswordNotWrittenMessage(const std::string& settingsFile, const std::string& programFolder,
+    const SaveProblem& cause = {});
 // Shown at once, in place of a dialog that sets a password, while this user may not write the
 // settings file: nothing typed there could be stored.
-std::string PasswordCannotBeStoredMessage(const std::string& settingsFile);
+std::string PasswordCannotBeStoredMessage(const std::string& settingsFile, const std::string& programFolder);
 // That message while a new password could not be stored in the settings file; nothing when it
 // could.
-std::optional<std::string> PasswordStoreRefusal();
+std::optional<std::string> PasswordStoreRefusal(const AdminContext& admin);
 
 // Why a new password given outside the dialogs (wayfendctl) cannot be taken: not UTF-8, fewer
 // than 2 or more than 12 characters, or a control character that no entry can take. Nothing
@@ -68,7 +84,7 @@ public:
     virtual ~IAdminModeHost() = default;
     // Shows the Create a New Password dialog modally.
     virtual void RunCreatePasswordDialog() = 0;
-    // Shows the administrator password dialog modally; it leaves g_bAdminMode on or off.
+    // Shows the administrator password dialog modally; it leaves administrator mode on or off.
     virtual void RunPasswordDialog() = 0;
     virtual void RefreshModeIndicator() = 0;
     // The next website opened gets a fresh browser view.
@@ -84,22 +100,22 @@ public:
 // view for re-creation and reloads the list. While the settings file exists but cannot be read
 // it offers no dialog at all and says why; while a first password could not be stored there it
 // says so before any password is typed.
-void ToggleAdminMode(IAdminModeHost& host);
+void ToggleAdminMode(const AdminContext& admin, IAdminModeHost& host);
 
 // The idle reset: administrator mode goes off without a word, and whether it was on or not the
 // browser view is marked for re-creation (its history goes with it) and the list reloaded, which
 // shows the start page.
-void StartAfresh(IAdminModeHost& host);
+void StartAfresh(const AdminContext& admin, IAdminModeHost& host);
 
 // The administrator password dialog's OK: the mode the entered text gives. The right password
-// replaces an older plain "Magic" with its hash. Each answer counts in AdminPasswordGuesses().
-bool AdminModeForPassword(std::string_view entered);
+// replaces an older plain "Magic" with its hash. Each answer counts in the row of guesses.
+bool AdminModeForPassword(const AdminContext& admin, std::string_view entered);
 
 // Whether the entered text is the administrator password, as a password dialog asks it: a
 // right password ends the row of wrong ones, a wrong one adds to it and is written to the log
 // (in debug mode) with the wait it imposes; the password itself is never written.
 enum class PasswordAsker { PasswordDialog, ChangePassword };
-bool CheckAdminPassword(std::string_view entered, PasswordAsker asker);
+bool CheckAdminPassword(const AdminContext& admin, std::string_view entered, PasswordAsker asker);
 // The log's entry for a wrong password: the dialog, the count in a row and the wait.
 std::string WrongPasswordLogEntry(PasswordAsker asker, int inARow, std::chrono::milliseconds wait);
 
@@ -135,6 +151,6 @@ struct PasswordWriteStep {
     std::string message;
     DialogEnd end = DialogEnd::StayOpen;
 };
-PasswordWriteStep AfterPasswordWrite(PasswordWrite write);
+PasswordWriteStep AfterPasswordWrite(const AdminContext& admin, PasswordWrite write);
 
 }  // namespace wayfend

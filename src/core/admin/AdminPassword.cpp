@@ -1,7 +1,6 @@
 #include "core/admin/AdminPassword.h"
 
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
 
 #include <sodium.h>
 
@@ -54,36 +53,36 @@ bool AdminPasswordMatches(std::string_view stored, std::string_view entered)
     return crypto_pwhash_str_verify(hash.data(), entered.data(), entered.size()) == 0;
 }
 
-bool IsAdminPasswordSet()
+bool IsAdminPasswordSet(const CAppSettings& settings)
 {
-    return !AppSettings.adminPassword.empty();
+    return !settings.adminPassword.empty();
 }
 
-bool IsAdminPassword(std::string_view entered)
+bool IsAdminPassword(const CAppSettings& settings, std::string_view entered)
 {
-    return AdminPasswordMatches(AppSettings.adminPassword, entered);
+    return AdminPasswordMatches(settings.adminPassword, entered);
 }
 
-PasswordWrite StoreAdminPassword(std::string_view password)
+PasswordWrite StoreAdminPassword(CAppSettings& settings, CSettingsStore& store, std::string_view password)
 {
     std::optional<std::string> hash = HashAdminPassword(password);
     if (!hash)
         return PasswordWrite::NoHash;
     // The password in memory changes only with the file: a password that is not on disk would
     // still open administrator mode until the program ends, to whoever typed it.
-    if (PutSettingString("Setup", "Magic", *hash) != 1)
+    if (store.PutString("Setup", "Magic", *hash) != 1)
         return PasswordWrite::NotWritten;
-    AppSettings.adminPassword = *hash;
+    settings.adminPassword = *hash;
     return PasswordWrite::Stored;
 }
 
-void UpgradePlainPassword(std::string_view entered)
+void UpgradePlainPassword(CAppSettings& settings, CSettingsStore& store, std::string_view entered)
 {
-    if (IsPasswordHash(AppSettings.adminPassword) || !IsAdminPassword(entered))
+    if (IsPasswordHash(settings.adminPassword) || !IsAdminPassword(settings, entered))
         return;
     // A settings file this user may not write keeps the plain password; the next entry tries
     // again. The entry itself does not depend on it: the password was right.
-    StoreAdminPassword(entered);
+    StoreAdminPassword(settings, store, entered);
 }
 
 }  // namespace wayfend

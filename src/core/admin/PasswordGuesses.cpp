@@ -69,13 +69,10 @@ std::chrono::milliseconds CPasswordGuesses::WaitLeft(Clock::time_point now) cons
     return std::chrono::ceil<std::chrono::milliseconds>(m_nextTry - now);
 }
 
-CPasswordGuesses& AdminPasswordGuesses()
+std::chrono::milliseconds LongestAdminPasswordWait()
 {
-    static CPasswordGuesses guesses([] {
-        const char* asked = g_getenv(kPasswordWaitVariable);
-        return LongestPasswordWait(asked ? std::optional<std::string_view>(asked) : std::nullopt);
-    }());
-    return guesses;
+    const char* asked = g_getenv(kPasswordWaitVariable);
+    return LongestPasswordWait(asked ? std::optional<std::string_view>(asked) : std::nullopt);
 }
 
 }  // namespace wayfend

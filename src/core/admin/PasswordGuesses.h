@@ -51,8 +51,9 @@ private:
     Clock::time_point m_nextTry{};
 };
 
-// The process's count of wrong administrator passwords, shared by every dialog that asks for
-// the password; its longest wait comes from kPasswordWaitVariable.
-CPasswordGuesses& AdminPasswordGuesses();
+// The longest wait of the program's count of wrong administrator passwords, which every dialog
+// that asks for the password shares: the usual one, or the shorter one kPasswordWaitVariable
+// asks for.
+std::chrono::milliseconds LongestAdminPasswordWait();
 
 }  // namespace wayfend

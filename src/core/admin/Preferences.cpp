@@ -2,8 +2,6 @@
 
 #include "core/admin/WebsiteDialogRules.h"
 #include "core/settings/AppSettings.h"
-#include "core/settings/SettingsAccess.h"
-#include "core/support/FileUtils.h"
 #include "core/support/IdleReset.h"
 #include "core/support/Translation.h"
 
@@ -20,20 +18,21 @@ int AsFlag(int ticked)
 
 }  // namespace
 
-PreferencesChoices CurrentPreferences()
+PreferencesChoices CurrentPreferences(const CAppSettings& settings)
 {
     return PreferencesChoices{
-        .sitesFilePath = AppSettings.sitesFilePath,
-        .playUrlRejectSound = AsFlag(AppSettings.playUrlRejectSound),
-        .allowPrint = AsFlag(AppSettings.allowPrint),
-        .allowFileUrls = AsFlag(AppSettings.allowFileUrls),
-        .allowMailTo = AsFlag(AppSettings.allowMailTo),
-        .allowJavaGoogleUrls = AsFlag(AppSettings.allowJavaGoogleUrls),
-        .idleResetMinutes = AppSettings.idleResetMinutes,
+        .sitesFilePath = settings.sitesFilePath,
+        .playUrlRejectSound = AsFlag(settings.playUrlRejectSound),
+        .allowPrint = AsFlag(settings.allowPrint),
+        .allowFileUrls = AsFlag(settings.allowFileUrls),
+        .allowMailTo = AsFlag(settings.allowMailTo),
+        .allowJavaGoogleUrls = AsFlag(settings.allowJavaGoogleUrls),
+        .idleResetMinutes = settings.idleResetMinutes,
     };
 }
 
-std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged)
+std::string StorePreferences(CAppSettings& settings, CSettingsStore& store, const PreferencesChoices& choices,
+    int& sitesFileChanged)
 {
     const std::string path = TrimWhiteSpace(choices.sitesFilePath);
     if (path.size() >= kMaxSitesFilePath)
@@ -45,35 +44,35 @@ std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileCh
     if (choices.idleResetMinutes < 0 || choices.idleResetMinutes > kMaxIdleResetMinutes)
         return kIdleResetOutOfRange;
 
-    if (path != AppSettings.sitesFilePath) {
+    if (path != settings.sitesFilePath) {
         ++sitesFileChanged;
-        AppSettings.sitesFilePath = path;
-        PutSettingString("Setup", "SitesFile", path);
+        settings.sitesFilePath = path;
+        store.PutString("Setup", "SitesFile", path);
     }
 
-    AppSettings.playUrlRejectSound = AsFlag(choices.playUrlRejectSound);
-    AppSettings.allowPrint = AsFlag(choices.allowPrint);
-    AppSettings.allowFileUrls = AsFlag(choices.allowFileUrls);
-    AppSettings.allowMailTo = AsFlag(choices.allowMailTo);
-    AppSettings.allowJavaGoogleUrls = AsFlag(choices.allowJavaGoogleUrls);
+    settings.playUrlRejectSound = AsFlag(choices.playUrlRejectSound);
+    settings.allowPrint = AsFlag(choices.allowPrint);
+    settings.allowFileUrls = AsFlag(choices.allowFileUrls);
+    settings.allowMailTo = AsFlag(choices.allowMailTo);
+    settings.allowJavaGoogleUrls = AsFlag(choices.allowJavaGoogleUrls);
     // Each write rewrites the settings file; a failed write leaves only the in-memory value, and
     // says why.
     std::optional<SaveProblem> failed;
-    auto put = [&failed](std::string_view key, int value) {
-        if (PutSettingInt("Setup", key, value) != 1 && !failed)
-            failed = LastSettingsSaveProblem();
+    auto put = [&failed, &store](std::string_view key, int value) {
+        if (store.PutInt("Setup", key, value) != 1 && !failed)
+            failed = store.LastSaveProblem();
     };
-    put("AllowFileUrls", AppSettings.allowFileUrls);
-    put("PlayUrlRejectSound", AppSettings.playUrlRejectSound);
-    put("AllowPrint", AppSettings.allowPrint);
-    put("AllowMailTo", AppSettings.allowMailTo);
-    put("AllowJavaGoogleUrls", AppSettings.allowJavaGoogleUrls);
-    if (choices.idleResetMinutes != AppSettings.idleResetMinutes) {
-        AppSettings.idleResetMinutes = choices.idleResetMinutes;
-        put("IdleResetMinutes", AppSettings.idleResetMinutes);
+    put("AllowFileUrls", settings.allowFileUrls);
+    put("PlayUrlRejectSound", settings.playUrlRejectSound);
+    put("AllowPrint", settings.allowPrint);
+    put("AllowMailTo", settings.allowMailTo);
+    put("AllowJavaGoogleUrls", settings.allowJavaGoogleUrls);
+    if (choices.idleResetMinutes != settings.idleResetMinutes) {
+        settings.idleResetMinutes = choices.idleResetMinutes;
+        put("IdleResetMinutes", settings.idleResetMinutes);
     }
     if (failed)
-        return PreferencesNotStoredMessage(GetResourcePath(kSettingsFileName), *failed);
+        return PreferencesNotStoredMessage(store.FilePath(), *failed);
     return {};
 }
 

@@ -3,6 +3,7 @@
 // minutes.
 #pragma once
 
+#include "core/settings/AppSettings.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/TextMark.h"
 
@@ -45,16 +46,17 @@ struct PreferencesChoices {
     int idleResetMinutes = 0;
 };
 
-// The choices as AppSettings holds them (any non-zero flag is a ticked box).
-PreferencesChoices CurrentPreferences();
+// The choices as the settings hold them (any non-zero flag is a ticked box).
+PreferencesChoices CurrentPreferences(const CAppSettings& settings);
 
 // OK: the path is trimmed at both ends and refused when empty, too long, or holding a tab or a
 // line break (the message is returned and nothing is stored). Otherwise a path different from sitesFilePath (letter case
-// counting) is stored in AppSettings and written to "SitesFile", raising `sitesFileChanged`;
+// counting) is stored in the settings and written to "SitesFile" of the store, raising `sitesFileChanged`;
 // the flags are stored as 1 or 0 and written; the idle reset's minutes (0 to 1440, else refused
 // like a bad path) are written only when they changed, so that the kiosk session's default
 // stays a default. Returns the message, or empty when stored; a write of the settings file that
 // failed gives PreferencesNotStoredMessage, the choices then holding in memory only.
-std::string StorePreferences(const PreferencesChoices& choices, int& sitesFileChanged);
+std::string StorePreferences(CAppSettings& settings, CSettingsStore& store, const PreferencesChoices& choices,
+    int& sitesFileChanged);
 
 }  // namespace wayfend

@@ -11,11 +11,6 @@ namespace wayfend {
 
 namespace {
 
-bool InAdminMode()
-{
-    return g_bAdminMode;
-}
-
 // Quotes are put together piece by piece: a name with "%" in it is only text.
 std::string Quoted(std::string_view name)
 {
@@ -143,8 +138,10 @@ std::string ListTooLongToEditMessage(int websitesInFile)
         {std::to_string(websitesInFile), std::to_string(kMaxSiteId)});
 }
 
-CSitesEditor::CSitesEditor(CSitesList& list, ISitesEditHost& host)
+CSitesEditor::CSitesEditor(CSitesList& list, const CAppSettings& settings, const bool& adminMode, ISitesEditHost& host)
     : m_list(list)
+    , m_settings(settings)
+    , m_adminMode(adminMode)
     , m_host(host)
 {
 }
@@ -152,7 +149,7 @@ CSitesEditor::CSitesEditor(CSitesList& list, ISitesEditHost& host)
 bool CSitesEditor::MayEdit()
 {
     if (!m_list.ReadProblem().empty()) {
-        m_host.ShowMessage(ListUnreadableMessage(AppSettings.sitesFilePath, m_list.ReadProblem()));
+        m_host.ShowMessage(ListUnreadableMessage(m_settings.sitesFilePath, m_list.ReadProblem()));
         return false;
     }
     const int leftOut = m_list.LeftOutAtLoad();
@@ -165,7 +162,7 @@ bool CSitesEditor::MayEdit()
 std::optional<int> CSitesEditor::OpenWebsiteEdit(int id, WebsiteDialogMode mode, SiteRecord& site,
     WebsiteDialogData& data)
 {
-    if (!InAdminMode() || m_list.GetSite(id, site) != id)
+    if (!m_adminMode || m_list.GetSite(id, site) != id)
         return 0;
     if (!MayEdit())
         return 1;
@@ -177,7 +174,7 @@ std::optional<int> CSitesEditor::OpenWebsiteEdit(int id, WebsiteDialogMode mode,
 
 int CSitesEditor::AddWebsite(const std::string& title, const std::string& url)
 {
-    if (!InAdminMode())
+    if (!m_adminMode)
         return 0;
     if (!MayEdit())
         return 1;
@@ -248,7 +245,7 @@ int CSitesEditor::DeleteWebsite(int id)
 
 int CSitesEditor::RenameGroupCommand(const std::string& name)
 {
-    if (!InAdminMode())
+    if (!m_adminMode)
         return 0;
     if (!MayEdit())
         return 1;
@@ -294,7 +291,7 @@ DialogEnd CSitesEditor::RenameGroup(const std::string& oldName, const std::strin
 
 int CSitesEditor::DeleteGroupCommand(const std::string& name)
 {
-    if (!InAdminMode())
+    if (!m_adminMode)
         return 0;
     if (!MayEdit())
         return 1;
@@ -328,7 +325,7 @@ int CSitesEditor::SaveAndRebuild(const std::string& name, const CSitesList::Edit
     const CSitesList::EditAgain editAgain = again ? again : [](CSitesList&) {
         return std::string(_("it was saved by another program meanwhile"));
     };
-    const int saved = m_list.SaveEdit(AppSettings.sitesFilePath, editAgain, m_bTakenIn);
+    const int saved = m_list.SaveEdit(m_settings.sitesFilePath, editAgain, m_bTakenIn);
     if (saved) {
         m_host.RebuildTree(name);
     } else {

@@ -77,8 +77,9 @@ public:
 
 class CSitesEditor {
 public:
-    // The list is saved to AppSettings.sitesFilePath, read when each save happens.
-    CSitesEditor(CSitesList& list, ISitesEditHost& host);
+    // The list is saved to the settings' sitesFilePath, read when each save happens; every
+    // command is refused outside administrator mode, as it is when the command runs.
+    CSitesEditor(CSitesList& list, const CAppSettings& settings, const bool& adminMode, ISitesEditHost& host);
 
     // The page view's capture: the website dialog in add mode with no group and the page's
     // title (already cleaned) and url; on OK the website is added and the list saved.
@@ -116,6 +117,8 @@ private:
     std::optional<int> OpenWebsiteEdit(int id, WebsiteDialogMode mode, SiteRecord& site, WebsiteDialogData& data);
 
     CSitesList& m_list;
+    const CAppSettings& m_settings;
+    const bool& m_adminMode;
     ISitesEditHost& m_host;
     // Whether the last save took in the file as another program left it: the list then holds
     // the file, and the edit's undo has nothing to put back.

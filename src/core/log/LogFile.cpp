@@ -19,8 +19,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 // Words that make an entry count although it was not marked to count.
 constexpr std::string_view kCountedWords[] = {"error", "timeout"};
 
-LogBoxShower g_logBoxShower;
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -33,13 +31,8 @@ void WriteAll(std::FILE* file, std::string_view text)
 
 }  // namespace
 
-void SetLogBoxShower(LogBoxShower shower)
-{
-    g_logBoxShower = std::move(shower);
-}
-
-CLogFile::CLogFile(std::string_view folder, std::string_view prefix, int level, UtcClock clock)
-    : m_nLevel(level), m_strPrefix(prefix), m_clock(std::move(clock))
+CLogFile::CLogFile(std::string_view folder, std::string_view prefix, int level, UtcClock clock, LogBoxShower shower)
+    : m_nLevel(level), m_strPrefix(prefix), m_clock(std::move(clock)), m_showBox(std::move(shower))
 {
     if (!IsOn())
         return;
@@ -71,8 +64,8 @@ void CLogFile::Write(std::string_view text, LogCount count, LogBox box)
         // A failed append is dropped, but the entry still counts: the run was noteworthy.
         m_nCountedEntries += CountOf(text, count);
     }
-    if (box == LogBox::Show && g_logBoxShower)
-        g_logBoxShower(std::string(text));
+    if (box == LogBox::Show && m_showBox)
+        m_showBox(std::string(text));
 }
 
 void CLogFile::Append(std::string_view text) const

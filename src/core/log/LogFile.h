@@ -22,16 +22,16 @@ enum class LogBox { None, Show };
 enum class DeleteWhenEmpty { No, Yes };
 enum class DeleteInAnyCase { No, Yes };
 
-// The message box that shows an entry. The core shows no windows: the toolkit registers the
-// box; without one, requested boxes are not shown.
+// The message box that shows an entry. The core shows no windows: whoever opens the log hands
+// it the toolkit's box; without one, requested boxes are not shown.
 using LogBoxShower = std::function<void(const std::string& text)>;
-void SetLogBoxShower(LogBoxShower shower);
 
 class CLogFile {
 public:
     // Opens the log: creates the file with its first line when the level is above 0. The clock
-    // tells the opening and closing times.
-    CLogFile(std::string_view folder, std::string_view prefix, int level, UtcClock clock = GetCurrentUtcTime);
+    // tells the opening and closing times; the shower shows the entries written with a box.
+    CLogFile(std::string_view folder, std::string_view prefix, int level, UtcClock clock = GetCurrentUtcTime,
+        LogBoxShower shower = {});
     CLogFile(const CLogFile&) = delete;
     CLogFile& operator=(const CLogFile&) = delete;
 
@@ -57,6 +57,7 @@ private:
     std::string m_strTimeStamp;
     std::string m_strPrefix;
     UtcClock m_clock;
+    LogBoxShower m_showBox;
 };
 
 // The one log of the process, from start-up's log stage to shut-down; none before and after.

@@ -2,6 +2,7 @@
 // at start-up from the settings file, and the process-wide values decided beside it.
 #pragma once
 
+#include "core/settings/SettingsStore.h"
 #include "core/support/Sound.h"
 
 #include <string>
@@ -25,6 +26,8 @@ struct CAppSettings {
     // Minutes without keyboard or mouse input before the program starts afresh for the next
     // visitor ("IdleResetMinutes"); 0: never.
     int idleResetMinutes = 0;
+    // Whether the program plays sounds at all ("PlaySounds").
+    Sounds playSounds = Sounds::On;
 
     bool operator==(const CAppSettings&) const = default;
 };
@@ -69,15 +72,14 @@ bool IsPasswordHash(std::string_view stored);
 // characters. Anything else (absent, empty, longer plain text) means that no password is set.
 bool IsAcceptableMagic(std::string_view magic);
 
-// The application settings as the registered settings store holds them; never fails.
-CAppSettings ReadAppSettings();
-// Fills AppSettings from the settings; never fails.
-void LoadAppSettings();
+// The application settings as the settings store holds them; a bare sites list file name lies
+// in the resource folder given. Never fails: a setting the store lacks has its default.
+CAppSettings ReadAppSettings(const CSettingsStore& store, std::string_view resourceFolder);
 
 // A settings file read again while the program runs: the settings the program consults at
-// every use (the password, the sites list file, local files, the reject sound, printing and
-// e-mail links) take the file's values; the start page stays as start-up read it, as the page
-// on screen and the Home command came from it.
+// every use (the password, the sites list file, local files, the reject sound and sounds at
+// all, printing and e-mail links) take the file's values; the start page stays as start-up
+// read it, as the page on screen and the Home command came from it.
 struct AppSettingsTakeIn {
     CAppSettings settings;
     // Some setting that takes effect at once has another value.
@@ -88,21 +90,19 @@ struct AppSettingsTakeIn {
 };
 AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSettings& fromFile);
 
-// Whether sounds are on ("PlaySounds"): read once, on the first request of a sound, and kept
-// until ResetSoundSetting forgets it (as at the start of a run, or when the settings file
-// changed).
-Sounds PlaySoundsSetting();
-void ResetSoundSetting();
-
 // The reject sound, when the reject-sound preference and sounds are on.
-void PlayRejectSound();
+void PlayRejectSound(const CAppSettings& settings);
 
 // The required files of section "RequiredFiles", as written there: the values of File01,
 // File02 ... (File100 and on after File99, up to File998), up to the first key that is absent
 // or empty.
-std::vector<std::string> ReadRequiredFiles();
+std::vector<std::string> ReadRequiredFiles(const CSettingsStore& store);
+
+// Whether the running program runs from a network location (another computer's share): decided
+// once, on the first question, from where its settings file lies.
+bool RunsFromNetworkLocation();
 
 // Reads "DebugView" and returns the debug level it gives.
-int ReadDebugLevel();
+int ReadDebugLevel(const CSettingsStore& store);
 
 }  // namespace wayfend

@@ -4,8 +4,10 @@
 // and views it creates.
 #pragma once
 
+#include "core/admin/PasswordGuesses.h"
 #include "core/log/LogFile.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
 
 #include <string>
@@ -35,6 +37,13 @@ struct CProgramState {
     // The program folder was found shared, or shared, during this run (the share listing may lag
     // behind a share made a moment ago).
     bool folderSharedThisRun = false;
+
+    // What the core's rules read and write besides the settings block.
+    // The settings store: the settings file's table, which start-up loads and shut-down clears;
+    // until then reads give the defaults and writes fail.
+    CSettingsStore settingsStore{};
+    // Wrong administrator passwords in a row, shared by every dialog that asks for the password.
+    CPasswordGuesses passwordGuesses{LongestAdminPasswordWait()};
 };
 
 }  // namespace wayfend

@@ -15,47 +15,25 @@ namespace wayfend {
 
 namespace {
 
-std::string g_programFolder;
-std::string g_resourceFolder;
-
-void EnsureProgramFolder()
+// The folder of the program file, with a trailing "/"; empty when the link cannot be read.
+std::string FolderOfRunningProgram()
 {
-    if (!g_programFolder.empty())
-        return;
     g_autofree gchar* exe = g_file_read_link("/proc/self/exe", nullptr);
     if (!exe)
-        return;
-    std::string path(exe);
-    std::size_t slash = path.rfind(kPathSeparator);
-    if (slash != std::string::npos)
-        g_programFolder = path.substr(0, slash + 1);
+        return {};
+    return GetFolderOfPath(exe, /*dropLast=*/false);
 }
 
 }  // namespace
 
-std::string GetProgramPath(std::string_view name)
+std::string ProgramFolders::ProgramPath(std::string_view name) const
 {
-    EnsureProgramFolder();
-    return g_programFolder + std::string(name);
+    return program + std::string(name);
 }
 
-void SetProgramFolder(std::string_view folder)
+std::string ProgramFolders::ResourcePath(std::string_view name) const
 {
-    g_programFolder.assign(folder);
-    AppendBackslash(g_programFolder);
-}
-
-void SetResourceFolder(std::string_view path)
-{
-    if (path.size() < kMaxPathLength)
-        g_resourceFolder.assign(path);
-}
-
-std::string GetResourcePath(std::string_view name)
-{
-    if (g_resourceFolder.empty())
-        g_resourceFolder = GetProgramPath("tools");
-    std::string path = g_resourceFolder;
+    std::string path = resources;
     if (!name.empty()) {
         path += kPathSeparator;
         path += name;
@@ -63,10 +41,29 @@ std::string GetResourcePath(std::string_view name)
     return path;
 }
 
-void ResetProgramFolders()
+ProgramFolders FoldersOfProgram(std::string_view programFolder)
 {
-    g_programFolder.clear();
-    g_resourceFolder.clear();
+    ProgramFolders folders;
+    folders.program.assign(programFolder);
+    AppendBackslash(folders.program);
+    folders.resources = folders.ProgramPath(kResourceFolderName);
+    return folders;
+}
+
+const ProgramFolders& RunningProgramFolders()
+{
+    static const ProgramFolders folders = FoldersOfProgram(FolderOfRunningProgram());
+    return folders;
+}
+
+std::string GetProgramPath(std::string_view name)
+{
+    return RunningProgramFolders().ProgramPath(name);
+}
+
+std::string GetResourcePath(std::string_view name)
+{
+    return RunningProgramFolders().ResourcePath(name);
 }
 
 bool FileExists(const std::string& path)
@@ -123,12 +120,13 @@ std::optional<std::string> FileOwnerName(const std::string& path)
     return std::to_string(info.st_uid);
 }
 
-bool CheckRequiredFiles(const std::vector<std::string>& entries, std::string& message)
+bool CheckRequiredFiles(std::string_view resourceFolder, const std::vector<std::string>& entries, std::string& message)
 {
+    const ProgramFolders folders{.program = {}, .resources = std::string(resourceFolder)};
     message = _("The following required files are missing:\n\n");
     bool complete = true;
     for (const std::string& entry : entries) {
-        if (!FileExists(GetResourcePath(entry))) {
+        if (!FileExists(folders.ResourcePath(entry))) {
             message += entry;
             message += "\n";
             complete = false;

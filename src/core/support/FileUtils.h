@@ -22,18 +22,33 @@ inline constexpr std::size_t kMaxCommandLine = 1024;
 
 inline constexpr char kPathSeparator = '/';
 
-// The program folder (with a trailing "/") followed directly by `name`.
-std::string GetProgramPath(std::string_view name = {});
-// Sets the program folder in place of the folder of the running program file. For tools and
-// tests that work on a program folder other than their own.
-void SetProgramFolder(std::string_view folder);
+// The folder of a program folder that holds its resources: settings file, sites list, pages.
+inline constexpr const char* kResourceFolderName = "1033";
 
-void SetResourceFolder(std::string_view path);
-// The resource folder, then "/" and `name` when `name` is not empty. Start-up sets the folder;
-// one never set is the program folder's "tools".
+// The folders a program works from. The running program's come from its own file; wayfendctl
+// and the tests may name another program folder.
+struct ProgramFolders {
+    // The program folder, with a trailing "/".
+    std::string program;
+    // The resource folder, without one.
+    std::string resources;
+
+    // The program folder followed directly by `name`.
+    std::string ProgramPath(std::string_view name = {}) const;
+    // The resource folder, then "/" and `name` when `name` is not empty.
+    std::string ResourcePath(std::string_view name = {}) const;
+};
+
+// The folders of the program folder given (a trailing "/" is added when missing): its
+// resources lie in its kResourceFolderName.
+ProgramFolders FoldersOfProgram(std::string_view programFolder);
+// The folders of the running program: its program folder is the folder of the program file,
+// read once.
+const ProgramFolders& RunningProgramFolders();
+
+// The running program's ProgramPath and ResourcePath.
+std::string GetProgramPath(std::string_view name = {});
 std::string GetResourcePath(std::string_view name = {});
-// Forgets the program and resource folders, as at the start of a run.
-void ResetProgramFolders();
 
 // True when the file system knows the path (a folder counts too).
 bool FileExists(const std::string& path);
@@ -56,7 +71,7 @@ std::optional<std::string> FileOwnerName(const std::string& path);
 
 // Fills `message` with the heading and every entry of the required files (names in the
 // resource folder, as the settings give them) whose file is missing; true when none is.
-bool CheckRequiredFiles(const std::vector<std::string>& entries, std::string& message);
+bool CheckRequiredFiles(std::string_view resourceFolder, const std::vector<std::string>& entries, std::string& message);
 
 enum class WaitForExit { No, Yes };
 // Starts the command line as a new process: split into arguments as a shell would, PATH

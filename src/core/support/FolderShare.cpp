@@ -109,8 +109,6 @@ constexpr const char* kMountInfoPath = "/proc/self/mountinfo";
 // The share tool tells its failures apart only by its messages, read in the C locale.
 constexpr ProcessOptions kReadToolMessages{/*cLocale=*/true, /*captureOutput=*/true};
 
-std::optional<bool> g_runsFromNetwork;
-
 template <std::size_t N>
 bool Contains(const std::string_view (&list)[N], std::string_view text)
 {
@@ -414,17 +412,6 @@ bool IsNetworkLocation(const std::string& path)
     if (g_file_get_contents(kMountInfoPath, &table, nullptr, nullptr))
         mountType = MountTypeOf(ParseMountInfo(table), realPath);
     return IsNetworkFileSystem(magic, mountType) || IsPathThroughOtherComputer(path, GetActiveComputerName());
-}
-
-void DetermineNetworkLocation(const std::string& settingsPath)
-{
-    if (!g_runsFromNetwork)
-        g_runsFromNetwork = IsNetworkLocation(settingsPath);
-}
-
-std::optional<bool> RunsFromNetworkLocation()
-{
-    return g_runsFromNetwork;
 }
 
 std::optional<std::vector<std::string>> DesktopNetworkSettingsCommand(

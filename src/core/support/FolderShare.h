@@ -155,12 +155,6 @@ bool IsPathThroughOtherComputer(std::string_view path, std::string_view computer
 // True when the file lies on a network file system or is reached through another computer.
 bool IsNetworkLocation(const std::string& path);
 
-// Decides once, from the settings file's path, whether the program runs from a network
-// location; later calls change nothing.
-void DetermineNetworkLocation(const std::string& settingsPath);
-// The decision; nothing before DetermineNetworkLocation.
-std::optional<bool> RunsFromNetworkLocation();
-
 // --- Desktop network settings ---
 
 // The command line of the desktop's network settings: the first known program found on PATH;

@@ -22,7 +22,7 @@ std::string SchemeOf(std::string_view name)
 
 }  // namespace
 
-PageTarget ResolvePageTarget(std::string_view name)
+PageTarget ResolvePageTarget(std::string_view name, std::string_view resourceFolder)
 {
     PageTarget page;
     std::string scheme = SchemeOf(name);
@@ -36,7 +36,7 @@ PageTarget ResolvePageTarget(std::string_view name)
     } else if (!GetFolderOfPath(name, /*dropLast=*/false).empty()) {
         page.target.assign(name);
     } else {
-        page.target = GetResourcePath("html/") + std::string(name);
+        page.target = std::string(resourceFolder) + kPathSeparator + "html/" + std::string(name);
     }
     return page;
 }

@@ -17,9 +17,9 @@ struct PageTarget {
 // A page name is a web address when its scheme is http or https, or when it has no scheme and
 // begins with "www." (the address then gets "http://"). Only the beginning counts: a local path
 // that merely holds "www." or "http:" somewhere is a file. Otherwise a bare file name lies in
-// the resource folder's "html" folder and a path (or an address of another scheme, which names
-// no file and so shows nothing) is used as it is.
-PageTarget ResolvePageTarget(std::string_view name);
+// the "html" folder of the resource folder given and a path (or an address of another scheme,
+// which names no file and so shows nothing) is used as it is.
+PageTarget ResolvePageTarget(std::string_view name, std::string_view resourceFolder);
 
 // The address to load for a target: a web address as it is, a local file as a file URL.
 std::string ToLoadableUrl(const PageTarget& page);

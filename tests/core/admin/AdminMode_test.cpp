@@ -22,15 +22,16 @@ namespace {
 // Records what the toggle asks of the windows; the password dialog sets the mode it is told.
 class FakeAdminHost : public IAdminModeHost {
 public:
-    explicit FakeAdminHost(bool modeAfterPasswordDialog)
+    FakeAdminHost(bool modeAfterPasswordDialog, bool& adminMode)
         : m_modeAfterPasswordDialog(modeAfterPasswordDialog)
+        , m_adminMode(adminMode)
     {
     }
     void RunCreatePasswordDialog() override { calls.push_back("create"); }
     void RunPasswordDialog() override
     {
         calls.push_back("password");
-        g_bAdminMode = m_modeAfterPasswordDialog;
+        m_adminMode = m_modeAfterPasswordDialog;
     }
     void RefreshModeIndicator() override { calls.push_back("indicator"); }
     void MarkBrowserViewForRecreation() override { calls.push_back("recreate"); }
@@ -46,20 +47,22 @@ public:
 
 private:
     bool m_modeAfterPasswordDialog;
+    bool& m_adminMode;
 };
 
-// The resource folder is a fresh folder of the test's own, with no settings file in it.
+// The settings file lies in a fresh folder of the test's own, and is not there at first; the
+// program folder is "/opt/wayfend/".
 class AdminModeTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetResourceFolder(m_resources.Path()); }
-    void TearDown() override
-    {
-        AdminPasswordGuesses().Accepted();
-        g_bAdminMode = false;
-        AppSettings = CAppSettings{};
-        ResetProgramFolders();
-    }
+    void SetUp() override { m_store.Load(m_resources.File(kSettingsFileName)); }
+    AdminContext Admin() { return AdminContext{m_settings, m_store, m_adminMode, m_guesses, nullptr, kProgramFolder}; }
+
+    static constexpr const char* kProgramFolder = "/opt/wayfend/";
     test::TempDir m_resources;
+    CAppSettings m_settings;
+    CSettingsStore m_store;
+    bool m_adminMode = false;
+    CPasswordGuesses m_guesses;
 };
 
 using Calls = std::vector<std::string>;
@@ -91,11 +94,11 @@ TEST_F(AdminModeTest, Toggle)
     };
     m_resources.Write(kSettingsFileName, "readable");
     for (const Case& c : cases) {
-        g_bAdminMode = c.modeBefore;
-        AppSettings.adminPassword = c.password;
-        FakeAdminHost host(c.modeFromDialog);
-        ToggleAdminMode(host);
-        EXPECT_EQ(g_bAdminMode, c.modeAfter) << c.name;
+        m_adminMode = c.modeBefore;
+        m_settings.adminPassword = c.password;
+        FakeAdminHost host(c.modeFromDialog, m_adminMode);
+        ToggleAdminMode(Admin(), host);
+        EXPECT_EQ(m_adminMode, c.modeAfter) << c.name;
         EXPECT_EQ(host.calls, c.calls) << c.name;
     }
 }
@@ -113,10 +116,10 @@ TEST_F(AdminModeTest, StartAfresh)
         {false, {"recreate", "reload"}},
     };
     for (const Case& c : cases) {
-        g_bAdminMode = c.modeBefore;
-        FakeAdminHost host(true);
-        StartAfresh(host);
-        EXPECT_FALSE(g_bAdminMode) << c.modeBefore;
+        m_adminMode = c.modeBefore;
+        FakeAdminHost host(true, m_adminMode);
+        StartAfresh(Admin(), host);
+        EXPECT_FALSE(m_adminMode) << c.modeBefore;
         EXPECT_EQ(host.calls, c.calls) << c.modeBefore;
     }
 }
@@ -128,21 +131,21 @@ TEST_F(AdminModeTest, UnreadableSettingsFileOffersNoDialog)
 {
     const std::string settingsFile = m_resources.File(kSettingsFileName);
     std::filesystem::create_directory(settingsFile);
-    ASSERT_EQ(AdminSettingsFile(), settingsFile);
+    ASSERT_EQ(Admin().SettingsFile(), settingsFile);
     ASSERT_TRUE(IsUnreadableFile(settingsFile));
     for (const std::string password : {"", "Secret"}) {
-        AppSettings.adminPassword = password;
-        FakeAdminHost host(true);
-        ToggleAdminMode(host);
-        EXPECT_FALSE(g_bAdminMode) << password;
+        m_settings.adminPassword = password;
+        FakeAdminHost host(true, m_adminMode);
+        ToggleAdminMode(Admin(), host);
+        EXPECT_FALSE(m_adminMode) << password;
         EXPECT_EQ(host.calls, Calls{"message"}) << password;
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].find(settingsFile), std::string::npos) << host.messages[0];
     }
-    g_bAdminMode = true;
-    FakeAdminHost host(true);
-    ToggleAdminMode(host);
-    EXPECT_FALSE(g_bAdminMode);
+    m_adminMode = true;
+    FakeAdminHost host(true, m_adminMode);
+    ToggleAdminMode(Admin(), host);
+    EXPECT_FALSE(m_adminMode);
     EXPECT_EQ(host.calls, kAfterChange);
 
     // A missing file is no reason to refuse: the program then runs on its defaults.
@@ -158,8 +161,7 @@ TEST_F(AdminModeTest, SettingsFileNotWritableRefusesANewPasswordAtOnce)
     const std::string settingsFile = m_resources.Write(kSettingsFileName, "readable");
     ASSERT_EQ(::chmod(settingsFile.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(m_resources.Path().c_str(), 0755), 0);
-    SetProgramFolder("/opt/wayfend/");
-    const std::string message = PasswordCannotBeStoredMessage(settingsFile);
+    const std::string message = PasswordCannotBeStoredMessage(settingsFile, kProgramFolder);
     for (const std::string& part : {settingsFile, std::string("/opt/wayfend/wayfendctl password ") + settingsFile,
              ::geteuid() == 0 ? std::string("as root, who owns the file,") : std::string(", who owns the file, or as root,")})
         EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
@@ -171,31 +173,31 @@ TEST_F(AdminModeTest, SettingsFileNotWritableRefusesANewPasswordAtOnce)
         {
             if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(kCannotDropRoot);
-            FakeAdminHost host(true);
-            ToggleAdminMode(host);
+            FakeAdminHost host(true, m_adminMode);
+            ToggleAdminMode(Admin(), host);
             const bool refused = host.calls == Calls{"message"} && host.messages[0] == message
-                && PasswordStoreRefusal() == message;
-            ::_exit(refused && !g_bAdminMode ? kAsExpected : kWrongCalls);
+                && PasswordStoreRefusal(Admin()) == message;
+            ::_exit(refused && !m_adminMode ? kAsExpected : kWrongCalls);
         },
         ::testing::ExitedWithCode(kAsExpected), "");
     // Writable again, the dialog opens.
     ASSERT_EQ(::chmod(settingsFile.c_str(), 0644), 0);
-    EXPECT_EQ(PasswordStoreRefusal(), std::nullopt);
+    EXPECT_EQ(PasswordStoreRefusal(Admin()), std::nullopt);
 }
 
 // After a password button's store: OK once stored; without a hash the dialog stays open; a
 // settings file that was not written ends the dialog with cancel and a message naming it.
 TEST_F(AdminModeTest, AfterPasswordWrite)
 {
-    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::Stored).end, DialogEnd::Ok);
-    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::Stored).message, "");
-    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::NoHash).end, DialogEnd::StayOpen);
-    EXPECT_EQ(AfterPasswordWrite(PasswordWrite::NoHash).message, kPasswordNotStored);
-    const PasswordWriteStep notWritten = AfterPasswordWrite(PasswordWrite::NotWritten);
+    EXPECT_EQ(AfterPasswordWrite(Admin(), PasswordWrite::Stored).end, DialogEnd::Ok);
+    EXPECT_EQ(AfterPasswordWrite(Admin(), PasswordWrite::Stored).message, "");
+    EXPECT_EQ(AfterPasswordWrite(Admin(), PasswordWrite::NoHash).end, DialogEnd::StayOpen);
+    EXPECT_EQ(AfterPasswordWrite(Admin(), PasswordWrite::NoHash).message, kPasswordNotStored);
+    const PasswordWriteStep notWritten = AfterPasswordWrite(Admin(), PasswordWrite::NotWritten);
     EXPECT_EQ(notWritten.end, DialogEnd::Cancel);
     EXPECT_NE(notWritten.message.find(m_resources.File(kSettingsFileName)), std::string::npos) << notWritten.message;
     // The command to run instead is named by its full path: the program folder is on no PATH.
-    EXPECT_NE(notWritten.message.find(GetProgramPath("wayfendctl") + " password " + m_resources.File(kSettingsFileName)),
+    EXPECT_NE(notWritten.message.find(std::string(kProgramFolder) + "wayfendctl password " + m_resources.File(kSettingsFileName)),
         std::string::npos)
         << notWritten.message;
     EXPECT_EQ(notWritten.message.find("Administrator (or similar)"), std::string::npos) << notWritten.message;
@@ -219,7 +221,7 @@ TEST_F(AdminModeTest, PasswordNotWrittenNamesTheCause)
         {SaveProblemOf(EIO), ": (Input/output error)."},
     };
     for (const Case& c : cases) {
-        const std::string message = PasswordNotWrittenMessage(file, c.cause);
+        const std::string message = PasswordNotWrittenMessage(file, kProgramFolder, c.cause);
         EXPECT_NE(message.find("could not be stored in the Wayfend settings file " + file), std::string::npos);
         EXPECT_NE(message.find(c.names), std::string::npos) << message;
     }
@@ -252,23 +254,23 @@ TEST_F(AdminModeTest, NewPasswordProblem)
 // The password dialog's OK compares exactly, letter case counting, and shows nothing.
 TEST_F(AdminModeTest, PasswordDialogMode)
 {
-    AppSettings.adminPassword = "MiXeD";
-    EXPECT_TRUE(AdminModeForPassword("MiXeD"));
-    EXPECT_FALSE(AdminModeForPassword("mixed"));
-    EXPECT_FALSE(AdminModeForPassword(""));
+    m_settings.adminPassword = "MiXeD";
+    EXPECT_TRUE(AdminModeForPassword(Admin(), "MiXeD"));
+    EXPECT_FALSE(AdminModeForPassword(Admin(), "mixed"));
+    EXPECT_FALSE(AdminModeForPassword(Admin(), ""));
 }
 
 // Both dialogs that ask for the password count wrong ones in one row, which a right one ends.
 TEST_F(AdminModeTest, WrongPasswordsInARow)
 {
-    AppSettings.adminPassword = "Secret";
-    CPasswordGuesses& guesses = AdminPasswordGuesses();
-    EXPECT_FALSE(AdminModeForPassword("secret"));
-    EXPECT_FALSE(CheckAdminPassword("Secre", PasswordAsker::ChangePassword));
-    EXPECT_FALSE(AdminModeForPassword(""));
+    m_settings.adminPassword = "Secret";
+    CPasswordGuesses& guesses = m_guesses;
+    EXPECT_FALSE(AdminModeForPassword(Admin(), "secret"));
+    EXPECT_FALSE(CheckAdminPassword(Admin(), "Secre", PasswordAsker::ChangePassword));
+    EXPECT_FALSE(AdminModeForPassword(Admin(), ""));
     EXPECT_EQ(guesses.InARow(), 3);
     EXPECT_GT(guesses.WaitLeft(CPasswordGuesses::Clock::now()).count(), 0);
-    EXPECT_TRUE(CheckAdminPassword("Secret", PasswordAsker::ChangePassword));
+    EXPECT_TRUE(CheckAdminPassword(Admin(), "Secret", PasswordAsker::ChangePassword));
     EXPECT_EQ(guesses.InARow(), 0);
     EXPECT_EQ(guesses.WaitLeft(CPasswordGuesses::Clock::now()).count(), 0);
 

@@ -6,7 +6,6 @@
 #include "core/admin/AdminPassword.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Scrambler.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/FileUtils.h"
 
@@ -98,9 +97,7 @@ protected:
         ScrambleText(plain);
         m_path = m_dir.Write("Wayfend.ini", plain);
         m_store.Load(m_path);
-        SetSettingsStore(&m_store);
-        SetResourceFolder(m_dir.Path());
-        LoadAppSettings();
+        m_settings = ReadAppSettings(m_store, m_dir.Path());
     }
     // The settings file as text, and start-up's reading of it.
     std::string FileText() const
@@ -112,48 +109,46 @@ protected:
     void Restart()
     {
         m_store.Load(m_path);
-        LoadAppSettings();
+        m_settings = ReadAppSettings(m_store, m_dir.Path());
     }
-    void TearDown() override
-    {
-        SetSettingsStore(nullptr);
-        ResetProgramFolders();
-        AppSettings = CAppSettings{};
-    }
+    AdminContext Admin() { return AdminContext{m_settings, m_store, m_adminMode, m_guesses, nullptr, "/opt/wayfend/"}; }
 
     TempDir m_dir;
     std::string m_path;
     CSettingsStore m_store;
+    CAppSettings m_settings;
+    bool m_adminMode = false;
+    CPasswordGuesses m_guesses;
 };
 
 TEST_F(StoredPassword, NewPasswordIsStoredAsAHashAndWorksAfterARestart)
 {
     Load("Setup\tName\tKids\r\n");
-    EXPECT_FALSE(IsAdminPasswordSet());
-    ASSERT_EQ(StoreAdminPassword("Kids2026"), PasswordWrite::Stored);
-    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
+    EXPECT_FALSE(IsAdminPasswordSet(m_settings));
+    ASSERT_EQ(StoreAdminPassword(m_settings, m_store, "Kids2026"), PasswordWrite::Stored);
+    EXPECT_TRUE(IsPasswordHash(m_settings.adminPassword));
     EXPECT_EQ(FileText().find("Kids2026"), std::string::npos);
 
     Restart();
-    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
-    EXPECT_TRUE(IsAdminPassword("Kids2026"));
-    EXPECT_FALSE(IsAdminPassword("kids2026"));
+    EXPECT_TRUE(IsPasswordHash(m_settings.adminPassword));
+    EXPECT_TRUE(IsAdminPassword(m_settings, "Kids2026"));
+    EXPECT_FALSE(IsAdminPassword(m_settings, "kids2026"));
 }
 
 TEST_F(StoredPassword, OlderPlainPasswordWorksUntilTheNextWriteReplacesIt)
 {
     Load("Setup\tMagic\tOldPass\r\n");
-    EXPECT_TRUE(IsAdminPassword("OldPass"));
+    EXPECT_TRUE(IsAdminPassword(m_settings, "OldPass"));
 
-    ASSERT_EQ(StoreAdminPassword("NewPass"), PasswordWrite::Stored);
-    EXPECT_FALSE(IsAdminPassword("OldPass"));
-    EXPECT_TRUE(IsAdminPassword("NewPass"));
+    ASSERT_EQ(StoreAdminPassword(m_settings, m_store, "NewPass"), PasswordWrite::Stored);
+    EXPECT_FALSE(IsAdminPassword(m_settings, "OldPass"));
+    EXPECT_TRUE(IsAdminPassword(m_settings, "NewPass"));
     const std::string text = FileText();
     EXPECT_EQ(text.find("OldPass"), std::string::npos);
     EXPECT_EQ(text.find("NewPass"), std::string::npos);
 
     Restart();
-    EXPECT_TRUE(IsAdminPassword("NewPass"));
+    EXPECT_TRUE(IsAdminPassword(m_settings, "NewPass"));
 }
 
 // A password that did not reach the settings file is not set in memory either: the next
@@ -175,9 +170,9 @@ TEST_F(StoredPassword, PasswordThatCannotBeWrittenChangesNothing)
         Load(c.plain);
         if (c.removeFolder)
             std::filesystem::remove_all(m_dir.Path());
-        EXPECT_EQ(StoreAdminPassword("Intruder1"), PasswordWrite::NotWritten) << c.name;
-        EXPECT_EQ(AppSettings.adminPassword, c.passwordBefore) << c.name;
-        EXPECT_FALSE(IsAdminPassword("Intruder1")) << c.name;
+        EXPECT_EQ(StoreAdminPassword(m_settings, m_store, "Intruder1"), PasswordWrite::NotWritten) << c.name;
+        EXPECT_EQ(m_settings.adminPassword, c.passwordBefore) << c.name;
+        EXPECT_FALSE(IsAdminPassword(m_settings, "Intruder1")) << c.name;
         EXPECT_EQ(m_store.GetString("Setup", "Magic", ""), c.passwordBefore) << c.name;
         std::filesystem::create_directories(m_dir.Path());
     }
@@ -188,26 +183,26 @@ TEST_F(StoredPassword, PasswordThatCannotBeWrittenChangesNothing)
 TEST_F(StoredPassword, FirstEntryReplacesAPlainPasswordByItsHash)
 {
     Load("Setup\tMagic\tOldPass\r\nSetup\tName\tKids\r\n");
-    EXPECT_FALSE(AdminModeForPassword("oldpass"));
-    EXPECT_EQ(AppSettings.adminPassword, "OldPass");
+    EXPECT_FALSE(AdminModeForPassword(Admin(), "oldpass"));
+    EXPECT_EQ(m_settings.adminPassword, "OldPass");
     EXPECT_NE(FileText().find("OldPass"), std::string::npos);
 
-    EXPECT_TRUE(AdminModeForPassword("OldPass"));
-    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
+    EXPECT_TRUE(AdminModeForPassword(Admin(), "OldPass"));
+    EXPECT_TRUE(IsPasswordHash(m_settings.adminPassword));
     EXPECT_EQ(FileText().find("OldPass"), std::string::npos);
     Restart();
-    EXPECT_TRUE(IsPasswordHash(AppSettings.adminPassword));
-    EXPECT_TRUE(AdminModeForPassword("OldPass"));
+    EXPECT_TRUE(IsPasswordHash(m_settings.adminPassword));
+    EXPECT_TRUE(AdminModeForPassword(Admin(), "OldPass"));
 
     // A hash stays as it is: entering again writes nothing.
-    const std::string hash = AppSettings.adminPassword;
-    EXPECT_TRUE(AdminModeForPassword("OldPass"));
+    const std::string hash = m_settings.adminPassword;
+    EXPECT_TRUE(AdminModeForPassword(Admin(), "OldPass"));
     EXPECT_EQ(m_store.GetString("Setup", "Magic"), hash);
 
     Load("Setup\tMagic\tOldPass\r\n");
     std::filesystem::remove_all(m_dir.Path());
-    EXPECT_TRUE(AdminModeForPassword("OldPass"));
-    EXPECT_EQ(AppSettings.adminPassword, "OldPass");
+    EXPECT_TRUE(AdminModeForPassword(Admin(), "OldPass"));
+    EXPECT_EQ(m_settings.adminPassword, "OldPass");
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The Preferences dialog's OK: path checks, the sites file change count, and the flags
-// stored in AppSettings and in the settings file.
+// stored in the settings and in the settings file.
 #include "tests/core/support/TempDir.h"
 #include "core/admin/Preferences.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Scrambler.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/support/FileUtils.h"
 #include "core/support/IdleReset.h"
@@ -26,26 +25,21 @@ protected:
         std::string plain = "Setup\tName\tKids\r\n";
         ScrambleText(plain);
         m_store.Load(m_dir.Write("Wayfend.ini", plain));
-        SetSettingsStore(&m_store);
-        SetResourceFolder(m_dir.Path());
-        LoadAppSettings();
+        Restart();
     }
-    void TearDown() override
-    {
-        SetSettingsStore(nullptr);
-        ResetProgramFolders();
-        AppSettings = CAppSettings{};
-    }
+    // Start-up's reading of the settings file.
+    void Restart() { m_settings = ReadAppSettings(m_store, m_dir.Path()); }
     std::string Stored(const char* key) const { return m_store.GetString("Setup", key, "absent"); }
 
     TempDir m_dir;
     CSettingsStore m_store;
+    CAppSettings m_settings;
 };
 
 // Paths: trimmed; empty, too long or split by a tab or line break refused with nothing stored; only a different one counts.
 TEST_F(PreferencesTest, SitesFilePath)
 {
-    const std::string current = AppSettings.sitesFilePath;
+    const std::string current = m_settings.sitesFilePath;
     struct Case {
         const char* name;
         std::string path;
@@ -71,23 +65,23 @@ TEST_F(PreferencesTest, SitesFilePath)
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        PreferencesChoices choices = CurrentPreferences();
+        PreferencesChoices choices = CurrentPreferences(m_settings);
         choices.sitesFilePath = c.path;
         choices.allowMailTo = 1;
         int changed = 0;
-        EXPECT_EQ(StorePreferences(choices, changed), c.message) << c.name;
+        EXPECT_EQ(StorePreferences(m_settings, m_store, choices, changed), c.message) << c.name;
         EXPECT_EQ(changed, c.changed) << c.name;
         EXPECT_EQ(Stored("SitesFile"), c.storedPath) << c.name;
         // A refused path stores nothing, not even the flags.
         EXPECT_EQ(Stored("AllowMailTo"), c.message.empty() ? "1" : "absent") << c.name;
-        EXPECT_EQ(AppSettings.sitesFilePath, c.changed ? c.storedPath : current) << c.name;
+        EXPECT_EQ(m_settings.sitesFilePath, c.changed ? c.storedPath : current) << c.name;
     }
 }
 
-// The flags go into AppSettings and the settings file as 1 or 0, and last a restart.
+// The flags go into the settings and the settings file as 1 or 0, and last a restart.
 TEST_F(PreferencesTest, FlagsAreStored)
 {
-    PreferencesChoices choices = CurrentPreferences();
+    PreferencesChoices choices = CurrentPreferences(m_settings);
     EXPECT_EQ(choices.allowPrint, 1);
     EXPECT_EQ(choices.allowMailTo, 0);
     EXPECT_EQ(choices.allowJavaGoogleUrls, 0);
@@ -97,9 +91,9 @@ TEST_F(PreferencesTest, FlagsAreStored)
     choices.allowMailTo = 5;
     choices.allowJavaGoogleUrls = 1;
     int changed = 0;
-    EXPECT_EQ(StorePreferences(choices, changed), "");
+    EXPECT_EQ(StorePreferences(m_settings, m_store, choices, changed), "");
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(AppSettings.allowMailTo, 1);
+    EXPECT_EQ(m_settings.allowMailTo, 1);
     EXPECT_EQ(Stored("PlayUrlRejectSound"), "0");
     EXPECT_EQ(Stored("AllowPrint"), "0");
     EXPECT_EQ(Stored("AllowFileUrls"), "0");
@@ -107,10 +101,10 @@ TEST_F(PreferencesTest, FlagsAreStored)
     EXPECT_EQ(Stored("AllowJavaGoogleUrls"), "1");
 
     m_store.Load(m_store.FilePath());
-    LoadAppSettings();
-    EXPECT_EQ(AppSettings.allowPrint, 0);
-    EXPECT_EQ(AppSettings.allowMailTo, 1);
-    EXPECT_EQ(AppSettings.allowJavaGoogleUrls, 1);
+    Restart();
+    EXPECT_EQ(m_settings.allowPrint, 0);
+    EXPECT_EQ(m_settings.allowMailTo, 1);
+    EXPECT_EQ(m_settings.allowJavaGoogleUrls, 1);
 }
 
 // A write of the preferences that failed says so and why; the choices hold in memory.
@@ -120,11 +114,11 @@ TEST_F(PreferencesTest, FailedWriteSaysWhy)
     // Nothing can be written where a folder stands in the file's place, whoever runs the test.
     std::filesystem::rename(path, path + ".away");
     std::filesystem::create_directory(path);
-    PreferencesChoices choices = CurrentPreferences();
+    PreferencesChoices choices = CurrentPreferences(m_settings);
     choices.allowPrint = 0;
     int changed = 0;
-    EXPECT_EQ(StorePreferences(choices, changed), PreferencesNotStoredMessage(path, SaveProblemOf(EISDIR)));
-    EXPECT_EQ(AppSettings.allowPrint, 0);
+    EXPECT_EQ(StorePreferences(m_settings, m_store, choices, changed), PreferencesNotStoredMessage(path, SaveProblemOf(EISDIR)));
+    EXPECT_EQ(m_settings.allowPrint, 0);
     std::filesystem::remove(path);
     std::filesystem::rename(path + ".away", path);
     EXPECT_NE(PreferencesNotStoredMessage(path, SaveProblemOf(ENOSPC)).find("no space left"), std::string::npos);
@@ -149,24 +143,24 @@ TEST_F(PreferencesTest, IdleResetMinutes)
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        PreferencesChoices choices = CurrentPreferences();
+        PreferencesChoices choices = CurrentPreferences(m_settings);
         EXPECT_EQ(choices.idleResetMinutes, 0);
         choices.idleResetMinutes = c.minutes;
         choices.allowMailTo = 1;
         int changed = 0;
-        EXPECT_EQ(StorePreferences(choices, changed), c.message) << c.minutes;
+        EXPECT_EQ(StorePreferences(m_settings, m_store, choices, changed), c.message) << c.minutes;
         EXPECT_EQ(Stored("IdleResetMinutes"), c.stored) << c.minutes;
         EXPECT_EQ(Stored("AllowMailTo"), c.message.empty() ? "1" : "absent") << c.minutes;
-        EXPECT_EQ(AppSettings.idleResetMinutes, c.message.empty() ? c.minutes : 0) << c.minutes;
+        EXPECT_EQ(m_settings.idleResetMinutes, c.message.empty() ? c.minutes : 0) << c.minutes;
     }
     // Stored minutes last a restart.
-    PreferencesChoices choices = CurrentPreferences();
+    PreferencesChoices choices = CurrentPreferences(m_settings);
     choices.idleResetMinutes = 12;
     int changed = 0;
-    EXPECT_EQ(StorePreferences(choices, changed), "");
+    EXPECT_EQ(StorePreferences(m_settings, m_store, choices, changed), "");
     m_store.Load(m_store.FilePath());
-    LoadAppSettings();
-    EXPECT_EQ(AppSettings.idleResetMinutes, 12);
+    Restart();
+    EXPECT_EQ(m_settings.idleResetMinutes, 12);
 }
 
 }  // namespace

@@ -97,37 +97,33 @@ class SitesEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_bAdminMode = true;
-        AppSettings.sitesFilePath = m_dir.File("wayfend.wfd");
+        m_settings.sitesFilePath = m_dir.File("wayfend.wfd");
         Start("Kids\tZoo\thttp://zoo.example/\r\n"
               "News\tDaily\thttp://daily.example/\r\n"
               "Kids\tGames\thttp://games.example/\r\n"
               "news\tWeekly\thttp://weekly.example/\r\n");
-    }
-    void TearDown() override
-    {
-        g_bAdminMode = false;
-        AppSettings = CAppSettings{};
     }
     // The sites list file with these lines, loaded.
     void Start(std::string lines)
     {
         ScrambleText(lines);
         m_dir.Write("wayfend.wfd", lines);
-        m_list.Load(AppSettings.sitesFilePath);
+        m_list.Load(m_settings.sitesFilePath);
     }
     // The file's lines as text.
     std::string FileText() const
     {
-        std::string text = ReadBytes(AppSettings.sitesFilePath);
+        std::string text = ReadBytes(m_settings.sitesFilePath);
         UnscrambleText(text);
         return text;
     }
 
     TempDir m_dir;
+    CAppSettings m_settings;
+    bool m_adminMode = true;
     CSitesList m_list;
     FakeEditHost m_host;
-    CSitesEditor m_editor{m_list, m_host};
+    CSitesEditor m_editor{m_list, m_settings, m_adminMode, m_host};
 };
 
 // Every edit that is confirmed saves the list, reads it back and selects the edited item.
@@ -202,7 +198,7 @@ TEST_F(SitesEditorTest, ConfirmedEditsSaveAndRebuild)
     for (const Case& c : cases) {
         SetUp();
         FakeEditHost host;
-        CSitesEditor editor(m_list, host);
+        CSitesEditor editor(m_list, m_settings, m_adminMode, host);
         EXPECT_EQ(c.edit(editor, host), 1) << c.name;
         EXPECT_EQ(FileText(), c.file) << c.name;
         EXPECT_EQ(host.rebuilt, std::vector<std::string>{c.selected}) << c.name;
@@ -241,7 +237,7 @@ TEST_F(SitesEditorTest, DeclinedEditsChangeNothing)
     for (const Case& c : cases) {
         SetUp();
         FakeEditHost host;
-        CSitesEditor editor(m_list, host);
+        CSitesEditor editor(m_list, m_settings, m_adminMode, host);
         EXPECT_EQ(c.edit(editor, host), 1) << c.name;
         EXPECT_EQ(FileText(), before) << c.name;
         EXPECT_EQ(m_list.Sites().size(), 4u) << c.name;
@@ -272,7 +268,7 @@ TEST_F(SitesEditorTest, DeletingTheLastWebsiteSavesAnEmptyFile)
     Start("Kids\tZoo\thttp://zoo.example/\r\n");
     m_host.websiteAnswer = [](WebsiteDialogData&) { return DialogEnd::Ok; };
     m_editor.DeleteWebsite(1);
-    EXPECT_EQ(ReadBytes(AppSettings.sitesFilePath), "");
+    EXPECT_EQ(ReadBytes(m_settings.sitesFilePath), "");
     EXPECT_TRUE(m_list.Sites().empty());
     EXPECT_EQ(m_host.rebuilt, std::vector<std::string>{""});
 }
@@ -293,7 +289,7 @@ TEST_F(SitesEditorTest, FailedSaveShowsThePermissionMessageAndLosesNothing)
 {
     const std::string before = FileText();
     const std::vector<std::string> sitesBefore = SiteLines(m_list);
-    const std::string readable = AppSettings.sitesFilePath;
+    const std::string readable = m_settings.sitesFilePath;
     ASSERT_EQ(::chmod(readable.c_str(), 0444), 0);
     struct Case {
         const char* name;
@@ -333,7 +329,7 @@ TEST_F(SitesEditorTest, FailedSaveShowsThePermissionMessageAndLosesNothing)
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.name);
                 FakeEditHost host;
-                CSitesEditor editor(m_list, host);
+                CSitesEditor editor(m_list, m_settings, m_adminMode, host);
                 c.edit(editor, host);
                 EXPECT_EQ(host.messages, std::vector<std::string>{kNoPermissionToSave});
                 EXPECT_TRUE(host.rebuilt.empty());
@@ -434,17 +430,17 @@ TEST_F(SitesEditorTest, EditAfterAnotherProgramsSaveKeepsThatSave)
         SCOPED_TRACE(c.name);
         Start(start);
         FakeEditHost host;
-        host.beforeSave = [&c] {
+        host.beforeSave = [&c, this] {
             std::string other = c.other;
             ScrambleText(other);
-            ASSERT_TRUE(ReplaceFileContents(AppSettings.sitesFilePath, other));
+            ASSERT_TRUE(ReplaceFileContents(m_settings.sitesFilePath, other));
         };
-        CSitesEditor editor(m_list, host);
+        CSitesEditor editor(m_list, m_settings, m_adminMode, host);
         c.edit(editor, host);
         EXPECT_EQ(FileText(), c.expected);
         std::vector<std::string> lines;
         CSitesList file;
-        file.Load(AppSettings.sitesFilePath);
+        file.Load(m_settings.sitesFilePath);
         EXPECT_EQ(SiteLines(m_list), SiteLines(file)) << "the list in memory is the file's";
         if (c.notApplied.empty()) {
             EXPECT_TRUE(host.messages.empty());
@@ -461,13 +457,13 @@ TEST_F(SitesEditorTest, EditAfterAnotherProgramsSaveKeepsThatSave)
 TEST_F(SitesEditorTest, ListWhoseFileWasCutIsNotEdited)
 {
     Start("Kids\tZoo\thttp://zoo.example/\r\nNews\tDai");
-    const std::string before = ReadBytes(AppSettings.sitesFilePath);
+    const std::string before = ReadBytes(m_settings.sitesFilePath);
     m_host.websiteAnswer = AnswerOk({"Art", "Museum", "http://museum.example/"});
     m_editor.AddWebsite("Museum", "http://museum.example/");
     EXPECT_TRUE(m_host.websiteDialogs.empty());
     EXPECT_EQ(m_host.messages,
-        std::vector<std::string>{ListUnreadableMessage(AppSettings.sitesFilePath, kFileEndsInsideALine)});
-    EXPECT_EQ(ReadBytes(AppSettings.sitesFilePath), before);
+        std::vector<std::string>{ListUnreadableMessage(m_settings.sitesFilePath, kFileEndsInsideALine)});
+    EXPECT_EQ(ReadBytes(m_settings.sitesFilePath), before);
 }
 
 // A save on a full disk and on a read-only file system names its cause. A small file system of
@@ -482,14 +478,14 @@ TEST_F(SitesEditorTest, FullDiskAndReadOnlyFileSystemAreNamed)
         std::string path;
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{disk};
-    AppSettings.sitesFilePath = disk + "/wayfend.wfd";
+    m_settings.sitesFilePath = disk + "/wayfend.wfd";
     {
         std::string lines = NumberedSites(100);
         ScrambleText(lines);
-        std::ofstream(AppSettings.sitesFilePath, std::ios::binary) << lines;
+        std::ofstream(m_settings.sitesFilePath, std::ios::binary) << lines;
     }
-    ASSERT_EQ(m_list.Load(AppSettings.sitesFilePath), 1);
-    const std::string before = ReadBytes(AppSettings.sitesFilePath);
+    ASSERT_EQ(m_list.Load(m_settings.sitesFilePath), 1);
+    const std::string before = ReadBytes(m_settings.sitesFilePath);
     {
         std::ofstream filler(disk + "/filler", std::ios::binary);
         const std::string block(4096, 'x');
@@ -514,11 +510,11 @@ TEST_F(SitesEditorTest, FullDiskAndReadOnlyFileSystemAreNamed)
         SCOPED_TRACE(c.name);
         c.prepare();
         FakeEditHost host;
-        CSitesEditor editor(m_list, host);
+        CSitesEditor editor(m_list, m_settings, m_adminMode, host);
         host.websiteAnswer = AnswerOk({"Art", "Museum", "http://museum.example/"});
         editor.AddWebsite("Museum", "http://museum.example/");
         EXPECT_EQ(host.messages, std::vector<std::string>{SaveFailedMessage(c.problem, false)});
-        EXPECT_EQ(ReadBytes(AppSettings.sitesFilePath), before);
+        EXPECT_EQ(ReadBytes(m_settings.sitesFilePath), before);
         EXPECT_EQ(m_list.Sites().size(), 100u);
     }
     EXPECT_NE(SaveFailedMessage(SaveProblemOf(ENOSPC), false).find("no space left"), std::string::npos);
@@ -581,7 +577,7 @@ TEST_F(SitesEditorTest, CommandsThatStopEarly)
 {
     EXPECT_EQ(m_editor.ChangeWebsite(99), 0);
     EXPECT_EQ(m_editor.DeleteWebsite(99), 0);
-    g_bAdminMode = false;
+    m_adminMode = false;
     EXPECT_EQ(m_editor.AddWebsite("T", "http://t.example/"), 0);
     EXPECT_EQ(m_editor.ChangeWebsite(1), 0);
     EXPECT_EQ(m_editor.DeleteWebsite(1), 0);
@@ -621,7 +617,7 @@ TEST_F(SitesEditorTest, RenameGroupOutcome)
         SetUp();
         FakeEditHost host;
         host.replies = c.replies;
-        CSitesEditor editor(m_list, host);
+        CSitesEditor editor(m_list, m_settings, m_adminMode, host);
         EXPECT_EQ(editor.RenameGroup(c.oldName, c.newName), c.end) << c.name;
         EXPECT_EQ(host.questions.size(), c.questions) << c.name;
         EXPECT_EQ(host.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})

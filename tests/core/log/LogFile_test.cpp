@@ -42,15 +42,10 @@ bool IsEmptyFolder(const std::string& path)
 // A log folder, a clock the test sets, and the message boxes the log asked for.
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetLogBoxShower([this](const std::string& text) { boxes.push_back(text); });
-    }
-    void TearDown() override { SetLogBoxShower({}); }
-
     CLogFile Open(int level = kDebugModeLevel, std::string_view prefix = "WFD")
     {
-        return CLogFile(dir.Path(), prefix, level, [this] { return now; });
+        return CLogFile(dir.Path(), prefix, level, [this] { return now; },
+            [this](const std::string& text) { boxes.push_back(text); });
     }
 
     TempDir dir;
@@ -153,7 +148,8 @@ TEST_F(LogFileTest, BoxShowsTheEntryTextOnlyWhenAsked)
 
 TEST_F(LogFileTest, MissingFolderDropsEntriesButStillShowsBoxes)
 {
-    CLogFile log(dir.File("missing"), "WFD", kDebugModeLevel, [this] { return now; });
+    CLogFile log(dir.File("missing"), "WFD", kDebugModeLevel, [this] { return now; },
+        [this](const std::string& text) { boxes.push_back(text); });
     log.Write("Navigate error, attempted url:\r\n\thttp://a.example/", LogCount::Always, LogBox::Show);
     log.Close(DeleteWhenEmpty::Yes, DeleteInAnyCase::No);
     EXPECT_FALSE(log.FileCreated());

@@ -1,10 +1,8 @@
-// The application settings: what start-up reads into AppSettings and the debug level.
+// The application settings: what start-up reads into the settings and the debug level.
 #include "tests/core/support/TempDir.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Scrambler.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
-#include "core/support/FileUtils.h"
 #include "core/support/Sound.h"
 
 #include <gtest/gtest.h>
@@ -16,41 +14,50 @@ namespace {
 
 using test::TempDir;
 
-// Loads the decoded settings text as start-up does and fills AppSettings from it.
+// Loads the decoded settings text as start-up does and reads the settings from it, with the
+// resource folder "/opt/wayfend/1033".
 class AppSettingsLoad : public ::testing::Test {
 protected:
     void Load(std::string plain)
     {
         ScrambleText(plain);
         m_store.Load(m_dir.Write("Wayfend.ini", plain));
-        SetSettingsStore(&m_store);
-        SetResourceFolder("/opt/wayfend/1033");
-        LoadAppSettings();
-    }
-    void TearDown() override
-    {
-        SetSettingsStore(nullptr);
-        ResetProgramFolders();
+        m_settings = ReadAppSettings(m_store, "/opt/wayfend/1033");
     }
 
     TempDir m_dir;
     CSettingsStore m_store;
+    CAppSettings m_settings;
 };
 
 TEST_F(AppSettingsLoad, DefaultsWhenNothingIsStored)
 {
     Load("Setup\tName\tKids\r\n");
-    EXPECT_EQ(AppSettings.adminPassword, "");
-    EXPECT_EQ(AppSettings.sitesFilePath, "/opt/wayfend/1033/wayfend.wfd");
-    EXPECT_EQ(AppSettings.allowFileUrls, 1);
-    EXPECT_EQ(AppSettings.playUrlRejectSound, 1);
-    EXPECT_EQ(AppSettings.allowPrint, 1);
-    EXPECT_EQ(AppSettings.allowMailTo, 0);
+    EXPECT_EQ(m_settings.adminPassword, "");
+    EXPECT_EQ(m_settings.sitesFilePath, "/opt/wayfend/1033/wayfend.wfd");
+    EXPECT_EQ(m_settings.allowFileUrls, 1);
+    EXPECT_EQ(m_settings.playUrlRejectSound, 1);
+    EXPECT_EQ(m_settings.allowPrint, 1);
+    EXPECT_EQ(m_settings.allowMailTo, 0);
     // The word rules ("java", "google") are on until the administrator turns them off.
-    EXPECT_EQ(AppSettings.allowJavaGoogleUrls, 0);
-    EXPECT_EQ(AppSettings.welcomeUrl, kDefaultWelcomePage);
+    EXPECT_EQ(m_settings.allowJavaGoogleUrls, 0);
+    EXPECT_EQ(m_settings.welcomeUrl, kDefaultWelcomePage);
     // Outside the kiosk session nothing is reset by default.
-    EXPECT_EQ(AppSettings.idleResetMinutes, 0);
+    EXPECT_EQ(m_settings.idleResetMinutes, 0);
+    EXPECT_EQ(m_settings.playSounds, Sounds::On);
+}
+
+TEST_F(AppSettingsLoad, PlaySoundsOffOnlyForZero)
+{
+    struct Case {
+        std::string value;
+        Sounds expected;
+    };
+    const Case cases[] = {{"0", Sounds::Off}, {"1", Sounds::On}, {"2", Sounds::On}, {"", Sounds::Off}};
+    for (const Case& c : cases) {
+        Load("Setup\tPlaySounds\t" + c.value + "\r\n");
+        EXPECT_EQ(m_settings.playSounds, c.expected) << c.value;
+    }
 }
 
 TEST_F(AppSettingsLoad, IdleResetMinutesFromZeroToADay)
@@ -62,7 +69,7 @@ TEST_F(AppSettingsLoad, IdleResetMinutesFromZeroToADay)
     const Case cases[] = {{"5", 5}, {"0", 0}, {"-7", 0}, {"1440", 1440}, {"99999", 1440}, {"soon", 0}};
     for (const Case& c : cases) {
         Load("Setup\tIdleResetMinutes\t" + c.value + "\r\n");
-        EXPECT_EQ(AppSettings.idleResetMinutes, c.expected) << c.value;
+        EXPECT_EQ(m_settings.idleResetMinutes, c.expected) << c.value;
     }
 }
 
@@ -79,7 +86,7 @@ TEST_F(AppSettingsLoad, SitesFileWithoutAFolderLiesInTheResourceFolder)
     };
     for (const Case& c : cases) {
         Load("Setup\tSitesFile\t" + c.stored + "\r\n");
-        EXPECT_EQ(AppSettings.sitesFilePath, c.expected) << c.stored;
+        EXPECT_EQ(m_settings.sitesFilePath, c.expected) << c.stored;
     }
 }
 
@@ -102,22 +109,22 @@ TEST_F(AppSettingsLoad, MagicIsAHashOrAPasswordOfOneToTwelveCharacters)
     };
     for (const Case& c : cases) {
         Load(c.line);
-        EXPECT_EQ(AppSettings.adminPassword, c.expected) << c.line;
+        EXPECT_EQ(m_settings.adminPassword, c.expected) << c.line;
     }
 }
 
 TEST_F(AppSettingsLoad, EmptyFlagReadsAsZeroWhileAnAbsentOneTakesItsDefault)
 {
     Load("Setup\tAllowPrint\t\r\nSetup\tAllowFileUrls\tno\r\n");
-    EXPECT_EQ(AppSettings.allowPrint, 0);
-    EXPECT_EQ(AppSettings.allowFileUrls, 0);
-    EXPECT_EQ(AppSettings.playUrlRejectSound, 1);
+    EXPECT_EQ(m_settings.allowPrint, 0);
+    EXPECT_EQ(m_settings.allowFileUrls, 0);
+    EXPECT_EQ(m_settings.playUrlRejectSound, 1);
 }
 
 TEST_F(AppSettingsLoad, WelcomeIsTakenAsStored)
 {
     Load("Setup\tWelcome\thttp://127.0.0.1:8080/start.htm\r\n");
-    EXPECT_EQ(AppSettings.welcomeUrl, "http://127.0.0.1:8080/start.htm");
+    EXPECT_EQ(m_settings.welcomeUrl, "http://127.0.0.1:8080/start.htm");
 }
 
 // A settings file read again while the program runs: what takes effect at once, and what
@@ -125,7 +132,7 @@ TEST_F(AppSettingsLoad, WelcomeIsTakenAsStored)
 TEST_F(AppSettingsLoad, TakenInWhileRunningAllButTheStartPage)
 {
     Load("Setup\tWelcome\thttp://127.0.0.1/start.htm\r\n");
-    const CAppSettings running = AppSettings;
+    const CAppSettings running = m_settings;
     struct Case {
         std::string line;
         bool changed;
@@ -147,15 +154,18 @@ TEST_F(AppSettingsLoad, TakenInWhileRunningAllButTheStartPage)
         {"Setup\tWelcome\thttp://127.0.0.1/other.htm\r\n", false, false, false},
         {"Setup\tDebugView\t5813\r\n", false, false, false},
         {"Setup\tDisplayImagesInTree\t1\r\n", false, false, false},
+        // Heard from the next sound on; nothing on screen changes.
+        {"Setup\tPlaySounds\t0\r\n", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Load("Setup\tWelcome\thttp://127.0.0.1/start.htm\r\n" + c.line);
-        const AppSettingsTakeIn takeIn = TakeInAppSettings(running, AppSettings);
+        const AppSettingsTakeIn takeIn = TakeInAppSettings(running, m_settings);
         EXPECT_EQ(takeIn.changed, c.changed);
         EXPECT_EQ(takeIn.sitesFileChanged, c.sitesFileChanged);
         EXPECT_EQ(takeIn.printingRefused, c.printingRefused);
         EXPECT_EQ(takeIn.settings.welcomeUrl, "http://127.0.0.1/start.htm");
+        EXPECT_EQ(takeIn.settings.playSounds, m_settings.playSounds);
     }
     // Printing switched back on is no refusal.
     CAppSettings refused = running;
@@ -172,25 +182,35 @@ TEST_F(AppSettingsLoad, DebugModeOnlyFor5813)
     const Case cases[] = {{"5813", kDebugModeLevel}, {"0", 0}, {"5812", 0}, {"", 0}, {"58130", 0}};
     for (const Case& c : cases) {
         Load("Setup\tDebugView\t" + c.value + "\r\n");
-        EXPECT_EQ(ReadDebugLevel(), c.expected) << c.value;
+        EXPECT_EQ(ReadDebugLevel(m_store), c.expected) << c.value;
     }
 }
 
-// The reject sound plays only while its preference is on (sounds are on when nothing says).
-TEST(RejectSound, FollowsThePreference)
+// The reject sound plays only while its preference and sounds are both on.
+TEST(RejectSound, FollowsThePreferenceAndPlaySounds)
 {
-    std::vector<int> played;
-    SetSoundPlayer([&played](int resourceId) { played.push_back(resourceId); });
-    ResetSoundSetting();
-    AppSettings = CAppSettings{};
-    AppSettings.playUrlRejectSound = 1;
-    PlayRejectSound();
-    AppSettings.playUrlRejectSound = 0;
-    PlayRejectSound();
-    EXPECT_EQ(played, std::vector<int>{kRejectSoundResource});
+    struct Case {
+        int playUrlRejectSound;
+        Sounds playSounds;
+        bool heard;
+    };
+    const Case cases[] = {
+        {1, Sounds::On, true},
+        {0, Sounds::On, false},
+        {1, Sounds::Off, false},
+        {0, Sounds::Off, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> played;
+        SetSoundPlayer([&played](int resourceId) { played.push_back(resourceId); });
+        CAppSettings settings;
+        settings.playUrlRejectSound = c.playUrlRejectSound;
+        settings.playSounds = c.playSounds;
+        PlayRejectSound(settings);
+        EXPECT_EQ(played, c.heard ? std::vector<int>{kRejectSoundResource} : std::vector<int>{})
+            << c.playUrlRejectSound << " " << (c.playSounds == Sounds::On);
+    }
     SetSoundPlayer({});
-    ResetSoundSetting();
-    AppSettings = CAppSettings{};
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ protected:
         m_settings.allowFileUrls = 1;
         m_settings.playUrlRejectSound = 1;
         m_adminMode = false;
-        ResetSoundSetting();
     }
     // The list holds exactly these websites, with their index built.
     void List(const std::vector<std::string>& urls)

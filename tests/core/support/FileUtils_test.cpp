@@ -4,7 +4,6 @@
 #include "tests/core/support/TempDir.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Scrambler.h"
-#include "core/settings/SettingsAccess.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
 #include "core/support/FileUtils.h"
@@ -32,43 +31,24 @@ namespace {
 using test::ReadBytes;
 using test::TempDir;
 
-class ProgramFolders : public ::testing::Test {
-protected:
-    void SetUp() override { ResetProgramFolders(); }
-    void TearDown() override
-    {
-        SetSettingsStore(nullptr);
-        ResetProgramFolders();
-    }
-};
-
-TEST_F(ProgramFolders, ProgramFolderIsTheFolderOfTheRunningProgram)
+TEST(ProgramFolderPaths, ProgramFolderIsTheFolderOfTheRunningProgram)
 {
     std::string folder = GetProgramPath();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(GetProgramPath("1033"), folder + "1033");
+    EXPECT_EQ(GetResourcePath("Wayfend.ini"), folder + "1033/Wayfend.ini");
 }
 
-TEST_F(ProgramFolders, ResourcePathJoinsWithASlashOnlyForANonEmptyName)
+TEST(ProgramFolderPaths, ResourcesLieInTheProgramFoldersResourceFolder)
 {
-    SetResourceFolder("/opt/wayfend/1033");
-    EXPECT_EQ(GetResourcePath(), "/opt/wayfend/1033");
-    EXPECT_EQ(GetResourcePath("Wayfend.ini"), "/opt/wayfend/1033/Wayfend.ini");
-}
-
-TEST_F(ProgramFolders, UnsetResourceFolderFallsBackToTools)
-{
-    SetProgramFolder("/opt/wayfend");
-    EXPECT_EQ(GetResourcePath("x"), "/opt/wayfend/tools/x");
-}
-
-TEST_F(ProgramFolders, TooLongResourceFolderIsNotTaken)
-{
-    SetResourceFolder("/first");
-    SetResourceFolder(std::string(kMaxPathLength, 'a'));
-    EXPECT_EQ(GetResourcePath(), "/first");
+    for (const char* program : {"/opt/wayfend", "/opt/wayfend/"}) {
+        const ProgramFolders folders = FoldersOfProgram(program);
+        EXPECT_EQ(folders.ProgramPath("wayfendctl"), "/opt/wayfend/wayfendctl") << program;
+        EXPECT_EQ(folders.ResourcePath(), "/opt/wayfend/1033") << program;
+        EXPECT_EQ(folders.ResourcePath("Wayfend.ini"), "/opt/wayfend/1033/Wayfend.ini") << program;
+    }
 }
 
 TEST(FileUtils, FolderOfPath)
@@ -121,7 +101,7 @@ TEST(FileUtils, FileTests)
     EXPECT_EQ(GetFileLength(dir.Path()), 0u);
 }
 
-TEST_F(ProgramFolders, RequiredFilesStopAtTheFirstAbsentKeyAndListEveryMissingFile)
+TEST(ProgramFolderPaths, RequiredFilesStopAtTheFirstAbsentKeyAndListEveryMissingFile)
 {
     struct Case {
         const char* name;
@@ -147,16 +127,13 @@ TEST_F(ProgramFolders, RequiredFilesStopAtTheFirstAbsentKeyAndListEveryMissingFi
         ScrambleText(plain);
         CSettingsStore store;
         store.Load(dir.Write("Wayfend.ini", plain));
-        SetSettingsStore(&store);
-        SetResourceFolder(dir.Path());
         std::string message;
-        EXPECT_EQ(CheckRequiredFiles(ReadRequiredFiles(), message), c.complete) << c.name;
+        EXPECT_EQ(CheckRequiredFiles(dir.Path(), ReadRequiredFiles(store), message), c.complete) << c.name;
         EXPECT_EQ(message, c.message) << c.name;
-        SetSettingsStore(nullptr);
     }
 }
 
-TEST_F(ProgramFolders, RequiredFileKeysGoOnPastFile99)
+TEST(ProgramFolderPaths, RequiredFileKeysGoOnPastFile99)
 {
     TempDir dir;
     dir.Write("a.htm", "<p>a</p>");
@@ -167,10 +144,8 @@ TEST_F(ProgramFolders, RequiredFileKeysGoOnPastFile99)
     ScrambleText(plain);
     CSettingsStore store;
     store.Load(dir.Write("Wayfend.ini", plain));
-    SetSettingsStore(&store);
-    SetResourceFolder(dir.Path());
     std::string message;
-    EXPECT_FALSE(CheckRequiredFiles(ReadRequiredFiles(), message));
+    EXPECT_FALSE(CheckRequiredFiles(dir.Path(), ReadRequiredFiles(store), message));
     EXPECT_EQ(message, "The following required files are missing:\n\nlast.htm\n");
 }
 

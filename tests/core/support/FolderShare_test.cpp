@@ -510,18 +510,11 @@ TEST(NetworkLocation, PathsThroughAnotherComputersShare)
         EXPECT_EQ(IsPathThroughOtherComputer(c.path, "kiosk01"), c.other) << c.path;
 }
 
-TEST(NetworkLocation, ALocalFileIsNotANetworkLocationAndTheFirstDecisionStays)
+TEST(NetworkLocation, ALocalFileIsNotANetworkLocation)
 {
     TempDir dir;
     const std::string settings = dir.Write("Wayfend.ini", "");
     EXPECT_FALSE(IsNetworkLocation(settings));
-
-    EXPECT_FALSE(RunsFromNetworkLocation().has_value());
-    DetermineNetworkLocation(settings);
-    ASSERT_TRUE(RunsFromNetworkLocation().has_value());
-    EXPECT_FALSE(*RunsFromNetworkLocation());
-    DetermineNetworkLocation("/run/user/1000/gvfs/smb-share:server=labserver,share=wayfend/1033/Wayfend.ini");
-    EXPECT_FALSE(*RunsFromNetworkLocation());
 }
 
 // --- The desktop's network settings ---

@@ -1,6 +1,5 @@
 // How a page name of the settings becomes the start page's address: web addresses by their
 // scheme or a leading "www.", everything else a local file.
-#include "core/support/FileUtils.h"
 #include "core/support/PageTargets.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +9,9 @@
 namespace wayfend {
 namespace {
 
-class PageTargets : public ::testing::Test {
-protected:
-    void SetUp() override { SetResourceFolder("/opt/wayfend/1033"); }
-    void TearDown() override { ResetProgramFolders(); }
-};
+constexpr std::string_view kResources = "/opt/wayfend/1033";
 
-TEST_F(PageTargets, WebAddressesByTheirBeginningOnly)
+TEST(PageTargets, WebAddressesByTheirBeginningOnly)
 {
     struct Case {
         const char* name;
@@ -40,17 +35,17 @@ TEST_F(PageTargets, WebAddressesByTheirBeginningOnly)
         {"welcome.htm", false, "/opt/wayfend/1033/html/welcome.htm"},
     };
     for (const Case& c : cases) {
-        PageTarget page = ResolvePageTarget(c.name);
+        PageTarget page = ResolvePageTarget(c.name, kResources);
         EXPECT_EQ(page.isWebAddress, c.isWebAddress) << c.name;
         EXPECT_EQ(page.target, c.target) << c.name;
     }
 }
 
-TEST_F(PageTargets, LocalFilesLoadAsFileUrlsAndWebAddressesAsTheyAre)
+TEST(PageTargets, LocalFilesLoadAsFileUrlsAndWebAddressesAsTheyAre)
 {
-    EXPECT_EQ(ToLoadableUrl(ResolvePageTarget("welcome.htm")), "file:///opt/wayfend/1033/html/welcome.htm");
-    EXPECT_EQ(ToLoadableUrl(ResolvePageTarget("/srv/my pages/a.htm")), "file:///srv/my%20pages/a.htm");
-    EXPECT_EQ(ToLoadableUrl(ResolvePageTarget("www.school.example")), "http://www.school.example");
+    EXPECT_EQ(ToLoadableUrl(ResolvePageTarget("welcome.htm", kResources)), "file:///opt/wayfend/1033/html/welcome.htm");
+    EXPECT_EQ(ToLoadableUrl(ResolvePageTarget("/srv/my pages/a.htm", kResources)), "file:///srv/my%20pages/a.htm");
+    EXPECT_EQ(ToLoadableUrl(ResolvePageTarget("www.school.example", kResources)), "http://www.school.example");
 }
 
 }  // namespace
