@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kWebsites = kMaxSiteId;
 constexpr std::size_t kRotation = 256;
+// The view plays the reject sound; here nobody hears it.
+const SoundPlayer kSilentPlayer = [](int) {};
 constexpr const char* kBaselineName = "BareLookup";
 
 std::string SchoolHost(int n)
@@ -45,7 +47,6 @@ struct BenchList {
         std::filesystem::create_directories(folder);
         settings.allowPrint = 1;
         settings.playUrlRejectSound = 1;
-        SetSoundPlayer([](int) {});
         for (int n = 1; n <= kWebsites; ++n) {
             SiteRecord site{0, "Schools", "School", "https://www." + SchoolHost(n) + "/index.htm"};
             list.InsertSite(site);
@@ -143,7 +144,7 @@ void RunGuard(benchmark::State& state, const std::vector<std::string>& urls, boo
         NavigationDecision decision = guard.OnBeforeNavigate2(urls[i++ % kRotation]);
         // As the view carries it out.
         if (decision.SoundRequests() != 0)
-            PlayRejectSound(List().settings);
+            PlayRejectSound(List().settings, kSilentPlayer);
         benchmark::DoNotOptimize(decision);
     }
 }

@@ -69,9 +69,9 @@ void InstallAdministration(CMainFrame& frame, CProgramState& state)
     g_pAdministration = std::make_unique<CAdministration>(state, std::move(hooks));
     CAdministration* administration = g_pAdministration.get();
     AdministrationDialogs dialogs;
-    dialogs.preferences = [administration] {
+    dialogs.preferences = [administration, &state] {
         administration->ShowPreferences();
-        ClosePrintPreviewsWhilePrintingIsOff();
+        ClosePrintPreviewsWhilePrintingIsOff(state);
     };
     dialogs.networkSettings = [administration, &frame] { administration->ShowNetworkSettings(frame); };
     dialogs.captureWebsite = [administration](const std::string& title, const std::string& url) {
@@ -86,13 +86,13 @@ void StartAfresh()
         g_pAdministration->StartAfresh();
 }
 
-void ClosePrintPreviewsWhilePrintingIsOff()
+void ClosePrintPreviewsWhilePrintingIsOff(const CProgramState& state)
 {
     // Printing switched off leaves no preview open; each one closed is announced as a refusal.
-    if (AppSettings.allowPrint != 0)
+    if (PrintingAllowed(state.settings))
         return;
     for (int closed = CloseOwnWindowsCaptioned(_(kPrintPreviewCaption)); closed > 0; --closed)
-        PlayRejectSound(AppSettings);
+        PlayRejectSound(state.settings, state.playSound);
 }
 
 CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame)
@@ -105,7 +105,7 @@ CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame)
             replaceList();
     };
     hooks.judgePageAgain = [&frame] { frame.JudgePagesAgain(); };
-    hooks.printingRefused = ClosePrintPreviewsWhilePrintingIsOff;
+    hooks.printingRefused = [&frame] { ClosePrintPreviewsWhilePrintingIsOff(frame.State()); };
     return hooks;
 }
 

@@ -24,6 +24,6 @@ void ShowAboutBox(Gtk::Window& owner, const std::string& programName);
 CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame);
 // The print preview hook: while printing is not allowed, every print preview window of the
 // program closes, each with the reject sound. Run when the preferences may have switched it off.
-void ClosePrintPreviewsWhilePrintingIsOff();
+void ClosePrintPreviewsWhilePrintingIsOff(const CProgramState& state);
 
 }  // namespace wayfend

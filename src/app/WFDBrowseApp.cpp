@@ -142,7 +142,7 @@ bool CWFDBrowseApp::StartEngine()
         return Stop(kMessageEngineFailed);
     if (!m_strShaderCacheFolder.empty())
         m_pWebContext->AddWritableSandboxPath(m_strShaderCacheFolder);
-    InstallSoundPlayer(m_soundPlayer);
+    m_state.playSound = [this](int resourceId) { m_soundPlayer.Play(resourceId); };
     return true;
 }
 

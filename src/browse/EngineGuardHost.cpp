@@ -37,7 +37,7 @@ void CEngineGuardHost::AnnounceRefusal(const GuardEffects& effects)
     if (effects.notice)
         ShowNotice(RefusalNoticeText(*effects.notice, FileUrlsSetting(m_state.settings)));
     if (effects.SoundRequests() != 0)
-        PlayRejectSound(m_state.settings);
+        PlayRejectSound(m_state.settings, m_state.playSound);
 }
 
 bool CEngineGuardHost::CarryOut(PageRequestDecision decision)
@@ -45,7 +45,7 @@ bool CEngineGuardHost::CarryOut(PageRequestDecision decision)
     if (decision.notice)
         ShowNotice(RefusalNoticeText({*decision.notice, {}}, FileUrlsSetting(m_state.settings)));
     if (decision.rejectSound)
-        PlayRejectSound(m_state.settings);
+        PlayRejectSound(m_state.settings, m_state.playSound);
     return decision.refused;
 }
 

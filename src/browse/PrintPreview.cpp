@@ -155,7 +155,7 @@ void OnPreviewPrinted(WebKitPrintOperation* operation, gpointer data)
     // While printing is not allowed no preview stays open: it closes at once, with the reject
     // sound. Only the program's own preview windows are ever closed.
     if (!PrintingAllowed(job->state.settings)) {
-        PlayRejectSound(job->state.settings);
+        PlayRejectSound(job->state.settings, job->state.playSound);
         return;
     }
     g_autoptr(WebKitWebView) view = WEBKIT_WEB_VIEW(g_weak_ref_get(&job->page));

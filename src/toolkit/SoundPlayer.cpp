@@ -76,9 +76,4 @@ bool CSoundPlayer::EnsurePipeline()
     return true;
 }
 
-void InstallSoundPlayer(CSoundPlayer& player)
-{
-    SetSoundPlayer([&player](int resourceId) { player.Play(resourceId); });
-}
-
 }  // namespace wayfend

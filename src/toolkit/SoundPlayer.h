@@ -25,7 +25,4 @@ private:
     bool m_bFailed = false;
 };
 
-// Registers the player with the core's sound requests (support/Sound.h); it must outlive them.
-void InstallSoundPlayer(CSoundPlayer& player);
-
 }  // namespace wayfend

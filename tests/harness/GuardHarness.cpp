@@ -104,10 +104,9 @@ int main(int argc, char** argv)
         g_pLogFile = log.get();
     }
     CSoundPlayer soundPlayer;
-    InstallSoundPlayer(soundPlayer);
-
     CProgramState state{AppSettings, g_bAdminMode, g_pSitesList, g_strHomePage, displayName, debugLevel,
         g_nUserProblemReports, g_pLogFile};
+    state.playSound = [&soundPlayer](int resourceId) { soundPlayer.Play(resourceId); };
     CWebContext webContext;
     std::unique_ptr<Gtk::Window> window;
     std::unique_ptr<CGuardedBrowser> browser;

@@ -76,10 +76,10 @@ AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSetti
     return takeIn;
 }
 
-void PlayRejectSound(const CAppSettings& settings)
+void PlayRejectSound(const CAppSettings& settings, const SoundPlayer& player)
 {
     if (settings.playUrlRejectSound != 0)
-        PlayResourceSound(kRejectSoundResource, ForceSound::No, settings.playSounds);
+        PlayResourceSound(kRejectSoundResource, ForceSound::No, settings.playSounds, player);
 }
 
 std::vector<std::string> ReadRequiredFiles(const CSettingsStore& store)

@@ -90,8 +90,8 @@ struct AppSettingsTakeIn {
 };
 AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSettings& fromFile);
 
-// The reject sound, when the reject-sound preference and sounds are on.
-void PlayRejectSound(const CAppSettings& settings);
+// The reject sound through the player, when the reject-sound preference and sounds are on.
+void PlayRejectSound(const CAppSettings& settings, const SoundPlayer& player);
 
 // The required files of section "RequiredFiles", as written there: the values of File01,
 // File02 ... (File100 and on after File99, up to File998), up to the first key that is absent

@@ -44,6 +44,8 @@ struct CProgramState {
     CSettingsStore settingsStore{};
     // Wrong administrator passwords in a row, shared by every dialog that asks for the password.
     CPasswordGuesses passwordGuesses{LongestAdminPasswordWait()};
+    // The player that makes the program's sounds heard; none: they are silent.
+    SoundPlayer playSound{};
 };
 
 }  // namespace wayfend

@@ -202,15 +202,14 @@ TEST(RejectSound, FollowsThePreferenceAndPlaySounds)
     };
     for (const Case& c : cases) {
         std::vector<int> played;
-        SetSoundPlayer([&played](int resourceId) { played.push_back(resourceId); });
+        const SoundPlayer player = [&played](int resourceId) { played.push_back(resourceId); };
         CAppSettings settings;
         settings.playUrlRejectSound = c.playUrlRejectSound;
         settings.playSounds = c.playSounds;
-        PlayRejectSound(settings);
+        PlayRejectSound(settings, player);
         EXPECT_EQ(played, c.heard ? std::vector<int>{kRejectSoundResource} : std::vector<int>{})
             << c.playUrlRejectSound << " " << (c.playSounds == Sounds::On);
     }
-    SetSoundPlayer({});
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // URL admission: the host key of web addresses and local files, the attempts to make a URL's
 // key name another host than the one the browser opens, the host index, and the admission test
-// with its blank page, administrator mode, empty URL, file branch and reject sound.
+// with its blank page, administrator mode, empty URL and file branch.
 #include "tests/core/support/TempDir.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Scrambler.h"
 #include "core/sites/Admission.h"
 #include "core/sites/SitesList.h"
-#include "core/support/Sound.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -34,28 +33,14 @@ struct AllowCase {
     bool allowed;
 };
 
-// Fresh state for every test: default preferences, administrator mode off, a recording sound
-// player and one empty sites list, the one asked.
+// Fresh state for every test: default preferences with local files allowed, administrator mode
+// off and one empty sites list, the one asked. Admission has no sound player to play a sound with.
 class AdmissionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetState();
-        SetSoundPlayer([this](int resourceId) { m_played.push_back(resourceId); });
-        m_sites = &m_list;
-    }
-    void TearDown() override
-    {
-        m_sites = nullptr;
-        SetSoundPlayer({});
-        ResetState();
-    }
-    void ResetState()
-    {
-        m_settings = CAppSettings{};
         m_settings.allowFileUrls = 1;
-        m_settings.playUrlRejectSound = 1;
-        m_adminMode = false;
+        m_sites = &m_list;
     }
     // The list holds exactly these websites, with their index built.
     void List(const std::vector<std::string>& urls)
@@ -83,7 +68,6 @@ protected:
     bool m_adminMode = false;
     const CSitesList* m_sites = nullptr;
     CSitesList m_list{m_settings};
-    std::vector<int> m_played;
 };
 
 // A temporary folder whose path holds no capital letter, so that a URL in capitals names a
@@ -403,7 +387,6 @@ TEST_F(AdmissionTest, BlankPageIsAllowedWithoutAnyList)
     for (const char* url : {"about:blank", "ABOUT:BLANK", "About:Blank"})
         EXPECT_TRUE(Allowed(url)) << url;
     EXPECT_FALSE(Allowed("about:blank#x"));
-    EXPECT_TRUE(m_played.empty());
 }
 
 TEST_F(AdmissionTest, WithoutASitesListEverythingElseIsRefused)
@@ -417,27 +400,12 @@ TEST_F(AdmissionTest, AdministratorModeAllowsEveryUrlWithoutSound)
     m_adminMode = true;
     for (const char* url : {"", "http://evil.example/", "data:text/html,x", "javascript:alert(1)", "file:///etc/passwd"})
         EXPECT_TRUE(Allowed(url)) << url;
-    EXPECT_TRUE(m_played.empty());
 }
 
 TEST_F(AdmissionTest, EmptyUrlIsRefusedWithoutSound)
 {
     List({"http://example.com/"});
     EXPECT_FALSE(Allowed(""));
-    EXPECT_TRUE(m_played.empty());
-}
-
-// --- The reject sound ---
-
-// Admission only answers: whether a refusal is announced is the guard's to decide, and the
-// sound is the view's to play.
-TEST_F(AdmissionTest, RefusalPlaysNoSound)
-{
-    List({"http://example.com/"});
-    m_settings.playUrlRejectSound = 1;
-    for (const char* url : {"http://evil.example/", "", "data:text/html,x"})
-        EXPECT_FALSE(Allowed(url)) << url;
-    EXPECT_TRUE(m_played.empty());
 }
 
 // --- The host index ---
