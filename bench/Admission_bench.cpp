@@ -121,9 +121,11 @@ void KeyOfWebAddress(benchmark::State& state)
 {
     const std::vector<std::string> urls =
         List().Rotation([](int n) { return "https://news." + SchoolHost(n) + "/term/plan.htm?week=3"; });
+    // As admission asks, with the registrable domains its list keeps.
+    CDomainMemo memo;
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(NormalizeUrl(urls[i++ % kRotation], FileUrlsSetting(List().settings)));
+        benchmark::DoNotOptimize(NormalizeUrl(urls[i++ % kRotation], FileUrlsSetting(List().settings), &memo));
 }
 
 // The one file-system attribute query of the file branch.

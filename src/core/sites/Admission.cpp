@@ -345,20 +345,15 @@ const psl_ctx_t* PublicSuffixList()
 }
 
 // The length of the registrable domain at the end of a lower-case name, 0 when it has none.
-// libpsl walks its rule graph for every label of the name (about a microsecond for three
-// labels), while the pages of a session ask about the same few hosts over and over, so the
-// answers are kept. The memo is bounded and starts afresh when full; each thread has its own.
 std::size_t RegistrableDomainLength(const std::string& host)
 {
-    thread_local std::unordered_map<std::string, std::size_t> memo;
-    if (auto known = memo.find(host); known != memo.end())
-        return known->second;
     const char* domain = psl_registrable_domain(PublicSuffixList(), host.c_str());
-    const std::size_t length = domain ? host.size() - static_cast<std::size_t>(domain - host.c_str()) : 0;
-    if (memo.size() >= kDomainMemoCapacity)
-        memo.clear();
-    memo.emplace(host, length);
-    return length;
+    return domain ? host.size() - static_cast<std::size_t>(domain - host.c_str()) : 0;
+}
+
+std::size_t RegistrableDomainLength(const std::string& host, CDomainMemo* memo)
+{
+    return memo ? memo->Length(host) : RegistrableDomainLength(host);
 }
 
 // The registrable domain of a lower-case name, or the whole name when it has none (a single
@@ -366,19 +361,19 @@ std::size_t RegistrableDomainLength(const std::string& host)
 // final dot names the same registered domain and shares the key; a name without a registrable
 // domain keeps its dot, because the resolver may complete "intranet" with the local search
 // domain while "intranet." is looked up as it stands.
-std::string DomainKey(std::string host)
+std::string DomainKey(std::string host, CDomainMemo* memo)
 {
     const bool qualified = host.back() == '.';
     if (qualified)
         host.pop_back();
-    if (const std::size_t length = RegistrableDomainLength(host); length != 0)
+    if (const std::size_t length = RegistrableDomainLength(host, memo); length != 0)
         return host.substr(host.size() - length);
     if (qualified)
         host.push_back('.');
     return host;
 }
 
-std::string KeyOfHost(std::string host)
+std::string KeyOfHost(std::string host, CDomainMemo* memo)
 {
     if (host.empty())
         return {};
@@ -390,7 +385,7 @@ std::string KeyOfHost(std::string host)
         return {};
     if (EndsInNumber(host))
         return CanonicalIpv4(host);
-    return DomainKey(std::move(host));
+    return DomainKey(std::move(host), memo);
 }
 
 int DefaultPort(Scheme scheme)
@@ -398,7 +393,7 @@ int DefaultPort(Scheme scheme)
     return scheme == Scheme::Https ? kHttpsPort : kHttpPort;
 }
 
-std::string WebKey(Scheme scheme, std::string_view rest)
+std::string WebKey(Scheme scheme, std::string_view rest, CDomainMemo* memo)
 {
     const std::string_view authority = TakeAuthority(rest);
     if (authority.empty() || HasControl(authority) || HasZeroWidthJoiner(authority))
@@ -407,7 +402,7 @@ std::string WebKey(Scheme scheme, std::string_view rest)
     // Port 0 is no port a server is reached on; the engine blocks it.
     if (!parsed || parsed->port == 0)
         return {};
-    std::string key = KeyOfHost(std::move(parsed->host));
+    std::string key = KeyOfHost(std::move(parsed->host), memo);
     if (!key.empty() && parsed->port != kNoPort && parsed->port != DefaultPort(scheme)) {
         key += ':';
         key += std::to_string(parsed->port);
@@ -481,7 +476,7 @@ bool IsListed(const CSitesList& list, const NormalizedUrl& normalized)
 
 namespace {
 
-NormalizedUrl Normalize(std::string_view url, FileUrls fileUrls, Scheme& scheme)
+NormalizedUrl Normalize(std::string_view url, FileUrls fileUrls, CDomainMemo* memo, Scheme& scheme)
 {
     std::string cleaned;
     url = StripUrl(url, cleaned);
@@ -490,7 +485,7 @@ NormalizedUrl Normalize(std::string_view url, FileUrls fileUrls, Scheme& scheme)
     switch (split.scheme) {
     case Scheme::Http:
     case Scheme::Https:
-        return {WebKey(split.scheme, split.rest), /*isFileUrl=*/false};
+        return {WebKey(split.scheme, split.rest, memo), /*isFileUrl=*/false};
     case Scheme::File:
         return FileKey(split.rest, FileForm::Url, fileUrls);
     case Scheme::None:
@@ -521,7 +516,7 @@ bool IsListedNow(const CSitesList& list, FileUrls fileUrls, std::string_view url
         }
     }
     Scheme scheme = Scheme::None;
-    const bool allowed = IsListed(list, Normalize(url, fileUrls, scheme));
+    const bool allowed = IsListed(list, Normalize(url, fileUrls, &list.DomainMemo(), scheme));
     if (scheme == Scheme::Http || scheme == Scheme::Https) {
         // The answer asked for longest ago gives way.
         std::swap(keptAnswers[0], keptAnswers[1]);
@@ -540,10 +535,21 @@ FileUrls FileUrlsSetting(const CAppSettings& settings)
     return settings.allowFileUrls != 0 ? FileUrls::Allowed : FileUrls::Refused;
 }
 
-NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls)
+std::size_t CDomainMemo::Length(const std::string& host)
+{
+    if (auto known = m_lengths.find(host); known != m_lengths.end())
+        return known->second;
+    const std::size_t length = RegistrableDomainLength(host);
+    if (m_lengths.size() >= kDomainMemoCapacity)
+        m_lengths.clear();
+    m_lengths.emplace(host, length);
+    return length;
+}
+
+NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls, CDomainMemo* memo)
 {
     Scheme scheme = Scheme::None;
-    return Normalize(url, fileUrls, scheme);
+    return Normalize(url, fileUrls, memo, scheme);
 }
 
 UrlAdmission AdmitUrl(const AdmissionContext& context, std::string_view url)

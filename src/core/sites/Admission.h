@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace wayfend {
 
@@ -26,11 +27,25 @@ enum class FileUrls { Refused, Allowed };
 // The file-URL preference as the settings hold it.
 FileUrls FileUrlsSetting(const CAppSettings& settings);
 
+// The lengths of the registrable domains of the hosts asked about. libpsl walks its rule graph
+// for every label of a name (about a microsecond for three labels), while the pages of a session
+// ask about the same few hosts over and over, so the answers are kept, as many as a session
+// could visit; when that many are kept the memo starts afresh.
+class CDomainMemo {
+public:
+    // The length of the registrable domain at the end of a lower-case name, 0 when it has none.
+    std::size_t Length(const std::string& host);
+
+private:
+    std::unordered_map<std::string, std::size_t> m_lengths;
+};
+
 // The host key of a URL. An http or https address gives the registrable domain of the host the
 // browser contacts (an IP address or a name without a registrable domain whole), followed by
 // ":port" for a port other than the scheme's own; a file URL gives the folder of the file when
-// that folder exists and file URLs are allowed; everything else gives no key.
-NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls);
+// that folder exists and file URLs are allowed; everything else gives no key. The memo, when
+// given, keeps the registrable domains worked out.
+NormalizedUrl NormalizeUrl(std::string_view url, FileUrls fileUrls, CDomainMemo* memo = nullptr);
 
 // Admission's answer for one URL.
 enum class UrlAdmission { Refused, Allowed };

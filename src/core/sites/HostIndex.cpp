@@ -31,13 +31,13 @@ void CSitesList::RebuildHostIndex()
 {
     hostIndex.clear();
     for (const auto& [id, site] : sites)
-        AddHostKey(hostIndex, NormalizeUrl(site.url, FileUrlsPreference()).key);
+        AddHostKey(hostIndex, NormalizeUrl(site.url, FileUrlsPreference(), &domainMemo).key);
     NoteIndexChange();
 }
 
 void CSitesList::AdmitExtraUrl(std::string_view url)
 {
-    AddHostKey(hostIndex, NormalizeUrl(url, FileUrlsPreference()).key);
+    AddHostKey(hostIndex, NormalizeUrl(url, FileUrlsPreference(), &domainMemo).key);
     NoteIndexChange();
 }
 

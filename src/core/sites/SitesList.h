@@ -3,6 +3,7 @@
 // from which admission answers whether a URL is allowed.
 #pragma once
 
+#include "core/sites/Admission.h"
 #include "core/support/FileSave.h"
 
 #include <array>
@@ -17,7 +18,6 @@
 namespace wayfend {
 
 struct CAppSettings;
-enum class FileUrls;
 
 // Field sizes of a website, terminator included, as the file format fixes them.
 inline constexpr std::size_t kGroupSize = 30;
@@ -146,6 +146,8 @@ public:
     };
     using KeptAnswers = std::array<KeptAnswer, 2>;
     KeptAnswers& KeptWebAnswers() const { return keptWebAnswers; }
+    // The registrable domains that the index and admission worked out for this list.
+    CDomainMemo& DomainMemo() const { return domainMemo; }
 
     int IsLoaded() const { return loaded; }
     int LastLoadedId() const { return lastLoadedId; }
@@ -182,6 +184,7 @@ private:
     std::uint64_t indexRevision = 0;
     const CAppSettings* settings = nullptr;
     mutable KeptAnswers keptWebAnswers;
+    mutable CDomainMemo domainMemo;
 };
 
 // The program's sites list, which start-up sets and shut-down clears.

@@ -408,6 +408,24 @@ TEST_F(AdmissionTest, EmptyUrlIsRefusedWithoutSound)
     EXPECT_FALSE(Allowed(""));
 }
 
+// --- The memo of registrable domains ---
+
+// A key worked out with the memo is the key worked out without it, whether the memo knew the
+// host, met it for the first time, or started afresh when full.
+TEST(DomainMemo, GivesTheKeysWorkedOutWithoutIt)
+{
+    std::vector<std::string> urls = {"http://www.example.co.uk/", "https://a.b.example.com/x", "http://localhost/",
+        "http://co.uk/", "http://intranet./", "http://WWW.Example.ORG:8080/"};
+    for (int n = 0; n < 5000; ++n)
+        urls.push_back("http://host" + std::to_string(n) + ".school" + std::to_string(n % 7) + ".example.net/");
+    CDomainMemo memo;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& url : urls)
+            ASSERT_EQ(NormalizeUrl(url, FileUrls::Refused, &memo).key, NormalizeUrl(url, FileUrls::Refused).key)
+                << url << " round " << round;
+    }
+}
+
 // --- The host index ---
 
 TEST_F(AdmissionTest, IndexHoldsEveryWebsitesKeyOnceAndNoEmptyKey)
