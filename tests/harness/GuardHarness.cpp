@@ -90,22 +90,27 @@ int main(int argc, char** argv)
     CSettingsStore store;
     if (!options.settings.empty())
         store.Load(options.settings);
-    // The views still read the program's settings, mode, list and log where start-up sets them.
-    AppSettings = ReadAppSettings(store, GetResourcePath());
-    g_bAdminMode = options.admin;
-    CSitesList sites(AppSettings);
-    g_pSitesList = &sites;
+    // The program's state as start-up sets it, owned here: the settings, the mode, the list and
+    // the log the view goes by.
+    CAppSettings settings = ReadAppSettings(store, GetResourcePath());
+    bool adminMode = options.admin;
+    CSitesList sites(settings);
+    CSitesList* sitesList = &sites;
+    std::string homePage;
+    std::string programName;
+    int logLevel = 0;
+    int problemReports = 0;
+    CLogFile* logFile = nullptr;
     sites.Load(options.sites);
     for (const std::string& url : options.admitUntilShown)
         sites.AdmitExtraUrl(url);
     std::unique_ptr<CLogFile> log;
     if (!options.logDir.empty()) {
         log = std::make_unique<CLogFile>(options.logDir, "HARNESS", kDebugModeLevel);
-        g_pLogFile = log.get();
+        logFile = log.get();
     }
     CSoundPlayer soundPlayer;
-    CProgramState state{AppSettings, g_bAdminMode, g_pSitesList, g_strHomePage, displayName, debugLevel,
-        g_nUserProblemReports, g_pLogFile};
+    CProgramState state{settings, adminMode, sitesList, homePage, programName, logLevel, problemReports, logFile};
     state.playSound = [&soundPlayer](int resourceId) { soundPlayer.Play(resourceId); };
     CWebContext webContext;
     std::unique_ptr<Gtk::Window> window;
@@ -145,7 +150,7 @@ int main(int argc, char** argv)
     window.reset();
     if (log) {
         log->Close(DeleteWhenEmpty::Yes, DeleteInAnyCase::No);
-        g_pLogFile = nullptr;
+        logFile = nullptr;
     }
     return status;
 }
