@@ -55,6 +55,8 @@ public:
 
     CGuardedBrowser& GuardedBrowser() { return m_guarded; }
     CWFDBrowseDoc* Document() { return m_pDocument; }
+    // The view is retired and its document goes before it: its page's titles set no caption.
+    void DetachDocument() { m_pDocument = nullptr; }
     const std::string& PageTitle() const { return m_strPageTitle; }
     std::string AddressText() const { return m_editAddress.get_text(); }
 

@@ -87,8 +87,10 @@ void CMainFrame::RetireRightView()
         m_pHtmlView.reset();
     }
     if (m_pBrowserView && m_bRecreateBrowserView) {
-        // Destroyed once the current handler has returned: its own signals may be running.
+        // Destroyed once the current handler has returned: its own signals may be running. The
+        // new view's document replaces its document before then.
         RemoveRightWidget(m_pBrowserView.get());
+        m_pBrowserView->DetachDocument();
         m_retiredBrowserViews.push_back(std::move(m_pBrowserView));
         PostToTarget(*this, [this] { m_retiredBrowserViews.clear(); });
     }
