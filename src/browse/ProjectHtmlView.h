@@ -72,11 +72,11 @@ private:
     void on_navigate_error(const NavigationFailure& failure);
     bool on_button_press(GdkEventButton* event);
 
+    HtmlViewHooks m_hooks;
     // A web process of its own, not the browser view's: a process shared with the browser view
     // keeps what every start page it showed left behind, and grew past the two processes' sum
     // after a few turns between the start page and a website; the view's own process goes
     // with the view.
-    HtmlViewHooks m_hooks;
     CWebBrowser2 m_browser;
     CHtmlViewGuard m_guard;
     HtmlPage m_page = HtmlPage::Welcome;

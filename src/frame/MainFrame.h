@@ -83,8 +83,6 @@ public:
     CWFDBrowseDoc& Document() { return *m_pBrowseDoc; }
     // The program's state, which the application owns.
     CProgramState& State() { return m_state; }
-    // The web context the frame's views browse in, which the application owns.
-    CWebContext& WebContext() { return m_webContext; }
     // The help page for a request, shown in the help window.
     void WinHelp(unsigned context, HelpCommand command);
     // The help window, and the topic of the dialog open now.
