@@ -65,7 +65,7 @@ void InstallAdministration(CMainFrame& frame, CProgramState& state)
     };
     hooks.refreshModeIndicator = [&frame] { frame.ModeIndicator().Refresh(); };
     hooks.markBrowserViewForRecreation = [&frame] { frame.MarkBrowserViewForRecreation(); };
-    hooks.loadSitesList = [] { PostRouteCommand(cmd::kLoadSitesList); };
+    hooks.loadSitesList = [&frame] { frame.PostRouteCommand(cmd::kLoadSitesList); };
     g_pAdministration = std::make_unique<CAdministration>(state, std::move(hooks));
     CAdministration* administration = g_pAdministration.get();
     AdministrationDialogs dialogs;

@@ -106,7 +106,7 @@ void CMainFrame::BuildPanes(const std::function<TreePane(IRightPane&)>& makeTree
 
 void CMainFrame::RouteCommandsAndHelp()
 {
-    SetCommandRoute([this] { return CommandRoute(); });
+    m_bRouting = true;
     // F1: the frame's own help id asks for the contents; a dialog's, for its topic.
     SetWindowHelpId(*this, kFrameHelpId);
     m_pHelpKey = std::make_unique<CHelpKey>([this](unsigned context, HelpCommand command, Gtk::Window& from) {
@@ -146,7 +146,7 @@ CMainFrame::~CMainFrame()
     m_refusalShown.disconnect();
     m_pHelpKey.reset();
     m_pOwnWindows.reset();
-    SetCommandRoute(nullptr);
+    m_bRouting = false;
     RemoveRightWidget(m_pHtmlView.get());
     RemoveRightWidget(m_pBrowserView.get());
     for (const std::unique_ptr<CWFDBrowseView>& view : m_retiredBrowserViews)
@@ -154,6 +154,21 @@ CMainFrame::~CMainFrame()
 }
 
 // --- Commands ---
+
+bool CMainFrame::RouteCommand(int id)
+{
+    return wayfend::RouteCommand(m_bRouting ? CommandRoute() : wayfend::CommandRoute{}, id);
+}
+
+CCmdUI CMainFrame::QueryCommand(int id)
+{
+    return wayfend::QueryCommand(m_bRouting ? CommandRoute() : wayfend::CommandRoute{}, id);
+}
+
+void CMainFrame::PostRouteCommand(int id)
+{
+    PostToTarget(*this, [this, id] { RouteCommand(id); });
+}
 
 std::vector<CCommandTarget*> CMainFrame::CommandRoute()
 {

@@ -94,6 +94,13 @@ public:
     // Shows the websites list again when a user hid it, as every start shows it (the idle reset).
     void ShowWebsitesList();
 
+    // Commands on the frame's route: the active view, the frame, the application. None goes
+    // anywhere before the frame is built or once it is going.
+    bool RouteCommand(int id);
+    CCmdUI QueryCommand(int id);
+    // The same, once the current handler has returned, unless the frame is gone by then.
+    void PostRouteCommand(int id);
+
 protected:
     bool on_delete_event(GdkEventAny* event) override;
     bool on_configure_event(GdkEventConfigure* event) override;
@@ -144,6 +151,8 @@ private:
     // Takes a view that is about to be destroyed out of the right pane.
     void RemoveRightWidget(Gtk::Widget* widget);
     std::vector<CCommandTarget*> CommandRoute();
+    // Whether commands go along the route.
+    bool m_bRouting = false;
 
     // The mode indicator's placement (MainFrameIndicator.cpp).
     void RepositionIndicator(bool visible);

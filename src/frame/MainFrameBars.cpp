@@ -101,12 +101,14 @@ void CMainFrame::ConnectAccelerators()
 {
     for (const Accelerator& accelerator : FrameAccelerators()) {
         // The table lives as long as the program: its entries can be the closures' data.
-        GClosure* closure = g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType,
-                                                          gpointer data) -> gboolean {
+        GClosure* closure = g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject* acceleratable, guint,
+                                                          GdkModifierType, gpointer data) -> gboolean {
             const auto* key = static_cast<const Accelerator*>(data);
-            if (key->whenGreyed == WhenGreyed::PassOn && !QueryCommand(key->command).enabled)
+            // The group is the frame's: the window it acts for is the frame.
+            auto* frame = dynamic_cast<CMainFrame*>(Glib::wrap(GTK_WINDOW(acceleratable)));
+            if (!frame || (key->whenGreyed == WhenGreyed::PassOn && !frame->QueryCommand(key->command).enabled))
                 return FALSE;
-            return RouteCommand(key->command);
+            return frame->RouteCommand(key->command);
         }), const_cast<Accelerator*>(&accelerator), nullptr);
         gtk_accel_group_connect(m_accelerators->gobj(), accelerator.key, accelerator.modifiers, GTK_ACCEL_VISIBLE,
             closure);

@@ -5,10 +5,6 @@
 
 namespace wayfend {
 
-namespace {
-CommandRoute g_route;
-}
-
 CCommandTarget::CCommandTarget() = default;
 
 CCommandTarget::~CCommandTarget() = default;
@@ -45,30 +41,21 @@ bool CCommandTarget::OnUpdateCmdUI(int id, CCmdUI& ui) const
     return true;
 }
 
-void SetCommandRoute(CommandRoute route)
+bool RouteCommand(const CommandRoute& route, int id)
 {
-    g_route = std::move(route);
-}
-
-bool RouteCommand(int id)
-{
-    if (!g_route)
-        return false;
-    for (CCommandTarget* target : g_route()) {
+    for (CCommandTarget* target : route) {
         if (target && target->OnCmdMsg(id))
             return true;
     }
     return false;
 }
 
-CCmdUI QueryCommand(int id)
+CCmdUI QueryCommand(const CommandRoute& route, int id)
 {
     CCmdUI ui;
-    if (g_route) {
-        for (CCommandTarget* target : g_route()) {
-            if (target && target->OnUpdateCmdUI(id, ui))
-                return ui;
-        }
+    for (CCommandTarget* target : route) {
+        if (target && target->OnUpdateCmdUI(id, ui))
+            return ui;
     }
     ui.enabled = false;
     return ui;
@@ -85,11 +72,6 @@ void PostCommand(CCommandTarget& target, int id)
 {
     CCommandTarget* pointer = &target;
     PostToTarget(target, [pointer, id] { pointer->OnCmdMsg(id); });
-}
-
-void PostRouteCommand(int id)
-{
-    Glib::signal_idle().connect_once([id] { RouteCommand(id); });
 }
 
 }  // namespace wayfend

@@ -1,5 +1,6 @@
-// Numeric commands and their routing. A command goes to the active view, then the frame, then
-// the application object; the first target with a handler runs it. Update handlers decide
+// Numeric commands and their routing. A command goes along a route of targets (the frame's is
+// the active view, then the frame, then the application object); the first target with a
+// handler runs it. Update handlers decide
 // whether a command is enabled and checked; a command that no target on the route handles is
 // disabled. Commands can also be posted: they run from the main loop once the current handler
 // has returned, and never reach a target that is gone by then.
@@ -51,19 +52,16 @@ private:
     std::map<int, Entry> m_commands;
 };
 
-// The route of commands: active view first, then frame, then application. Set by the frame.
-using CommandRoute = std::function<std::vector<CCommandTarget*>()>;
-void SetCommandRoute(CommandRoute route);
+// The targets a command goes to, in order; a null target is passed over.
+using CommandRoute = std::vector<CCommandTarget*>;
 
 // Runs the command on the route; false when no target handled it.
-bool RouteCommand(int id);
+bool RouteCommand(const CommandRoute& route, int id);
 // The command's state on the route: disabled when no target handles it.
-CCmdUI QueryCommand(int id);
+CCmdUI QueryCommand(const CommandRoute& route, int id);
 
 // Runs the command on the target once the current handler has returned.
 void PostCommand(CCommandTarget& target, int id);
-// Runs the command on the route once the current handler has returned.
-void PostRouteCommand(int id);
 // Runs work once the current handler has returned, unless the target is gone by then.
 void PostToTarget(CCommandTarget& target, std::function<void()> work);
 

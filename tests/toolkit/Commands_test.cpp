@@ -1,5 +1,7 @@
-// Posted work and commands: they run from the main loop once the current handler has returned,
-// and never reach a target that is gone by then.
+// Commands on a route: the first target that handles one takes it, a disabled one stops there
+// without running, and a command nobody handles is disabled. Posted work and commands run from
+// the main loop once the current handler has returned, and never reach a target that is gone
+// by then.
 #include "toolkit/Commands.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,46 @@ public:
         AddCommand(kCommand, [&ran, name] { ran.push_back(name); });
     }
 };
+
+// Handles kCommand (enabled or not) and nothing else.
+class Handler : public CCommandTarget {
+public:
+    Handler(std::vector<int>& ran, int name, bool enabled)
+    {
+        AddCommand(
+            kCommand, [&ran, name] { ran.push_back(name); }, [enabled](CCmdUI& ui) { ui.enabled = enabled; });
+    }
+};
+
+class Bystander : public CCommandTarget {};
+
+TEST(CommandRoute, FirstTargetThatHandlesTheCommandTakesIt)
+{
+    std::vector<int> ran;
+    Bystander bystander;
+    Handler first(ran, 1, /*enabled=*/true);
+    Handler second(ran, 2, /*enabled=*/true);
+    Handler greyed(ran, 3, /*enabled=*/false);
+    struct Case {
+        const char* name;
+        CommandRoute route;
+        bool handled;
+        bool enabled;
+        std::vector<int> ran;
+    };
+    const Case cases[] = {
+        {"empty route", {}, false, false, {}},
+        {"nobody handles it", {&bystander, nullptr}, false, false, {}},
+        {"passed over to the first handler", {nullptr, &bystander, &first, &second}, true, true, {1}},
+        {"a disabled handler stops it", {&greyed, &first}, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        ran.clear();
+        EXPECT_EQ(RouteCommand(c.route, kCommand), c.handled) << c.name;
+        EXPECT_EQ(ran, c.ran) << c.name;
+        EXPECT_EQ(QueryCommand(c.route, kCommand).enabled, c.enabled) << c.name;
+    }
+}
 
 void RunPendingWork()
 {
