@@ -15,9 +15,10 @@ namespace {
 constexpr int kPasswordWidthChars = 24;
 }
 
-CAdminPasswordDlg::CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin)
+CAdminPasswordDlg::CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName)
     : m_hooks(hooks)
     , m_admin(admin)
+    , m_displayName(displayName)
     , m_adminMode(admin.adminMode)
 {
     SetUpAdminDialog(*this, hooks, _("Wayfend Administrator"), /*resourceId=*/137);
@@ -72,11 +73,11 @@ void CAdminPasswordDlg::on_change_password_clicked()
 {
     // Nothing typed into Change Password could be stored: say so before anything is typed.
     if (const std::optional<std::string> refusal = PasswordStoreRefusal(m_admin)) {
-        ShowMessageBox(*refusal);
+        ShowMessageBox(m_displayName, *refusal);
         m_password.grab_focus();
         return;
     }
-    CChangePasswordDlg change(m_hooks, m_admin);
+    CChangePasswordDlg change(m_hooks, m_admin, m_displayName);
     const bool changed = change.DoModal() == Gtk::RESPONSE_OK;
     // Wrong current passwords in Change Password count here as well.
     m_wait.Refresh();

@@ -16,12 +16,14 @@
 #include <gtkmm/label.h>
 #include <libintl.h>
 
+#include <string>
+
 namespace wayfend {
 
 class CAdminPasswordDlg : public Gtk::Dialog {
 public:
-    // `adminMode` is the program's administrator mode, which the dialog sets.
-    CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin);
+    // The dialog sets the administrator mode of `admin`. Its messages are captioned with the display name.
+    CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName);
 
     // Shows the dialog modally; on OK administrator mode is on for the right password, else off.
     int DoModal();
@@ -32,6 +34,7 @@ private:
 
     const AdminHooks& m_hooks;
     AdminContext m_admin;
+    const std::string& m_displayName;
     bool& m_adminMode;
     Gtk::Label m_prompt{gettext("Enter password:")};
     Gtk::Entry m_password;  // 1011

@@ -41,18 +41,18 @@ public:
     }
     void RunCreatePasswordDialog() override
     {
-        CCreatePasswordDlg dialog(m_hooks, AdminContextOf(m_state));
+        CCreatePasswordDlg dialog(m_hooks, AdminContextOf(m_state), m_state.displayName);
         dialog.DoModal();
     }
     void RunPasswordDialog() override
     {
-        CAdminPasswordDlg dialog(m_hooks, AdminContextOf(m_state));
+        CAdminPasswordDlg dialog(m_hooks, AdminContextOf(m_state), m_state.displayName);
         dialog.DoModal();
     }
     void RefreshModeIndicator() override { Run(m_hooks.refreshModeIndicator); }
     void MarkBrowserViewForRecreation() override { Run(m_hooks.markBrowserViewForRecreation); }
     void ReloadSitesList() override { Run(m_hooks.reloadSitesList); }
-    void ShowMessage(const std::string& text) override { ShowMessageBox(text); }
+    void ShowMessage(const std::string& text) override { ShowMessageBox(m_state.displayName, text); }
 
 private:
     const AdminHooks& m_hooks;
@@ -62,14 +62,15 @@ private:
 // The edits' dialogs, questions and tree.
 class CSitesEditHost : public ISitesEditHost {
 public:
-    CSitesEditHost(const AdminHooks& hooks, const CSitesList& list)
+    CSitesEditHost(const AdminHooks& hooks, CProgramState& state, const CSitesList& list)
         : m_hooks(hooks)
+        , m_state(state)
         , m_list(list)
     {
     }
     DialogEnd RunWebsiteDialog(WebsiteDialogMode mode, WebsiteDialogData& data) override
     {
-        CWebsiteDlg dialog(m_hooks, mode, m_list, data);
+        CWebsiteDlg dialog(m_hooks, m_state.displayName, mode, m_list, data);
         return dialog.DoModal() == Gtk::RESPONSE_OK ? DialogEnd::Ok : DialogEnd::Cancel;
     }
     DialogEnd RunRenameGroupDialog(const std::string& oldName, const RenameOk& onOk) override
@@ -79,10 +80,10 @@ public:
     }
     Reply AskYesNo(const std::string& question) override
     {
-        return wayfend::AskYesNo(question) == Answer::Yes ? Reply::Yes : Reply::No;
+        return wayfend::AskYesNo(m_state.displayName, question) == Answer::Yes ? Reply::Yes : Reply::No;
     }
-    void ShowMessage(const std::string& text) override { ShowMessageBox(text); }
-    void WaitCursor(WaitCursorStep step) override { DoWaitCursor(step); }
+    void ShowMessage(const std::string& text) override { ShowMessageBox(m_state.displayName, text); }
+    void WaitCursor(WaitCursorStep step) override { DoWaitCursor(m_state, step); }
     void RebuildTree(const std::string& selectName) override
     {
         if (m_hooks.rebuildTree)
@@ -91,6 +92,7 @@ public:
 
 private:
     const AdminHooks& m_hooks;
+    CProgramState& m_state;
     const CSitesList& m_list;
 };
 
@@ -129,7 +131,7 @@ void CAdministration::ShowPreferences()
 {
     if (!m_state.adminMode)
         return;
-    CPreferencesDlg dialog(m_hooks, m_state.settings, m_state.settingsStore);
+    CPreferencesDlg dialog(m_hooks, m_state);
     if (dialog.DoModal() == Gtk::RESPONSE_OK && dialog.m_nSitesFileChanged != 0)
         Run(m_hooks.loadSitesList);
 }
@@ -138,7 +140,7 @@ void CAdministration::ShowNetworkSettings(Gtk::Window& owner)
 {
     if (!m_state.adminMode)
         return;
-    CNetworkSettingsDlg dialog(owner, m_hooks, m_state.folderSharedThisRun);
+    CNetworkSettingsDlg dialog(owner, m_hooks, m_state);
     dialog.DoModal();
 }
 
@@ -152,7 +154,7 @@ int CAdministration::WithEditor(Edit&& edit)
 {
     if (!m_state.sitesList)
         return 0;
-    CSitesEditHost host(m_hooks, *m_state.sitesList);
+    CSitesEditHost host(m_hooks, m_state, *m_state.sitesList);
     CSitesEditor editor(*m_state.sitesList, m_state.settings, m_state.adminMode, host);
     return edit(editor);
 }

@@ -21,7 +21,8 @@ namespace wayfend {
 
 class CChangePasswordDlg : public Gtk::Dialog {
 public:
-    CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin);
+    // Its messages are captioned with the display name.
+    CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName);
 
     // Shows the dialog modally: OK once the new password is stored, cancel otherwise.
     int DoModal();
@@ -34,6 +35,7 @@ private:
     DialogEnd on_change_clicked();
 
     AdminContext m_admin;
+    const std::string& m_displayName;
     Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
     Gtk::Label m_currentLabel{gettext("Current password: ")};
     Gtk::Entry m_currentPassword;  // 1011

@@ -13,11 +13,14 @@
 #include <gtkmm/label.h>
 #include <libintl.h>
 
+#include <string>
+
 namespace wayfend {
 
 class CCreatePasswordDlg : public Gtk::Dialog {
 public:
-    CCreatePasswordDlg(const AdminHooks& hooks, const AdminContext& admin);
+    // Its messages are captioned with the display name.
+    CCreatePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName);
 
     // Shows the dialog modally: OK once the password is stored; cancel after Escape or when the
     // settings file could not be written.
@@ -29,6 +32,7 @@ private:
     DialogEnd on_create_clicked();
 
     AdminContext m_admin;
+    const std::string& m_displayName;
     Gtk::Label m_explanation;  // 1028
     Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
     Gtk::Label m_newLabel{gettext("New password:")};

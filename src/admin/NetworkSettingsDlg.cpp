@@ -57,7 +57,7 @@ void RunAndWait(const std::vector<std::string>& command, Gtk::Widget& busy)
 
 }  // namespace
 
-bool ShareProgramFolder()
+bool ShareProgramFolder(const std::string& displayName)
 {
     const std::string folder = FolderWithoutTrailingSeparators(GetProgramPath());
     if (IsFolderShared(folder))
@@ -65,13 +65,13 @@ bool ShareProgramFolder()
     CNetShare share;
     const bool ok = share.Add(folder, kShareName, "", ShareAccess::EveryoneReadsOwnerChanges);
     if (!ok)
-        ShowMessageBox(FormatShareFailureMessage(share.LastError(), share.ErrorText()));
+        ShowMessageBox(displayName, FormatShareFailureMessage(share.LastError(), share.ErrorText()));
     return ok;
 }
 
-CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner, const AdminHooks& hooks, bool& folderSharedThisRun)
+CNetworkSettingsDlg::CNetworkSettingsDlg(Gtk::Window& owner, const AdminHooks& hooks, CProgramState& state)
     : m_hooks(hooks)
-    , m_bFolderSharedThisRun(folderSharedThisRun)
+    , m_state(state)
     , m_helpContext(hooks, kNetworkSettingsHelpContext)
 {
     SetUpAdminDialog(*this, hooks, _("Network Settings"), /*resourceId=*/196);
@@ -138,7 +138,7 @@ void CNetworkSettingsDlg::OnInitDialog()
     m_editFolder.set_text(ToDisplayText(folder));
 
     // The share listing may lag behind a share made a moment ago; the flag does not.
-    if (m_bFolderSharedThisRun || IsFolderShared(folder))
+    if (m_state.folderSharedThisRun || IsFolderShared(folder))
         MarkShared(_(kStatusShared));
 
     // Run from another computer's share, the folder is that computer's to share.
@@ -150,7 +150,7 @@ void CNetworkSettingsDlg::MarkShared(const char* status)
 {
     m_buttonShare.set_sensitive(false);
     m_status.set_text(status);
-    m_bFolderSharedThisRun = true;
+    m_state.folderSharedThisRun = true;
 }
 
 int CNetworkSettingsDlg::DoModal()
@@ -169,10 +169,9 @@ int CNetworkSettingsDlg::DoModal()
 
 void CNetworkSettingsDlg::on_share_clicked()
 {
-    DoWaitCursor(WaitCursorStep::Begin);
-    if (ShareProgramFolder())
+    CWaitCursorScope wait(m_state);
+    if (ShareProgramFolder(m_state.displayName))
         MarkShared(_(kStatusNowShared));
-    DoWaitCursor(WaitCursorStep::End);
 }
 
 void CNetworkSettingsDlg::on_internet_options_clicked()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "admin/AdminHooks.h"
+#include "core/state/ProgramState.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -21,14 +22,15 @@ namespace wayfend {
 inline constexpr unsigned kNetworkSettingsHelpContext = 196;
 
 // Shares the program folder; true when a new share was made. Nothing is done when the folder
-// is shared already; a failed request is shown in a message box with its code and text.
-bool ShareProgramFolder();
+// is shared already; a failed request is shown in a message box (captioned with the display
+// name) with its code and text.
+bool ShareProgramFolder(const std::string& displayName);
 
 class CNetworkSettingsDlg : public Gtk::Dialog {
 public:
-    // The dialog is modal over the owner. `folderSharedThisRun` remembers for the rest of the
-    // run that the program folder is shared, which the share listing may not yet say.
-    CNetworkSettingsDlg(Gtk::Window& owner, const AdminHooks& hooks, bool& folderSharedThisRun);
+    // The dialog is modal over the owner. The state remembers for the rest of the run that the
+    // program folder is shared, which the share listing may not yet say.
+    CNetworkSettingsDlg(Gtk::Window& owner, const AdminHooks& hooks, CProgramState& state);
     ~CNetworkSettingsDlg() override;
 
     int DoModal();
@@ -41,7 +43,7 @@ private:
     void OnHelp();
 
     const AdminHooks& m_hooks;
-    bool& m_bFolderSharedThisRun;
+    CProgramState& m_state;
     CHelpContextScope m_helpContext;
     Gtk::Frame m_sharingFrame{gettext("Sharing ")};
     Gtk::Label m_folderLabel{gettext("The Wayfend program folder is:")};

@@ -5,7 +5,7 @@
 
 namespace wayfend {
 
-DialogEnd ApplyPasswordStep(const AdminContext& admin, const PasswordStep& step, const PasswordEntries& entries,
+DialogEnd ApplyPasswordStep(const AdminContext& admin, const std::string& displayName, const PasswordStep& step, const PasswordEntries& entries,
     const std::string& newPassword)
 {
     if (step.clearCurrent && entries.current)
@@ -23,10 +23,10 @@ DialogEnd ApplyPasswordStep(const AdminContext& admin, const PasswordStep& step,
         const PasswordWriteStep written =
             AfterPasswordWrite(admin, StoreAdminPassword(admin.settings, admin.store, newPassword));
         if (!written.message.empty())
-            ShowMessageBox(written.message);
+            ShowMessageBox(displayName, written.message);
         return written.end;
     }
-    ShowMessageBox(step.message);
+    ShowMessageBox(displayName, step.message);
     return step.end;
 }
 

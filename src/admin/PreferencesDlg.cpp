@@ -35,10 +35,9 @@ void SetHeadingFont(Gtk::Label& label)
 
 }  // namespace
 
-CPreferencesDlg::CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings, CSettingsStore& store)
+CPreferencesDlg::CPreferencesDlg(const AdminHooks& hooks, CProgramState& state)
     : m_hooks(hooks)
-    , m_settings(settings)
-    , m_store(store)
+    , m_state(state)
     , m_helpContext(std::make_unique<CHelpContextScope>(hooks, kPreferencesHelpContext))
 {
     SetUpAdminDialog(*this, hooks, _("Preferences"), /*resourceId=*/182);
@@ -108,10 +107,10 @@ void CPreferencesDlg::OnInitDialog()
 {
     SetHeadingFont(m_fileHeading);
     SetHeadingFont(m_optionsHeading);
-    ShowPath(m_settings.sitesFilePath);
+    ShowPath(m_state.settings.sitesFilePath);
     m_path.set_sensitive(true);
     m_browse.set_sensitive(true);
-    const PreferencesChoices current = CurrentPreferences(m_settings);
+    const PreferencesChoices current = CurrentPreferences(m_state.settings);
     m_playRejectSound.set_active(current.playUrlRejectSound != 0);
     m_allowPrint.set_active(current.allowPrint != 0);
     m_allowFileUrls.set_active(current.allowFileUrls != 0);
@@ -172,7 +171,7 @@ void CPreferencesDlg::OnBrowse()
     const std::string chosen = chooser.get_filename();
     chooser.hide();
     if (HoldsTabOrLineBreak(chosen)) {
-        ShowMessageBox(kSitesFilePathHoldsLineBreak);
+        ShowMessageBox(m_state.displayName, kSitesFilePathHoldsLineBreak);
         return;
     }
     ShowPath(chosen);
@@ -190,10 +189,10 @@ bool CPreferencesDlg::OnOK()
     // A number typed but not yet taken by the box counts as well.
     m_idleResetMinutes.update();
     choices.idleResetMinutes = m_idleResetMinutes.get_value_as_int();
-    const std::string message = StorePreferences(m_settings, m_store, choices, m_nSitesFileChanged);
+    const std::string message = StorePreferences(m_state.settings, m_state.settingsStore, choices, m_nSitesFileChanged);
     if (message.empty())
         return true;
-    ShowMessageBox(message);
+    ShowMessageBox(m_state.displayName, message);
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "admin/AdminHooks.h"
 #include "core/admin/Preferences.h"
+#include "core/state/ProgramState.h"
 #include "core/settings/AppSettings.h"
 
 #include <gtkmm/button.h>
@@ -23,7 +24,8 @@ namespace wayfend {
 
 class CPreferencesDlg : public Gtk::Dialog {
 public:
-    CPreferencesDlg(const AdminHooks& hooks, CAppSettings& settings, CSettingsStore& store);
+    // The choices are those of the state's settings, and go back into them and the settings file.
+    CPreferencesDlg(const AdminHooks& hooks, CProgramState& state);
     ~CPreferencesDlg() override;
 
     int DoModal();
@@ -40,8 +42,7 @@ private:
     void ShowPath(const std::string& path);
 
     const AdminHooks& m_hooks;
-    CAppSettings& m_settings;
-    CSettingsStore& m_store;
+    CProgramState& m_state;
     std::unique_ptr<CHelpContextScope> m_helpContext;
     Gtk::Label m_fileHeading{gettext("Sites list file:")};  // 1040
     Gtk::Entry m_path;  // 1021

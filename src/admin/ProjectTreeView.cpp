@@ -48,14 +48,6 @@ Glib::RefPtr<Gdk::Pixbuf> LoadPageImage(const char* resource)
     return blank;
 }
 
-class WaitCursorScope {
-public:
-    WaitCursorScope() { DoWaitCursor(WaitCursorStep::Begin); }
-    ~WaitCursorScope() { DoWaitCursor(WaitCursorStep::End); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
-
 // Switches the tree's selection handling off for a while and back to what it was.
 class SelectionSuspended {
 public:
@@ -336,7 +328,7 @@ void CProjectTreeView::SelectItemByName(const std::string& name, ExpandAll expan
 
 void CProjectTreeView::ReloadSitesList()
 {
-    WaitCursorScope wait;
+    CWaitCursorScope wait(m_state);
     if (CWFDBrowseView* view = m_rightPane.BrowserView())
         view->ResetToBlank();
     // A missing or empty file gives an empty tree; the result is not examined.
@@ -419,7 +411,7 @@ void CProjectTreeView::ToggleAdminMode()
 
 void CProjectTreeView::ExpandBranch(BranchAction action, Gtk::TreeIter startItem)
 {
-    WaitCursorScope wait;
+    CWaitCursorScope wait(m_state);
     if (!startItem)
         startItem = rootItem;
     if (!startItem)

@@ -16,8 +16,10 @@ namespace {
 constexpr int kEntryWidthChars = 48;
 }
 
-CWebsiteDlg::CWebsiteDlg(const AdminHooks& hooks, WebsiteDialogMode mode, const CSitesList& list, WebsiteDialogData& data)
+CWebsiteDlg::CWebsiteDlg(const AdminHooks& hooks, const std::string& displayName, WebsiteDialogMode mode,
+    const CSitesList& list, WebsiteDialogData& data)
     : m_hooks(hooks)
+    , m_displayName(displayName)
     , m_mode(mode)
     , m_data(data)
     , m_helpContext(std::make_unique<CHelpContextScope>(hooks, WebsiteDialogHelpContext(mode)))
@@ -115,7 +117,7 @@ DialogEnd CWebsiteDlg::on_ok()
     const WebsiteOkStep step = WebsiteDialogOk(
         m_mode, m_data, m_titleBytes.Read(m_title), m_urlBytes.Read(m_url), m_groups.SelectedGroup());
     if (!step.message.empty())
-        ShowMessageBox(step.message);
+        ShowMessageBox(m_displayName, step.message);
     return step.end;
 }
 

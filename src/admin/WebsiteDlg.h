@@ -23,7 +23,9 @@ class CSitesList;
 
 class CWebsiteDlg : public Gtk::Dialog {
 public:
-    CWebsiteDlg(const AdminHooks& hooks, WebsiteDialogMode mode, const CSitesList& list, WebsiteDialogData& data);
+    // Its messages are captioned with the display name.
+    CWebsiteDlg(const AdminHooks& hooks, const std::string& displayName, WebsiteDialogMode mode, const CSitesList& list,
+        WebsiteDialogData& data);
     ~CWebsiteDlg() override;
 
     // Shows the dialog modally: OK with the data filled in, or cancel.
@@ -37,6 +39,7 @@ private:
     DialogEnd on_ok();
 
     const AdminHooks& m_hooks;
+    const std::string& m_displayName;
     WebsiteDialogMode m_mode;
     WebsiteDialogData& m_data;
     std::unique_ptr<CHelpContextScope> m_helpContext;

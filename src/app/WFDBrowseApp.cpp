@@ -65,7 +65,7 @@ bool CWFDBrowseApp::Stop(const std::string& message)
     if (m_bSessionEnding)
         std::cerr << "wayfend: " << MessageAsOneLine(reason) << std::endl;
     else
-        ShowMessageBox(reason);
+        ShowMessageBox(m_state.displayName, reason);
     return false;
 }
 
@@ -88,7 +88,7 @@ void CWFDBrowseApp::Trace(const std::string& text)
     if (g_pLogFile)
         g_pLogFile->Write(text, LogCount::Always, LogBox::None);
     if (!m_bSessionEnding)
-        ShowMessageBox(text);
+        ShowMessageBox(m_state.displayName, text);
 }
 
 bool CWFDBrowseApp::CheckSettingsFile(const std::string& settingsPath)
@@ -118,13 +118,13 @@ bool CWFDBrowseApp::OpenLog()
     if (debugLevel > 0 && !ProgramCheckPassed())
         return Stop(kMessageProgramChanged);
     if (debugLevel > 0 && !FileExists(logFolder) && g_mkdir(logFolder.c_str(), 0755) != 0) {
-        DoWaitCursor(WaitCursorStep::End);
+        DoWaitCursor(m_state, WaitCursorStep::End);
         return Stop(kMessageCreateLogFolder);
     }
 
     // The log; level 0 opens no file.
     m_pLogFile = std::make_unique<CLogFile>(logFolder, GetSettingString("Setup", "LogPrefix", kDefaultLogPrefix),
-        debugLevel, GetCurrentUtcTime, [](const std::string& text) { ShowMessageBox(text); });
+        debugLevel, GetCurrentUtcTime, [this](const std::string& text) { ShowMessageBox(m_state.displayName, text); });
     g_pLogFile = m_pLogFile.get();
     return true;
 }
@@ -175,7 +175,7 @@ void CWFDBrowseApp::ShowMaximised()
 bool CWFDBrowseApp::InitInstance()
 {
     // Start-up runs under the wait cursor until the window is up.
-    DoWaitCursor(WaitCursorStep::Begin);
+    DoWaitCursor(m_state, WaitCursorStep::Begin);
     WatchSessionEnd();
     BeginProgramCheck();
     if (!ReadSettings() || !CheckRequiredFilesPresent() || !OpenLog() || !StartEngine())
@@ -295,7 +295,7 @@ void CWFDBrowseApp::EndStartUp()
 {
     // The wait cursor begun at the start ends with start-up. A session that ended meanwhile ends
     // the program as soon as the window is the application's.
-    DoWaitCursor(WaitCursorStep::End);
+    DoWaitCursor(m_state, WaitCursorStep::End);
     if (m_bSessionEnding || m_bStartPageFailed)
         Glib::signal_idle().connect_once([this] { CloseMainWindow(); });
 }
@@ -389,13 +389,13 @@ int CWFDBrowseApp::ExitInstance()
 
     CloseLog();
     // The rest of shut-down runs under the wait cursor: the sites list, then the store.
-    DoWaitCursor(WaitCursorStep::Begin);
+    DoWaitCursor(m_state, WaitCursorStep::Begin);
     m_state.sitesList = nullptr;
     m_pSitesList.reset();
 
     // The settings store goes last; from then on reads give defaults and writes fail.
     m_state.settingsStore.Clear();
-    DoWaitCursor(WaitCursorStep::End);
+    DoWaitCursor(m_state, WaitCursorStep::End);
     const bool displayLost = m_pSessionEndWatch && m_pSessionEndWatch->DisplayLost();
     const int endSignal = m_pSessionEndWatch ? m_pSessionEndWatch->EndSignal() : 0;
     m_pSessionEndWatch.reset();

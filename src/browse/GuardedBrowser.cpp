@@ -44,6 +44,7 @@ CGuardedBrowser::CGuardedBrowser(CProgramState& state, CWebContext& context, Ref
     , m_leaving(*this)
 {
     m_browser.SetRegisterAsDropTarget(false);
+    m_browser.SetMessageCaptionHead(state.displayName);
     SetupCallbacks();
 }
 
@@ -225,7 +226,7 @@ std::string CGuardedBrowser::GetMainLocationURL()
 
 void CGuardedBrowser::DoWaitCursor(WaitCursorStep step)
 {
-    wayfend::DoWaitCursor(step);
+    wayfend::DoWaitCursor(m_state, step);
 }
 
 void CGuardedBrowser::CarryOut(const GuardEffects& effects)

@@ -27,7 +27,7 @@ constexpr unsigned kButtonRowBorder = 6;
 void PrintView(const CProgramState& state, WebKitWebView* view, GtkWindow* parent)
 {
     g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(view);
-    RunPrintDialog(operation, parent, PrintTargetsNow(state));
+    RunPrintDialog(operation, parent, PrintTargetsNow(state), state.displayName);
 }
 
 // A window of the program's own that shows the pages of a PDF file, one under another, above

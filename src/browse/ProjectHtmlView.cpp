@@ -18,15 +18,15 @@ namespace {
 constexpr const char* kEmptyPage = "empty.htm";
 
 // The kiosk's box goes by itself: the session can start the program again only once it ended.
-void ShowStartPageFailure(const std::string& message)
+void ShowStartPageFailure(const std::string& captionHead, const std::string& message)
 {
     if (!IsKioskSession()) {
-        ShowMessageBox(message);
+        ShowMessageBox(captionHead, message);
         return;
     }
     const char* asked = g_getenv("WAYFEND_KIOSK_MAX_WAIT");
     unsigned seconds = KioskWaitSeconds(kKioskMessageSeconds, asked ? std::optional<std::string_view>(asked) : std::nullopt);
-    ShowClosingMessageBox(message, std::chrono::seconds(seconds));
+    ShowClosingMessageBox(captionHead, message, std::chrono::seconds(seconds));
 }
 
 }  // namespace
@@ -40,6 +40,7 @@ CProjectHtmlView::CProjectHtmlView(CProgramState& state, CWebContext& context, H
 {
     pack_start(m_browser.FramedWidget(), Gtk::PACK_EXPAND_WIDGET);
     m_browser.SetRegisterAsDropTarget(false);
+    m_browser.SetMessageCaptionHead(state.displayName);
     show_all_children();
     SetupCallbacks();
 
@@ -157,8 +158,9 @@ void CProjectHtmlView::on_navigate_error(const NavigationFailure& failure)
         return;
     m_bClosing = true;
     // The box runs after the engine's event has returned; the view may go while it is open.
-    PostToTarget(*this, [message = *decision.endProgramMessage, endProgram = m_hooks.startPageFailed] {
-        ShowStartPageFailure(message);
+    PostToTarget(*this, [captionHead = m_state.displayName, message = *decision.endProgramMessage,
+                            endProgram = m_hooks.startPageFailed] {
+        ShowStartPageFailure(captionHead, message);
         if (endProgram)
             endProgram();
     });

@@ -66,7 +66,7 @@ CWFDBrowseView::~CWFDBrowseView()
 {
     m_addressTimer.disconnect();
     if (m_bWaitCursorShown)
-        DoWaitCursor(WaitCursorStep::End);
+        DoWaitCursor(m_state, WaitCursorStep::End);
 }
 
 void CWFDBrowseView::SetupCallbacks()
@@ -205,7 +205,7 @@ void CWFDBrowseView::OnCapture()
     if (title.find("http") != std::string::npos)
         title = m_strPageTitle;
     if (url.size() > kMaxCaptureUrlLength) {
-        ShowMessageBox(kMessageUrlTooLong);
+        ShowMessageBox(m_state.displayName, kMessageUrlTooLong);
         return;
     }
     if (m_hooks.capture)
@@ -277,11 +277,11 @@ void CWFDBrowseView::on_status_text_change(const std::string& text)
 void CWFDBrowseView::on_progress_change(long progress, long progressMax)
 {
     if (progress == 0 && !m_bWaitCursorShown) {
-        DoWaitCursor(WaitCursorStep::Begin);
+        DoWaitCursor(m_state, WaitCursorStep::Begin);
         m_bWaitCursorShown = true;
     }
     if (progress == progressMax && progress > 0 && m_bWaitCursorShown) {
-        DoWaitCursor(WaitCursorStep::End);
+        DoWaitCursor(m_state, WaitCursorStep::End);
         m_bWaitCursorShown = false;
     }
 }

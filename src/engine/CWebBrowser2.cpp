@@ -568,7 +568,7 @@ gboolean CWebBrowser2::OnPrint(WebKitWebView* view, WebKitPrintOperation* operat
     // The engine's own dialog would offer every print backend; ours offers what this view may.
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
     RunPrintDialog(operation, gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
-        browser->m_printTargets);
+        browser->m_printTargets, browser->m_strMessageCaptionHead);
     return TRUE;
 }
 

@@ -100,6 +100,9 @@ public:
     ScrollBarMetrics GetScrollBarMetrics() const { return m_scrollBars; }
     // What the print dialog of a page's window.print() offers; printers only until set.
     void SetPrintTargets(PrintTargets targets) { m_printTargets = targets; }
+    // The head of the caption of the boxes the control shows itself (that dialog's "no printer"):
+    // the program's display name; the default name until set.
+    void SetMessageCaptionHead(std::string captionHead) { m_strMessageCaptionHead = std::move(captionHead); }
 
     // The document commands: "Copy" runs the engine's copy; availability is the last answer
     // the engine gave, as it answers asynchronously.
@@ -178,6 +181,7 @@ private:
     bool m_bCanGoBack = false;
     bool m_bCanGoForward = false;
     PrintTargets m_printTargets = PrintTargets::Printers;
+    std::string m_strMessageCaptionHead;
     ScrollBarMetrics m_scrollBars;
     std::unique_ptr<Gtk::Overlay> m_pFrame;
     Gtk::Label m_endedMessage;

@@ -47,11 +47,12 @@ void LimitPrintTargets(PrintTargets targets)
     g_object_set(gtk_settings_get_default(), "gtk-print-backends", BackendsFor(targets), nullptr);
 }
 
-void RunPrintDialog(WebKitPrintOperation* operation, GtkWindow* parent, PrintTargets targets)
+void RunPrintDialog(WebKitPrintOperation* operation, GtkWindow* parent, PrintTargets targets,
+    std::string_view captionHead)
 {
     LimitPrintTargets(targets);
     if (!AnyPrinter()) {
-        ShowMessageBox(kMessageNoPrinter);
+        ShowMessageBox(captionHead, kMessageNoPrinter);
         return;
     }
     webkit_print_operation_run_dialog(operation, parent);

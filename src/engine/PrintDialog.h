@@ -5,6 +5,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string_view>
+
 namespace wayfend {
 
 enum class PrintTargets {
@@ -17,7 +19,9 @@ enum class PrintTargets {
 void LimitPrintTargets(PrintTargets targets);
 
 // Shows the print dialog of the operation, offering the targets. Where it would offer no
-// printer at all, a message says so and no dialog opens.
-void RunPrintDialog(WebKitPrintOperation* operation, GtkWindow* parent, PrintTargets targets);
+// printer at all, a message (its caption headed `captionHead`, the program's name) says so and
+// no dialog opens.
+void RunPrintDialog(WebKitPrintOperation* operation, GtkWindow* parent, PrintTargets targets,
+    std::string_view captionHead);
 
 }  // namespace wayfend

@@ -134,11 +134,11 @@ bool CMainFrame::ReplaceRightView(RightView view, const std::string& website)
 {
     if (ClaimStartPage(view))
         return true;
-    DoWaitCursor(WaitCursorStep::Begin);
+    DoWaitCursor(m_state, WaitCursorStep::Begin);
     if (view == RightView::Browser && !m_bRecreateBrowserView && m_pBrowserView) {
         m_pBrowserView->SetPendingWebsite(website);
         ShowBrowserViewAgain();
-        DoWaitCursor(WaitCursorStep::End);
+        DoWaitCursor(m_state, WaitCursorStep::End);
         return true;
     }
     RetireRightView();
@@ -153,7 +153,7 @@ bool CMainFrame::ReplaceRightView(RightView view, const std::string& website)
         m_pHtmlView->OnInitialUpdate();
     }
     PostCommand(*this, cmd::kShowPendingUrl);
-    DoWaitCursor(WaitCursorStep::End);
+    DoWaitCursor(m_state, WaitCursorStep::End);
     return true;
 }
 

@@ -33,7 +33,7 @@ void LogMessageLine(const std::string& text)
     }
 }
 
-int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType buttons,
+int RunBox(std::string_view captionHead, const std::string& text, Gtk::MessageType type, Gtk::ButtonsType buttons,
     std::optional<std::chrono::seconds> closesAfter = std::nullopt)
 {
     // A text that is one of the program's own English messages is shown in the user's language;
@@ -41,7 +41,7 @@ int RunBox(const std::string& text, Gtk::MessageType type, Gtk::ButtonsType butt
     const std::string shown = text.empty() ? text : std::string(_(text.c_str()));
     LogMessageLine(shown);
     Gtk::MessageDialog dialog(ToDisplayText(shown), /*use_markup=*/false, type, buttons, /*modal=*/true);
-    dialog.set_title(ToDisplayText(displayName.empty() ? std::string(kDefaultDisplayName) : displayName));
+    dialog.set_title(ToDisplayText(std::string(captionHead.empty() ? std::string_view(kDefaultDisplayName) : captionHead)));
     // Over the frame's page area once the frame is on the screen (the program's windows' rule);
     // before, as at start-up, in the middle of the screen.
     dialog.set_position(Gtk::WIN_POS_CENTER);
@@ -73,19 +73,20 @@ std::string MessageAsOneLine(const std::string& text)
     return line;
 }
 
-void ShowMessageBox(const std::string& text)
+void ShowMessageBox(std::string_view captionHead, const std::string& text)
 {
-    RunBox(text, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK);
+    RunBox(captionHead, text, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK);
 }
 
-void ShowClosingMessageBox(const std::string& text, std::chrono::seconds closesAfter)
+void ShowClosingMessageBox(std::string_view captionHead, const std::string& text, std::chrono::seconds closesAfter)
 {
-    RunBox(text, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK, closesAfter);
+    RunBox(captionHead, text, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK, closesAfter);
 }
 
-Answer AskYesNo(const std::string& text)
+Answer AskYesNo(std::string_view captionHead, const std::string& text)
 {
-    return RunBox(text, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO) == Gtk::RESPONSE_YES ? Answer::Yes : Answer::No;
+    return RunBox(captionHead, text, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO) == Gtk::RESPONSE_YES ? Answer::Yes
+                                                                                                       : Answer::No;
 }
 
 }  // namespace wayfend

@@ -38,6 +38,10 @@ struct CProgramState {
     // behind a share made a moment ago).
     bool folderSharedThisRun = false;
 
+    // --- The windows' ---
+    // Waits begun and not yet ended: while there is one, every window shows the wait cursor.
+    int waitCursorCount = 0;
+
     // What the core's rules read and write besides the settings block.
     // The settings store: the settings file's table, which start-up loads and shut-down clears;
     // until then reads give the defaults and writes fail.
