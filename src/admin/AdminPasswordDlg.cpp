@@ -15,10 +15,10 @@ namespace {
 constexpr int kPasswordWidthChars = 24;
 }
 
-CAdminPasswordDlg::CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName)
+CAdminPasswordDlg::CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& captionHead)
     : m_hooks(hooks)
     , m_admin(admin)
-    , m_displayName(displayName)
+    , m_captionHead(captionHead)
     , m_adminMode(admin.adminMode)
 {
     SetUpAdminDialog(*this, hooks, _("Wayfend Administrator"), /*resourceId=*/137);
@@ -73,11 +73,11 @@ void CAdminPasswordDlg::on_change_password_clicked()
 {
     // Nothing typed into Change Password could be stored: say so before anything is typed.
     if (const std::optional<std::string> refusal = PasswordStoreRefusal(m_admin)) {
-        ShowMessageBox(m_displayName, *refusal);
+        ShowMessageBox(m_captionHead, *refusal);
         m_password.grab_focus();
         return;
     }
-    CChangePasswordDlg change(m_hooks, m_admin, m_displayName);
+    CChangePasswordDlg change(m_hooks, m_admin, m_captionHead);
     const bool changed = change.DoModal() == Gtk::RESPONSE_OK;
     // Wrong current passwords in Change Password count here as well.
     m_wait.Refresh();

@@ -22,8 +22,9 @@ namespace wayfend {
 
 class CAdminPasswordDlg : public Gtk::Dialog {
 public:
-    // The dialog sets the administrator mode of `admin`. Its messages are captioned with the display name.
-    CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName);
+    // The dialog sets the administrator mode of `admin`. Its messages are captioned with
+    // `captionHead`, the program's display name.
+    CAdminPasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& captionHead);
 
     // Shows the dialog modally; on OK administrator mode is on for the right password, else off.
     int DoModal();
@@ -34,7 +35,7 @@ private:
 
     const AdminHooks& m_hooks;
     AdminContext m_admin;
-    const std::string& m_displayName;
+    const std::string& m_captionHead;
     bool& m_adminMode;
     Gtk::Label m_prompt{gettext("Enter password:")};
     Gtk::Entry m_password;  // 1011

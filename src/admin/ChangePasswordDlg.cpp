@@ -18,9 +18,10 @@ namespace {
 constexpr int kChangeResponse = 1023;
 }
 
-CChangePasswordDlg::CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName)
+CChangePasswordDlg::CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin,
+    const std::string& captionHead)
     : m_admin(admin)
-    , m_displayName(displayName)
+    , m_captionHead(captionHead)
 {
     SetUpAdminDialog(*this, hooks, _("Change Password"), /*resourceId=*/183);
     auto* grid = Gtk::manage(new CReadingOrderGrid);
@@ -92,9 +93,12 @@ void CChangePasswordDlg::on_entry_changed()
 DialogEnd CChangePasswordDlg::on_change_clicked()
 {
     const std::string newPassword = m_newPassword.get_text();
-    const bool currentValid = CheckAdminPassword(m_admin, m_currentPassword.get_text().raw(), PasswordAsker::ChangePassword);
-    const PasswordStep step = ChangePasswordStep(currentValid, newPassword, m_confirmation.get_text().raw(), m_nFailures);
-    const DialogEnd end = ApplyPasswordStep(m_admin, m_displayName, step, {&m_currentPassword, m_newPassword, m_confirmation}, newPassword);
+    const bool currentValid = CheckAdminPassword(m_admin, m_currentPassword.get_text().raw(),
+        PasswordAsker::ChangePassword);
+    const PasswordStep step = ChangePasswordStep(currentValid, newPassword, m_confirmation.get_text().raw(),
+        m_nFailures);
+    const DialogEnd end = ApplyPasswordStep(m_admin, m_captionHead, step,
+        {&m_currentPassword, m_newPassword, m_confirmation}, newPassword);
     m_wait.Refresh();
     return end;
 }

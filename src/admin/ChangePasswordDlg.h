@@ -21,8 +21,8 @@ namespace wayfend {
 
 class CChangePasswordDlg : public Gtk::Dialog {
 public:
-    // Its messages are captioned with the display name.
-    CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName);
+    // Its messages are captioned with `captionHead`, the program's display name.
+    CChangePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& captionHead);
 
     // Shows the dialog modally: OK once the new password is stored, cancel otherwise.
     int DoModal();
@@ -35,7 +35,7 @@ private:
     DialogEnd on_change_clicked();
 
     AdminContext m_admin;
-    const std::string& m_displayName;
+    const std::string& m_captionHead;
     Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
     Gtk::Label m_currentLabel{gettext("Current password: ")};
     Gtk::Entry m_currentPassword;  // 1011

@@ -28,9 +28,10 @@ std::string WithoutCarriageReturns(std::string text)
 
 }  // namespace
 
-CCreatePasswordDlg::CCreatePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName)
+CCreatePasswordDlg::CCreatePasswordDlg(const AdminHooks& hooks, const AdminContext& admin,
+    const std::string& captionHead)
     : m_admin(admin)
-    , m_displayName(displayName)
+    , m_captionHead(captionHead)
 {
     SetUpAdminDialog(*this, hooks, _("Create a New Password"), /*resourceId=*/194);
     // No close box where the window manager reads the toolkit's hint; openbox draws one anyway
@@ -99,7 +100,7 @@ DialogEnd CCreatePasswordDlg::on_create_clicked()
 {
     const std::string newPassword = m_newPassword.get_text();
     const PasswordStep step = CreatePasswordStep(newPassword, m_confirmation.get_text().raw());
-    return ApplyPasswordStep(m_admin, m_displayName, step, {nullptr, m_newPassword, m_confirmation}, newPassword);
+    return ApplyPasswordStep(m_admin, m_captionHead, step, {nullptr, m_newPassword, m_confirmation}, newPassword);
 }
 
 }  // namespace wayfend

@@ -19,8 +19,8 @@ namespace wayfend {
 
 class CCreatePasswordDlg : public Gtk::Dialog {
 public:
-    // Its messages are captioned with the display name.
-    CCreatePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& displayName);
+    // Its messages are captioned with `captionHead`, the program's display name.
+    CCreatePasswordDlg(const AdminHooks& hooks, const AdminContext& admin, const std::string& captionHead);
 
     // Shows the dialog modally: OK once the password is stored; cancel after Escape or when the
     // settings file could not be written.
@@ -32,7 +32,7 @@ private:
     DialogEnd on_create_clicked();
 
     AdminContext m_admin;
-    const std::string& m_displayName;
+    const std::string& m_captionHead;
     Gtk::Label m_explanation;  // 1028
     Gtk::Label m_note{gettext("Passwords are CaSe SeNsiTive")};
     Gtk::Label m_newLabel{gettext("New password:")};

@@ -57,7 +57,7 @@ void RunAndWait(const std::vector<std::string>& command, Gtk::Widget& busy)
 
 }  // namespace
 
-bool ShareProgramFolder(const std::string& displayName)
+bool ShareProgramFolder(const std::string& captionHead)
 {
     const std::string folder = FolderWithoutTrailingSeparators(GetProgramPath());
     if (IsFolderShared(folder))
@@ -65,7 +65,7 @@ bool ShareProgramFolder(const std::string& displayName)
     CNetShare share;
     const bool ok = share.Add(folder, kShareName, "", ShareAccess::EveryoneReadsOwnerChanges);
     if (!ok)
-        ShowMessageBox(displayName, FormatShareFailureMessage(share.LastError(), share.ErrorText()));
+        ShowMessageBox(captionHead, FormatShareFailureMessage(share.LastError(), share.ErrorText()));
     return ok;
 }
 

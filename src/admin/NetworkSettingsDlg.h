@@ -24,7 +24,7 @@ inline constexpr unsigned kNetworkSettingsHelpContext = 196;
 // Shares the program folder; true when a new share was made. Nothing is done when the folder
 // is shared already; a failed request is shown in a message box (captioned with the display
 // name) with its code and text.
-bool ShareProgramFolder(const std::string& displayName);
+bool ShareProgramFolder(const std::string& captionHead);
 
 class CNetworkSettingsDlg : public Gtk::Dialog {
 public:

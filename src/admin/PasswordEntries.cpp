@@ -5,8 +5,8 @@
 
 namespace wayfend {
 
-DialogEnd ApplyPasswordStep(const AdminContext& admin, const std::string& displayName, const PasswordStep& step, const PasswordEntries& entries,
-    const std::string& newPassword)
+DialogEnd ApplyPasswordStep(const AdminContext& admin, const std::string& captionHead, const PasswordStep& step,
+    const PasswordEntries& entries, const std::string& newPassword)
 {
     if (step.clearCurrent && entries.current)
         entries.current->set_text("");
@@ -23,10 +23,10 @@ DialogEnd ApplyPasswordStep(const AdminContext& admin, const std::string& displa
         const PasswordWriteStep written =
             AfterPasswordWrite(admin, StoreAdminPassword(admin.settings, admin.store, newPassword));
         if (!written.message.empty())
-            ShowMessageBox(displayName, written.message);
+            ShowMessageBox(captionHead, written.message);
         return written.end;
     }
-    ShowMessageBox(displayName, step.message);
+    ShowMessageBox(captionHead, step.message);
     return step.end;
 }
 

@@ -16,9 +16,9 @@ struct PasswordEntries {
 
 // Carries out the step and says how the dialog ends. The new password is the one read before
 // the step emptied anything; when it cannot be stored, the message of AfterPasswordWrite is
-// shown, captioned with the display name, and the dialog stays open or ends with cancel as
-// that says.
-DialogEnd ApplyPasswordStep(const AdminContext& admin, const std::string& displayName, const PasswordStep& step, const PasswordEntries& entries,
-    const std::string& newPassword);
+// shown, captioned with `captionHead` (the display name), and the dialog stays open or ends
+// with cancel as that says.
+DialogEnd ApplyPasswordStep(const AdminContext& admin, const std::string& captionHead, const PasswordStep& step,
+    const PasswordEntries& entries, const std::string& newPassword);
 
 }  // namespace wayfend

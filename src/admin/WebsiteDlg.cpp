@@ -14,12 +14,12 @@ namespace wayfend {
 namespace {
 // The entries' width in characters; they scroll horizontally beyond it.
 constexpr int kEntryWidthChars = 48;
-}
+}  // namespace
 
-CWebsiteDlg::CWebsiteDlg(const AdminHooks& hooks, const std::string& displayName, WebsiteDialogMode mode,
+CWebsiteDlg::CWebsiteDlg(const AdminHooks& hooks, const std::string& captionHead, WebsiteDialogMode mode,
     const CSitesList& list, WebsiteDialogData& data)
     : m_hooks(hooks)
-    , m_displayName(displayName)
+    , m_captionHead(captionHead)
     , m_mode(mode)
     , m_data(data)
     , m_helpContext(std::make_unique<CHelpContextScope>(hooks, WebsiteDialogHelpContext(mode)))
@@ -114,10 +114,10 @@ void CWebsiteDlg::on_add_group_clicked()
 
 DialogEnd CWebsiteDlg::on_ok()
 {
-    const WebsiteOkStep step = WebsiteDialogOk(
-        m_mode, m_data, m_titleBytes.Read(m_title), m_urlBytes.Read(m_url), m_groups.SelectedGroup());
+    const WebsiteOkStep step = WebsiteDialogOk(m_mode, m_data, m_titleBytes.Read(m_title), m_urlBytes.Read(m_url),
+        m_groups.SelectedGroup());
     if (!step.message.empty())
-        ShowMessageBox(m_displayName, step.message);
+        ShowMessageBox(m_captionHead, step.message);
     return step.end;
 }
 

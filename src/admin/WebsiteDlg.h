@@ -23,8 +23,8 @@ class CSitesList;
 
 class CWebsiteDlg : public Gtk::Dialog {
 public:
-    // Its messages are captioned with the display name.
-    CWebsiteDlg(const AdminHooks& hooks, const std::string& displayName, WebsiteDialogMode mode, const CSitesList& list,
+    // Its messages are captioned with `captionHead`, the program's display name.
+    CWebsiteDlg(const AdminHooks& hooks, const std::string& captionHead, WebsiteDialogMode mode, const CSitesList& list,
         WebsiteDialogData& data);
     ~CWebsiteDlg() override;
 
@@ -39,7 +39,7 @@ private:
     DialogEnd on_ok();
 
     const AdminHooks& m_hooks;
-    const std::string& m_displayName;
+    const std::string& m_captionHead;
     WebsiteDialogMode m_mode;
     WebsiteDialogData& m_data;
     std::unique_ptr<CHelpContextScope> m_helpContext;
