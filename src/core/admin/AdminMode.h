@@ -46,6 +46,7 @@ struct AdminContext {
     // The settings file that holds the password: the store's file.
     const std::string& SettingsFile() const { return store.FilePath(); }
 };
+
 // Whether the file exists but this user cannot read it (no permission, or not a regular file).
 bool IsUnreadableFile(const std::string& path);
 // Shown instead of any password dialog while the settings file cannot be read: the password
