@@ -17,11 +17,16 @@ to any program.
    round so that a slow moment of the machine falls on all of them. Memory of the whole process
    tree (the browser and its web, network and sandbox processes), read two seconds after the
    page is on screen: the sum of Pss (shared pages divided among the processes that share them,
-   machine-wide), the sum of unique memory (Private_Clean + Private_Dirty: the pages no other
-   process maps, steadier than Pss on a shared machine) and the tree's pages counted once
-   (every physical page that some process of the tree maps, once, from /proc/PID/pagemap; root
-   only). Wayfend and the bare view take the monitor's work area; surf and Epiphany open at
-   their own sizes, which they offer no switch to change.
+   machine-wide), the sum of unique memory (Private_Dirty: the pages each process wrote for
+   itself, which no other process maps) and the tree's pages counted once (every physical page
+   that some process of the tree maps, once, from /proc/PID/pagemap; root only), with the web
+   processes running at that moment. A library's clean pages are left out of the unique memory:
+   they count as private only while no other program on the machine maps the same library, so
+   that another WebKit program starting or ending elsewhere moved every browser's figure by
+   some 55 MiB. Wayfend and the bare view take the monitor's work area; surf and Epiphany open
+   at their own sizes, which they offer no switch to change. Beside them, the CPU time of the
+   browser's main thread (its user interface) from the start to the page on screen, and the part
+   of it from the moment the start page was asked of the server (/proc/PID/task/PID/schedstat).
 2. Wayfend with a sites list of 32 767 websites (the most a list holds) against the five websites of 3:
    start to the page on screen.
 3. Clicks to the page on screen, in the same starts, after the memory is read: Wayfend's
@@ -200,17 +205,33 @@ def process_name(pid):
 
 
 def rollup_kib(pid):
-    """(Pss, Private_Clean + Private_Dirty) of the process in KiB; zeros once it has gone."""
+    """(Pss, Private_Dirty) of the process in KiB; zeros once it has gone."""
     fields = {}
     try:
         with open(f"/proc/{pid}/smaps_rollup") as rollup:
             for line in rollup:
                 name, _, rest = line.partition(":")
-                if name in ("Pss", "Private_Clean", "Private_Dirty"):
+                if name in ("Pss", "Private_Dirty"):
                     fields[name] = int(rest.split()[0])
     except OSError:
         pass
-    return fields.get("Pss", 0), fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
+    return fields.get("Pss", 0), fields.get("Private_Dirty", 0)
+
+
+def main_thread_cpu_ms(pid):
+    """The CPU time the process's main thread has had, in ms (None once it has gone)."""
+    try:
+        with open(f"/proc/{pid}/task/{pid}/schedstat") as schedstat:
+            return int(schedstat.read().split()[0]) / 1e6
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+WEB_PROCESS_NAME = "WebKitWebProces"  # as /proc/PID/comm cuts it
+
+
+def web_processes(pid):
+    return sum(1 for p in descendants(pid) if process_name(p) == WEB_PROCESS_NAME)
 
 
 PAGEMAP_CHUNK_PAGES = 8192
@@ -523,32 +544,41 @@ def clicks(browser, screen, pointer, process, count):
 
 def measure(browser, site, screen, pointer=None, click_count=0):
     """One start: (seconds to the page on screen, Pss KiB, unique KiB, pages counted once KiB,
-    seconds to the end image's request, the clicks' seconds or None)."""
+    seconds to the end image's request, the clicks' seconds or None, the main thread's CPU ms
+    to the page on screen, the part of it from the start page's request, the web processes at
+    the memory's read)."""
     deadline = time.monotonic() + 10
     while screen.shows(END_COLOUR):  # the last browser's page is gone
         if time.monotonic() > deadline:
             raise RuntimeError("the end image stays on screen with no browser running")
         time.sleep(0.05)
     url, end_image = site.new_start_page()
+    start_path = url[url.index("/", len("http://")):]
     argv = browser.command(url)
     env = browser.environment(screen.display)
     started = time.monotonic()
     process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    cpu_at_request = None
     try:
         while not screen.shows(END_COLOUR):
             if time.monotonic() - started > PAGE_TIMEOUT:
                 raise RuntimeError(f"{browser.name}: the page did not appear on screen")
             if process.poll() is not None:
                 raise RuntimeError(f"{browser.name}: ended with status {process.returncode} before the page appeared")
+            if cpu_at_request is None and start_path in site.requests.times:
+                cpu_at_request = main_thread_cpu_ms(process.pid)
             time.sleep(POLL_SECONDS)
         shown = time.monotonic() - started
+        cpu = main_thread_cpu_ms(process.pid)
         time.sleep(SETTLE_SECONDS)
         pss, unique, once = tree_memory(process.pid)
+        webs = web_processes(process.pid)
         clicked = clicks(browser, screen, pointer, process, click_count) if click_count else None
     finally:
         stop_tree(process)
     asked = site.requests.times.get(end_image)
-    return shown, pss, unique, once, None if asked is None else asked - started, clicked
+    cpu_loading = None if cpu is None or cpu_at_request is None else cpu - cpu_at_request
+    return shown, pss, unique, once, None if asked is None else asked - started, clicked, cpu, cpu_loading, webs
 
 
 def run_rounds(browsers, site, screen, runs, pointer=None, clicking=(), click_count=0):
@@ -723,6 +753,7 @@ def main():
     measured = [(0, 1000), (1, 1 / KIB_PER_MIB), (2, 1 / KIB_PER_MIB), (3, 1 / KIB_PER_MIB)]
     header = ["browser", "first start ms", "image asked ms", "page on screen ms", "Pss MiB", "unique MiB",
               "pages once MiB", "screen ratio", "Pss ratio", "unique ratio", "once ratio"]
+    cpu_rows = []
     rows = []
     for name in ["wayfend"] + [peer.name for peer in peers]:
         runs = timed[name]
@@ -733,8 +764,16 @@ def main():
         else:
             row += [ratio(median(column(ours, index)), median(column(runs, index))) for index, _ in measured]
         rows.append(row)
+        cpu_rows.append([name, spread(column(runs, 6)), spread(column(runs, 7)),
+                         f"{min(column(runs, 8))}-{max(column(runs, 8))}",
+                         "" if name == "wayfend" else ratio(median(column(ours, 6)), median(column(runs, 6))),
+                         "" if name == "wayfend" else ratio(median(column(ours, 7)), median(column(runs, 7)))])
     print_table(f"Start to the page on screen, one warm-up then {args.runs} starts each, median (min-max); "
                 "ratio = wayfend / peer", header, rows)
+    print_table("The same starts: the main thread's CPU to the page on screen, and from the start page's request "
+                "to the page on screen, median (min-max); the web processes at the memory's read",
+                ["browser", "main thread ms", "while the page loads ms", "web processes", "main ratio",
+                 "loading ratio"], cpu_rows)
 
     big = timed["wayfend-32767"]
     print_table(f"Wayfend's start by sites list, {args.runs} starts each, median (min-max)",
