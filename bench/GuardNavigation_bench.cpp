@@ -118,27 +118,10 @@ CWebContext& BenchWebContext()
 }
 
 // The program's state as the guarded browser reads it: the settings and the list main sets up.
-struct BenchState {
-    CAppSettings settings;
-    bool adminMode = false;
-    CSitesList* sitesList = nullptr;
-    std::string homePage;
-    std::string programName;
-    int logLevel = 0;
-    int problemReports = 0;
-    CLogFile* log = nullptr;
-    CProgramState state{settings, adminMode, sitesList, homePage, programName, logLevel, problemReports, log};
-};
-
-BenchState& Bench()
-{
-    static auto* bench = new BenchState();
-    return *bench;
-}
-
 CProgramState& BenchProgramState()
 {
-    return Bench().state;
+    static auto* state = new CProgramState();
+    return *state;
 }
 
 // One browser control in a window of its own, shown as the program shows its views.
@@ -235,14 +218,14 @@ int main(int argc, char** argv)
     // The settings of a program folder with no settings file, and a sites list of the page's
     // site alone.
     CSettingsStore store;
-    Bench().settings = ReadAppSettings(store, GetResourcePath());
-    CSitesList sites(Bench().settings);
-    Bench().sitesList = &sites;
+    BenchProgramState().settings = ReadAppSettings(store, GetResourcePath());
+    CSitesList sites(BenchProgramState().settings);
+    BenchProgramState().sitesList = &sites;
     sites.LoadDecodedText("Bench\tLoopback\t" + server.BaseUrl() + "\r\n");
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_pServer = nullptr;
-    Bench().sitesList = nullptr;
+    BenchProgramState().sitesList = nullptr;
     return 0;
 }

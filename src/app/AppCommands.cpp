@@ -9,9 +9,10 @@
 
 namespace wayfend {
 
-CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::function<void(Gtk::Window&)> showAbout,
-    std::function<void()> newDocument)
-    : m_mainWindow(std::move(mainWindow))
+CAppCommands::CAppCommands(const bool& adminMode, std::function<Gtk::Window*()> mainWindow,
+    std::function<void(Gtk::Window&)> showAbout, std::function<void()> newDocument)
+    : m_adminMode(adminMode)
+    , m_mainWindow(std::move(mainWindow))
     , m_showAbout(std::move(showAbout))
     , m_newDocument(std::move(newDocument))
 {
@@ -35,7 +36,7 @@ CAppCommands::CAppCommands(std::function<Gtk::Window*()> mainWindow, std::functi
         },
         // The kiosk session ends when the program ends: there an ordinary user's Exit would
         // leave the kiosk, so only the administrator may end it.
-        [](CCmdUI& ui) { ui.enabled = !IsKioskSession() || g_bAdminMode; });
+        [this](CCmdUI& ui) { ui.enabled = !IsKioskSession() || m_adminMode; });
 }
 
 void CAppCommands::PrintSetup()

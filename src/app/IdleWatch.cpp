@@ -57,9 +57,10 @@ void CloseOpenMenus()
 
 }  // namespace
 
-CIdleWatch::CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, CProgramHelp& help,
-    std::function<void()> startAfresh)
+CIdleWatch::CIdleWatch(Gtk::Window& mainWindow, const CAppSettings& settings, CWebContext& webContext,
+    CProgramHelp& help, std::function<void()> startAfresh)
     : m_mainWindow(mainWindow)
+    , m_settings(settings)
     , m_webContext(webContext)
     , m_help(help)
     , m_startAfresh(std::move(startAfresh))
@@ -96,7 +97,7 @@ void CIdleWatch::OnInput()
 std::optional<IdleResetTimes> CIdleWatch::Times() const
 {
     const char* lower = g_getenv(kIdleResetSecondsVariable);
-    return IdleResetTimesFor(AppSettings.idleResetMinutes,
+    return IdleResetTimesFor(m_settings.idleResetMinutes,
         lower ? std::optional<std::string_view>(lower) : std::nullopt);
 }
 
@@ -137,7 +138,7 @@ void CIdleWatch::Reset()
     m_pNotice->hide();
     m_bFresh = true;
     m_lastInput = g_get_monotonic_time();
-    std::fprintf(stderr, "wayfend: starting afresh after %d minutes without input\n", AppSettings.idleResetMinutes);
+    std::fprintf(stderr, "wayfend: starting afresh after %d minutes without input\n", m_settings.idleResetMinutes);
     // The dialogs' own loops return first: the rest runs once the program is back in its main
     // loop, so no dialog goes on to act on what the reset has changed.
     CloseOpenMenus();

@@ -23,6 +23,7 @@ namespace wayfend {
 
 class CIdleNotice;
 class CWebContext;
+struct CAppSettings;
 class CProgramHelp;
 
 // Lowers the idle time to this many seconds, for a test; it cannot raise the time, nor switch
@@ -35,7 +36,7 @@ public:
     // administrator mode off, the list reloaded, the browser view made anew); the watch closes
     // the other windows and renews the browsing data of the web context itself. The help window
     // goes with the reset too.
-    CIdleWatch(Gtk::Window& mainWindow, CWebContext& webContext, CProgramHelp& help,
+    CIdleWatch(Gtk::Window& mainWindow, const CAppSettings& settings, CWebContext& webContext, CProgramHelp& help,
         std::function<void()> startAfresh);
     ~CIdleWatch();
     CIdleWatch(const CIdleWatch&) = delete;
@@ -53,6 +54,8 @@ private:
     std::optional<IdleResetTimes> Times() const;
 
     Gtk::Window& m_mainWindow;
+    // The idle reset's minutes, as the settings hold them now.
+    const CAppSettings& m_settings;
     CWebContext& m_webContext;
     CProgramHelp& m_help;
     std::function<void()> m_startAfresh;

@@ -1,9 +1,9 @@
 #include "app/ListsTakeIn.h"
 
-#include "core/guard/HtmlViewGuard.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
+#include "core/state/ProgramState.h"
 #include "core/support/FileUtils.h"
 
 #include <iostream>
@@ -26,8 +26,8 @@ bool ReadTheFile(const std::string& what, const std::string& path, const std::st
 
 }  // namespace
 
-CListsTakeIn::CListsTakeIn(CSettingsStore& store, CSitesList& list, std::string settingsPath, Hooks hooks)
-    : m_store(store)
+CListsTakeIn::CListsTakeIn(CProgramState& state, CSitesList& list, std::string settingsPath, Hooks hooks)
+    : m_state(state)
     , m_list(list)
     , m_strSettingsPath(std::move(settingsPath))
     , m_hooks(std::move(hooks))
@@ -41,7 +41,7 @@ CListsTakeIn::~CListsTakeIn() = default;
 
 void CListsTakeIn::WatchSitesList()
 {
-    const std::string& path = AppSettings.sitesFilePath;
+    const std::string& path = m_state.settings.sitesFilePath;
     if (m_pSitesWatch && m_pSitesWatch->Path() == path)
         return;
     m_pSitesWatch = std::make_unique<CFileWatch>(path, CFileWatch::NoticeFor(path), [this] { TakeInSitesList(); });
@@ -56,12 +56,12 @@ void CListsTakeIn::TakeInSettings()
     // The store holds what the file holds, so that a later write of the program keeps the
     // other program's settings; sounds on or off is heard from the next sound on, even when
     // nothing else changed.
-    m_store = std::move(fresh);
-    const AppSettingsTakeIn takeIn = TakeInAppSettings(AppSettings, ReadAppSettings(m_store, GetResourcePath()));
-    AppSettings.playSounds = takeIn.settings.playSounds;
+    m_state.settingsStore = std::move(fresh);
+    const AppSettingsTakeIn takeIn = TakeInAppSettings(m_state.settings, ReadAppSettings(m_state.settingsStore, GetResourcePath()));
+    m_state.settings.playSounds = takeIn.settings.playSounds;
     if (!takeIn.changed)
         return;
-    AppSettings = takeIn.settings;
+    m_state.settings = takeIn.settings;
     std::cerr << "wayfend: the settings file " << m_strSettingsPath << " changed; its settings are taken in."
               << std::endl;
     if (takeIn.printingRefused && m_hooks.printingRefused)
@@ -77,9 +77,9 @@ void CListsTakeIn::TakeInSettings()
 
 void CListsTakeIn::TakeInSitesList()
 {
-    const std::string path = AppSettings.sitesFilePath;
+    const std::string path = m_state.settings.sitesFilePath;
     // Not the program's own list: the process's list stays the one the program registered.
-    CSitesList fresh(AppSettings);
+    CSitesList fresh(m_state.settings);
     fresh.Load(path);
     if (!ReadTheFile("sites list", path, fresh.ReadProblem()))
         return;
@@ -90,8 +90,8 @@ void CListsTakeIn::TakeInSitesList()
     // The start page's own address stays admitted, as the HTML view admitted it.
     auto replace = [this, &fresh] {
         m_list.ReplaceWith(std::move(fresh));
-        if (!g_strHomePage.empty())
-            m_list.AdmitExtraUrl(g_strHomePage);
+        if (!m_state.homePage.empty())
+            m_list.AdmitExtraUrl(m_state.homePage);
     };
     if (m_hooks.rebuildTree)
         m_hooks.rebuildTree(replace);

@@ -17,8 +17,8 @@
 
 namespace wayfend {
 
-class CSettingsStore;
 class CSitesList;
+struct CProgramState;
 
 class CListsTakeIn {
 public:
@@ -32,9 +32,9 @@ public:
         std::function<void()> printingRefused;
     };
 
-    // Watches the settings file and the sites list that AppSettings names; `store` and `list`
-    // are the program's own, which the take-ins replace.
-    CListsTakeIn(CSettingsStore& store, CSitesList& list, std::string settingsPath, Hooks hooks);
+    // Watches the settings file and the sites list that the settings name; the state's settings
+    // and settings store, and `list`, are the program's own, which the take-ins replace.
+    CListsTakeIn(CProgramState& state, CSitesList& list, std::string settingsPath, Hooks hooks);
     ~CListsTakeIn();
 
     void TakeInSettings();
@@ -43,7 +43,7 @@ public:
 private:
     void WatchSitesList();
 
-    CSettingsStore& m_store;
+    CProgramState& m_state;
     CSitesList& m_list;
     std::string m_strSettingsPath;
     Hooks m_hooks;

@@ -14,18 +14,14 @@
 
 namespace wayfend {
 
-namespace {
-// The administration and the one sites tree of the program, owned here for the frame that
-// shows them.
-std::unique_ptr<CAdministration> g_pAdministration;
-std::unique_ptr<CProjectTreeView> g_pTreeView;
-}  // namespace
+CSitesTreePane::CSitesTreePane() = default;
+CSitesTreePane::~CSitesTreePane() = default;
 
-TreePane MakeSitesTreePane(IRightPane& rightPane, CProgramState& state)
+TreePane CSitesTreePane::MakeTree(IRightPane& rightPane, CProgramState& state)
 {
-    g_pTreeView = std::make_unique<CProjectTreeView>(
-        rightPane, state, g_pAdministration ? g_pAdministration->MakeTreeHooks() : TreeHooks{});
-    CProjectTreeView* tree = g_pTreeView.get();
+    m_pTreeView = std::make_unique<CProjectTreeView>(
+        rightPane, state, m_pAdministration ? m_pAdministration->MakeTreeHooks() : TreeHooks{});
+    CProjectTreeView* tree = m_pTreeView.get();
     TreePane pane;
     pane.widget = tree;
     pane.commands = tree;
@@ -42,32 +38,32 @@ TreePane MakeSitesTreePane(IRightPane& rightPane, CProgramState& state)
     return pane;
 }
 
-void DestroySitesTree()
+void CSitesTreePane::Destroy()
 {
-    g_pTreeView.reset();
-    g_pAdministration.reset();
+    m_pTreeView.reset();
+    m_pAdministration.reset();
 }
 
-void InstallAdministration(CMainFrame& frame, CProgramState& state)
+void CSitesTreePane::InstallAdministration(CMainFrame& frame, CProgramState& state)
 {
     // The tree comes later, and goes first.
     AdminHooks hooks;
     hooks.mainWindow = [&frame]() -> Gtk::Window* { return &frame; };
     hooks.setCurrentHelpContext = [&frame](unsigned context) { frame.Help().SetCurrentHelpContext(context); };
     hooks.showHelp = [&frame](unsigned context) { frame.WinHelp(context, HelpCommand::Context); };
-    hooks.reloadSitesList = [] {
-        if (g_pTreeView)
-            g_pTreeView->ReloadSitesList();
+    hooks.reloadSitesList = [this] {
+        if (m_pTreeView)
+            m_pTreeView->ReloadSitesList();
     };
-    hooks.rebuildTree = [](const std::string& name) {
-        if (g_pTreeView)
-            g_pTreeView->RebuildTree(name);
+    hooks.rebuildTree = [this](const std::string& name) {
+        if (m_pTreeView)
+            m_pTreeView->RebuildTree(name);
     };
     hooks.refreshModeIndicator = [&frame] { frame.ModeIndicator().Refresh(); };
     hooks.markBrowserViewForRecreation = [&frame] { frame.MarkBrowserViewForRecreation(); };
     hooks.loadSitesList = [&frame] { frame.PostRouteCommand(cmd::kLoadSitesList); };
-    g_pAdministration = std::make_unique<CAdministration>(state, std::move(hooks));
-    CAdministration* administration = g_pAdministration.get();
+    m_pAdministration = std::make_unique<CAdministration>(state, std::move(hooks));
+    CAdministration* administration = m_pAdministration.get();
     AdministrationDialogs dialogs;
     dialogs.preferences = [administration, &state] {
         administration->ShowPreferences();
@@ -80,10 +76,10 @@ void InstallAdministration(CMainFrame& frame, CProgramState& state)
     frame.SetAdministrationDialogs(std::move(dialogs));
 }
 
-void StartAfresh()
+void CSitesTreePane::StartAfresh()
 {
-    if (g_pAdministration)
-        g_pAdministration->StartAfresh();
+    if (m_pAdministration)
+        m_pAdministration->StartAfresh();
 }
 
 void ClosePrintPreviewsWhilePrintingIsOff(const CProgramState& state)
@@ -95,12 +91,12 @@ void ClosePrintPreviewsWhilePrintingIsOff(const CProgramState& state)
         PlayRejectSound(state.settings, state.playSound);
 }
 
-CListsTakeIn::Hooks MakeTakeInHooks(CMainFrame& frame)
+CListsTakeIn::Hooks CSitesTreePane::MakeTakeInHooks(CMainFrame& frame)
 {
     CListsTakeIn::Hooks hooks;
-    hooks.rebuildTree = [](const std::function<void()>& replaceList) {
-        if (g_pTreeView)
-            g_pTreeView->TakeInSitesList(replaceList);
+    hooks.rebuildTree = [this](const std::function<void()>& replaceList) {
+        if (m_pTreeView)
+            m_pTreeView->TakeInSitesList(replaceList);
         else
             replaceList();
     };

@@ -16,7 +16,6 @@
 #include "core/support/Translation.h"
 #include "engine/WebContext.h"
 #include "frame/MainFrame.h"
-#include "frame/ModeIndicator.h"
 #include "toolkit/DesktopHelpers.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/WaitCursor.h"
@@ -85,8 +84,8 @@ void CWFDBrowseApp::Trace(const std::string& text)
 {
     // Logged before the box is shown: a run that ends while the box waits (its display gone)
     // still has the entry in its log.
-    if (g_pLogFile)
-        g_pLogFile->Write(text, LogCount::Always, LogBox::None);
+    if (m_state.log)
+        m_state.log->Write(text, LogCount::Always, LogBox::None);
     if (!m_bSessionEnding)
         ShowMessageBox(m_state.displayName, text);
 }
@@ -115,17 +114,17 @@ bool CWFDBrowseApp::OpenLog()
         logFolder = GetProgramPath(kDefaultLogFolderName);
     // Debug mode writes to disk from here on (the log folder, the log file); a changed program
     // writes nothing.
-    if (debugLevel > 0 && !ProgramCheckPassed())
+    if (m_state.debugLevel > 0 && !ProgramCheckPassed())
         return Stop(kMessageProgramChanged);
-    if (debugLevel > 0 && !FileExists(logFolder) && g_mkdir(logFolder.c_str(), 0755) != 0) {
+    if (m_state.debugLevel > 0 && !FileExists(logFolder) && g_mkdir(logFolder.c_str(), 0755) != 0) {
         DoWaitCursor(m_state, WaitCursorStep::End);
         return Stop(kMessageCreateLogFolder);
     }
 
     // The log; level 0 opens no file.
     m_pLogFile = std::make_unique<CLogFile>(logFolder, GetSettingString("Setup", "LogPrefix", kDefaultLogPrefix),
-        debugLevel, GetCurrentUtcTime, [this](const std::string& text) { ShowMessageBox(m_state.displayName, text); });
-    g_pLogFile = m_pLogFile.get();
+        m_state.debugLevel, GetCurrentUtcTime, [this](const std::string& text) { ShowMessageBox(m_state.displayName, text); });
+    m_state.log = m_pLogFile.get();
     return true;
 }
 
@@ -150,11 +149,11 @@ bool CWFDBrowseApp::LoadSitesList()
 {
     // The sites list must exist, as a regular file; one without a valid line starts an
     // empty list.
-    if (!IsRegularFile(AppSettings.sitesFilePath))
-        return Stop(_(kMessageSitesListMissing) + AppSettings.sitesFilePath);
+    if (!IsRegularFile(m_state.settings.sitesFilePath))
+        return Stop(_(kMessageSitesListMissing) + m_state.settings.sitesFilePath);
     m_pSitesList = std::make_unique<CSitesList>(m_state.settings);
     m_state.sitesList = m_pSitesList.get();
-    m_pSitesList->Load(AppSettings.sitesFilePath);
+    m_pSitesList->Load(m_state.settings.sitesFilePath);
     return true;
 }
 
@@ -229,7 +228,7 @@ bool CWFDBrowseApp::ReadSettings()
     m_state.settingsStore.Load(settingsPath);
 
     // Debug mode.
-    debugLevel = ReadDebugLevel(m_state.settingsStore);
+    m_state.debugLevel = ReadDebugLevel(m_state.settingsStore);
 
     // The application settings.
     m_state.settings = ReadAppSettings(m_state.settingsStore, GetResourcePath());
@@ -278,17 +277,17 @@ bool CWFDBrowseApp::ShowMainWindow()
 void CWFDBrowseApp::StartIdleWatch()
 {
     // From now on a kiosk starts afresh for the next visitor once nobody has used it for a while.
-    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, *m_pWebContext, m_pMainWindow->Help(), [this] {
+    m_pIdleWatch = std::make_unique<CIdleWatch>(*m_pMainWindow, m_state.settings, *m_pWebContext, m_pMainWindow->Help(), [this] {
         m_pMainWindow->ShowWebsitesList();
-        StartAfresh();
+        m_sitesTree.StartAfresh();
     });
 }
 
 void CWFDBrowseApp::WatchListFiles()
 {
     // From now on a settings file or sites list that another program changes is taken in.
-    m_pListsTakeIn = std::make_unique<CListsTakeIn>(m_state.settingsStore, *m_pSitesList, m_strProfileName,
-        MakeTakeInHooks(*m_pMainWindow));
+    m_pListsTakeIn = std::make_unique<CListsTakeIn>(m_state, *m_pSitesList, m_strProfileName,
+        m_sitesTree.MakeTakeInHooks(*m_pMainWindow));
 }
 
 void CWFDBrowseApp::EndStartUp()
@@ -351,14 +350,14 @@ Gtk::Window* CWFDBrowseApp::MainWindow()
 bool CWFDBrowseApp::CreateMainWindow()
 {
     // The display name that heads the window caption.
-    displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
+    m_state.displayName = GetSettingString("Setup", "Name", kDefaultDisplayName);
 
     // Without its display start-up cannot go on: the windows would need it.
     if (m_pSessionEndWatch->DisplayLost())
         return false;
 
     // The main window with its panes.
-    m_pAppCommands = std::make_unique<CAppCommands>([this] { return MainWindow(); },
+    m_pAppCommands = std::make_unique<CAppCommands>(m_state.adminMode, [this] { return MainWindow(); },
         [this](Gtk::Window& owner) { ShowAboutBox(owner, m_state.displayName); },
         [this] {
             if (m_pMainWindow)
@@ -373,9 +372,9 @@ bool CWFDBrowseApp::CreateMainWindow()
         return Stop(kMessageProgramChanged);
     }
     m_pMainWindow->RequestStartPage();
-    InstallAdministration(*m_pMainWindow, m_state);
+    m_sitesTree.InstallAdministration(*m_pMainWindow, m_state);
     m_pMainWindow->BuildFrame(
-        [this](IRightPane& rightPane) { return MakeSitesTreePane(rightPane, m_state); });
+        [this](IRightPane& rightPane) { return m_sitesTree.MakeTree(rightPane, m_state); });
     return true;
 }
 
@@ -384,7 +383,7 @@ int CWFDBrowseApp::ExitInstance()
     m_pIdleWatch.reset();
     m_pListsTakeIn.reset();
     m_pMainWindow.reset();
-    DestroySitesTree();
+    m_sitesTree.Destroy();
     m_pAppCommands.reset();
 
     CloseLog();
@@ -415,9 +414,9 @@ void CWFDBrowseApp::CloseLog()
     // The log keeps its file only when something was counted, and in normal mode only
     // when a problem was reported.
     if (m_pLogFile) {
-        bool deleteAnyway = debugLevel == 0 && g_nUserProblemReports == 0;
+        bool deleteAnyway = m_state.debugLevel == 0 && m_state.userProblemReports == 0;
         m_pLogFile->Close(DeleteWhenEmpty::Yes, deleteAnyway ? DeleteInAnyCase::Yes : DeleteInAnyCase::No);
-        g_pLogFile = nullptr;
+        m_state.log = nullptr;
         m_pLogFile.reset();
     }
 }
@@ -427,20 +426,10 @@ int CWFDBrowseApp::GetSettingInt(std::string_view section, std::string_view key,
     return m_state.settingsStore.GetInt(section, key, defaultValue);
 }
 
-int CWFDBrowseApp::PutSettingInt(std::string_view section, std::string_view key, int number)
-{
-    return m_state.settingsStore.PutInt(section, key, number);
-}
-
 std::string CWFDBrowseApp::GetSettingString(std::string_view section, std::string_view key,
     std::optional<std::string_view> defaultValue)
 {
     return m_state.settingsStore.GetString(section, key, defaultValue);
-}
-
-int CWFDBrowseApp::PutSettingString(std::string_view section, std::string_view key, std::string_view text)
-{
-    return m_state.settingsStore.PutString(section, key, text);
 }
 
 }  // namespace wayfend

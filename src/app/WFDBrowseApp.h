@@ -2,10 +2,10 @@
 // down again. Any failure before the main window exists ends the program with one message.
 #pragma once
 
-#include "core/guard/HtmlViewGuard.h"
 #include "core/log/LogFile.h"
 #include "core/settings/SettingsStore.h"
 #include "core/sites/SitesList.h"
+#include "app/SitesTreePane.h"
 #include "core/state/ProgramState.h"
 #include "toolkit/SoundPlayer.h"
 
@@ -47,10 +47,8 @@ public:
     Gtk::Window* MainWindow();
 
     int GetSettingInt(std::string_view section, std::string_view key, int defaultValue);
-    int PutSettingInt(std::string_view section, std::string_view key, int number);
     std::string GetSettingString(std::string_view section, std::string_view key,
         std::optional<std::string_view> defaultValue = std::nullopt);
-    int PutSettingString(std::string_view section, std::string_view key, std::string_view text);
 
 private:
     bool Stop(const std::string& message);
@@ -98,11 +96,10 @@ private:
 
     // The sound player, first so that it goes last: a sound may be asked for until the end.
     CSoundPlayer m_soundPlayer;
-    // The program's state; until every window takes it from here, its parts are the old
-    // process-wide values.
-    CProgramState m_state{.settings = AppSettings, .adminMode = g_bAdminMode, .sitesList = g_pSitesList,
-        .homePage = g_strHomePage, .displayName = displayName, .debugLevel = debugLevel,
-        .userProblemReports = g_nUserProblemReports, .log = g_pLogFile};
+    // The program's state, which the windows and views are handed.
+    CProgramState m_state;
+    // The administration and the sites tree.
+    CSitesTreePane m_sitesTree;
     std::future<bool> m_programCheck;
     std::optional<bool> m_bProgramUnchanged;
     std::unique_ptr<CLogFile> m_pLogFile;

@@ -92,25 +92,20 @@ int main(int argc, char** argv)
         store.Load(options.settings);
     // The program's state as start-up sets it, owned here: the settings, the mode, the list and
     // the log the view goes by.
-    CAppSettings settings = ReadAppSettings(store, GetResourcePath());
-    bool adminMode = options.admin;
-    CSitesList sites(settings);
-    CSitesList* sitesList = &sites;
-    std::string homePage;
-    std::string programName;
-    int logLevel = 0;
-    int problemReports = 0;
-    CLogFile* logFile = nullptr;
+    CProgramState state;
+    state.settings = ReadAppSettings(store, GetResourcePath());
+    state.adminMode = options.admin;
+    CSitesList sites(state.settings);
     sites.Load(options.sites);
     for (const std::string& url : options.admitUntilShown)
         sites.AdmitExtraUrl(url);
+    state.sitesList = &sites;
     std::unique_ptr<CLogFile> log;
     if (!options.logDir.empty()) {
         log = std::make_unique<CLogFile>(options.logDir, "HARNESS", kDebugModeLevel);
-        logFile = log.get();
+        state.log = log.get();
     }
     CSoundPlayer soundPlayer;
-    CProgramState state{settings, adminMode, sitesList, homePage, programName, logLevel, problemReports, logFile};
     state.playSound = [&soundPlayer](int resourceId) { soundPlayer.Play(resourceId); };
     CWebContext webContext;
     std::unique_ptr<Gtk::Window> window;
@@ -150,7 +145,7 @@ int main(int argc, char** argv)
     window.reset();
     if (log) {
         log->Close(DeleteWhenEmpty::Yes, DeleteInAnyCase::No);
-        logFile = nullptr;
+        state.log = nullptr;
     }
     return status;
 }

@@ -12,15 +12,7 @@ namespace {
 
 // A program's state of its own for each case.
 struct TestState {
-    CAppSettings settings;
-    bool adminMode = false;
-    CSitesList* sitesList = nullptr;
-    std::string homePage;
-    std::string displayName;
-    int debugLevel = 0;
-    int userProblemReports = 0;
-    CLogFile* log = nullptr;
-    CProgramState state{settings, adminMode, sitesList, homePage, displayName, debugLevel, userProblemReports, log};
+    CProgramState state;
 };
 
 TEST(WaitCursor, CountsOpenWaits)

@@ -8,7 +8,6 @@ namespace wayfend {
 
 using namespace guard;
 
-std::string g_strHomePage;
 
 namespace {
 

@@ -20,11 +20,6 @@
 
 namespace wayfend {
 
-// The target of the Home command of both page views: the welcome page the HTML view showed
-// last (an address, or the path of a local file). The HTML view writes it and hands it to its
-// guard in the context of every event.
-extern std::string g_strHomePage;
-
 // Whether the HTML view shows a page, or nothing (a group's empty page).
 enum class PageShown { No, Yes };
 

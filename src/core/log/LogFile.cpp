@@ -11,7 +11,6 @@
 
 namespace wayfend {
 
-CLogFile* g_pLogFile = nullptr;
 
 namespace {
 

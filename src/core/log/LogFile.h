@@ -60,7 +60,4 @@ private:
     LogBoxShower m_showBox;
 };
 
-// The one log of the process, from start-up's log stage to shut-down; none before and after.
-extern CLogFile* g_pLogFile;
-
 }  // namespace wayfend

@@ -12,12 +12,6 @@
 
 namespace wayfend {
 
-CAppSettings AppSettings;
-int debugLevel = 0;
-std::string displayName;
-bool g_bAdminMode = false;
-int g_nUserProblemReports = 0;
-
 bool IsPasswordHash(std::string_view stored)
 {
     return stored.size() > kMaxPlainPasswordLength && stored.starts_with(kPasswordHashPrefix);

@@ -39,17 +39,8 @@ inline bool PrintingAllowed(const CAppSettings& settings)
     return settings.allowPrint != 0;
 }
 
-extern CAppSettings AppSettings;
-
 // 5813 in debug mode, else 0; the log's level.
 inline constexpr int kDebugModeLevel = 5813;
-extern int debugLevel;
-// Head of the window caption, from setting "Name".
-extern std::string displayName;
-// Administrator mode: off at start and never saved.
-extern bool g_bAdminMode;
-// Problem reports confirmed since start; a run with one keeps its log.
-extern int g_nUserProblemReports;
 
 // The page shown when "Welcome" is empty: the welcome page shipped in the resource folder's
 // "html" folder.

@@ -16,7 +16,6 @@
 
 namespace wayfend {
 
-CSitesList* g_pSitesList = nullptr;
 
 namespace {
 

@@ -187,7 +187,4 @@ private:
     mutable CDomainMemo domainMemo;
 };
 
-// The program's sites list, which start-up sets and shut-down clears.
-extern CSitesList* g_pSitesList;
-
 }  // namespace wayfend

@@ -16,22 +16,22 @@ namespace wayfend {
 
 struct CProgramState {
     // The settings the program consults ("AppSettings").
-    CAppSettings& settings;
+    CAppSettings settings{};
     // Administrator mode: off at start and never saved.
-    bool& adminMode;
+    bool adminMode = false;
     // The sites list; none before start-up loaded it.
-    CSitesList*& sitesList;
+    CSitesList* sitesList = nullptr;
     // The target of the Home command of both page views: the welcome page the HTML view showed
     // last (an address, or the path of a local file).
-    std::string& homePage;
-    // Head of the window caption, from setting "Name".
-    std::string& displayName;
+    std::string homePage{};
+    // Head of the window caption, from setting "Name"; empty until start-up read it.
+    std::string displayName{};
     // The log's level: kDebugModeLevel in debug mode, else 0.
-    int& debugLevel;
+    int debugLevel = 0;
     // Problem reports confirmed since start; a run with one keeps its log.
-    int& userProblemReports;
+    int userProblemReports = 0;
     // The log; none before start-up opened it and after shut-down closed it.
-    CLogFile*& log;
+    CLogFile* log = nullptr;
 
     // --- The administration's ---
     // The program folder was found shared, or shared, during this run (the share listing may lag

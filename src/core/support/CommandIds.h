@@ -6,7 +6,6 @@ namespace wayfend::cmd {
 
 // Private commands.
 inline constexpr int kShowPendingUrl = 1025;     // frame to right-pane view: show the pending website
-inline constexpr int kStatusTextChanged = 1026;  // browser view to frame: the status text changed
 inline constexpr int kSelectTreeRoot = 32785;    // start-up to frame: select the tree's root
 
 // Browser view buttons.

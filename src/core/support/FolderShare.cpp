@@ -13,7 +13,6 @@
 
 namespace wayfend {
 
-bool g_bFolderSharedThisRun = false;
 
 namespace {
 

@@ -131,9 +131,6 @@ bool IsFolderShared(const std::string& folder);
 // "/", except the root folder, which stays "/".
 std::string FolderWithoutTrailingSeparators(std::string_view folder);
 
-// Set once the program folder was found shared or has been shared; lasts until the program ends.
-extern bool g_bFolderSharedThisRun;
-
 // --- Network location ---
 
 // One line of /proc/self/mountinfo: where a file system is mounted and its type ("nfs4",
