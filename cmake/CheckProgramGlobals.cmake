@@ -1,7 +1,9 @@
 # Fails when a library of the program outside the application object holds a process-wide
-# mutable variable: every writable data symbol (nm's b, B, d, D, u, V outside the sections that
-# relocation leaves read-only) of the libraries given is reported, except those that the kept-statics file lets stay, each for the reason written there
-# (a constant computed once, GObject's type registration, a signal handler's flag). The program's
+# mutable variable: every data symbol of the program's own (nm's b, B, d, D, u, V) in a writable
+# section (.data, .bss and their thread-local kinds, but not what relocation leaves read-only) of
+# the libraries given is reported, except those that the kept-statics file lets stay, each for
+# the reason written there (a constant computed once, GObject's type registration, a signal
+# handler's flag). The program's
 # state belongs to the application, which hands it to the windows and views it creates.
 #   cmake -DNM=<nm> -DLIBRARIES=<a|b|...> -DKEPT=<kept-statics.txt> -P CheckProgramGlobals.cmake
 file(STRINGS "${KEPT}" kept_lines REGEX "^[^#].*")
@@ -25,13 +27,15 @@ foreach(library IN LISTS LIBRARIES)
     get_filename_component(shown_library "${library}" NAME_WE)
     string(REPLACE "\n" ";" listing "${listing}")
     foreach(entry IN LISTS listing)
-        # name|value|class|type|size|line|section; the data that relocation leaves read-only
-        # (a constexpr table of pointers) is a constant.
+        # name|value|class|type|size|line|section. Only writable sections count: the data that
+        # relocation leaves read-only (a constexpr table of pointers) is a constant, and so is a
+        # unique symbol in .rodata (an inline constexpr variable, as an unoptimised build keeps it).
         if(NOT entry MATCHES "^([^|]+)\\|[0-9a-f]*\\| *[bBdDuV] *\\|[^|]*\\|[^|]*\\|[^|]*\\|([^|]*)$")
             continue()
         endif()
         string(STRIP "${CMAKE_MATCH_1}" symbol)
-        if(CMAKE_MATCH_2 MATCHES "^\\.data\\.rel\\.ro")
+        set(section "${CMAKE_MATCH_2}")
+        if(NOT section MATCHES "^\\.(data|bss|tdata|tbss)" OR section MATCHES "^\\.data\\.rel\\.ro")
             continue()
         endif()
         # The program's own variables; the compiler's and the standard library's are not ours.
