@@ -41,7 +41,7 @@ struct BenchList {
     {
         folder = std::string(g_get_tmp_dir()) + "/wayfend-bench-" + std::to_string(g_random_int());
         std::filesystem::create_directories(folder + "/docs");
-        settings.allowFileUrls = 1;
+        settings.allowFileUrls = true;
         for (int n = 1; n < kWebsites; ++n) {
             SiteRecord site{0, "Schools", "School", "https://www." + SchoolHost(n) + "/index.htm"};
             list.InsertSite(site);

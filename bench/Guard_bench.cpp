@@ -45,8 +45,8 @@ struct BenchList {
     {
         folder = std::string(g_get_tmp_dir()) + "/wayfend-guard-bench-" + std::to_string(g_random_int());
         std::filesystem::create_directories(folder);
-        settings.allowPrint = 1;
-        settings.playUrlRejectSound = 1;
+        settings.allowPrint = true;
+        settings.playUrlRejectSound = true;
         for (int n = 1; n <= kWebsites; ++n) {
             SiteRecord site{0, "Schools", "School", "https://www." + SchoolHost(n) + "/index.htm"};
             list.InsertSite(site);

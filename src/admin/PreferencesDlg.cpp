@@ -111,11 +111,11 @@ void CPreferencesDlg::OnInitDialog()
     m_path.set_sensitive(true);
     m_browse.set_sensitive(true);
     const PreferencesChoices current = CurrentPreferences(m_state.settings);
-    m_playRejectSound.set_active(current.playUrlRejectSound != 0);
-    m_allowPrint.set_active(current.allowPrint != 0);
-    m_allowFileUrls.set_active(current.allowFileUrls != 0);
-    m_allowMailTo.set_active(current.allowMailTo != 0);
-    m_allowJavaGoogleUrls.set_active(current.allowJavaGoogleUrls != 0);
+    m_playRejectSound.set_active(current.playUrlRejectSound);
+    m_allowPrint.set_active(current.allowPrint);
+    m_allowFileUrls.set_active(current.allowFileUrls);
+    m_allowMailTo.set_active(current.allowMailTo);
+    m_allowJavaGoogleUrls.set_active(current.allowJavaGoogleUrls);
     m_idleResetMinutes.set_value(current.idleResetMinutes);
 }
 
@@ -181,11 +181,11 @@ bool CPreferencesDlg::OnOK()
 {
     PreferencesChoices choices;
     choices.sitesFilePath = m_strPath;
-    choices.playUrlRejectSound = m_playRejectSound.get_active() ? 1 : 0;
-    choices.allowPrint = m_allowPrint.get_active() ? 1 : 0;
-    choices.allowFileUrls = m_allowFileUrls.get_active() ? 1 : 0;
-    choices.allowMailTo = m_allowMailTo.get_active() ? 1 : 0;
-    choices.allowJavaGoogleUrls = m_allowJavaGoogleUrls.get_active() ? 1 : 0;
+    choices.playUrlRejectSound = m_playRejectSound.get_active();
+    choices.allowPrint = m_allowPrint.get_active();
+    choices.allowFileUrls = m_allowFileUrls.get_active();
+    choices.allowMailTo = m_allowMailTo.get_active();
+    choices.allowJavaGoogleUrls = m_allowJavaGoogleUrls.get_active();
     // A number typed but not yet taken by the box counts as well.
     m_idleResetMinutes.update();
     choices.idleResetMinutes = m_idleResetMinutes.get_value_as_int();

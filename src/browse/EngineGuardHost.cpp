@@ -15,10 +15,10 @@ GuardContext CEngineGuardHost::GetGuardContext()
     const CAppSettings& settings = m_state.settings;
     GuardContext context;
     context.adminMode = m_state.adminMode;
-    context.allowMailTo = settings.allowMailTo != 0;
+    context.allowMailTo = settings.allowMailTo;
     context.allowPrint = PrintingAllowed(settings);
     context.fileUrls = FileUrlsSetting(settings);
-    context.wordRules = settings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
+    context.wordRules = settings.allowJavaGoogleUrls ? WordRules::Off : WordRules::On;
     context.showPopupLog = m_state.debugLevel > 0;
     context.homePage = m_state.homePage;
     context.sites = m_state.sitesList;

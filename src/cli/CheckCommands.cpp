@@ -38,7 +38,7 @@ int RunCheck(Args args)
     if (!LoadAdmissionFiles(programFolder, sitesFile, files))
         return kExitUsage;
     if (noFileUrls)
-        files.settings.allowFileUrls = 0;
+        files.settings.allowFileUrls = false;
 
     const FileUrls fileUrls = FileUrlsSetting(files.settings);
     int result = kExitSuccess;

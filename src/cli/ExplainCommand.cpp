@@ -283,10 +283,10 @@ int RunExplain(Args args)
     // The program folder's settings, with the preferences the options turn on or off.
     GuardContext context;
     context.adminMode = admin;
-    context.allowMailTo = allowMailTo || settings.allowMailTo != 0;
+    context.allowMailTo = allowMailTo || settings.allowMailTo;
     context.allowPrint = !noPrint && PrintingAllowed(settings);
     context.fileUrls = FileUrlsSetting(settings);
-    context.wordRules = allowJavaGoogle || settings.allowJavaGoogleUrls != 0 ? WordRules::Off : WordRules::On;
+    context.wordRules = allowJavaGoogle || settings.allowJavaGoogleUrls ? WordRules::Off : WordRules::On;
     // wayfendctl is never in the program's debug mode: no log is shown in a box.
     context.showPopupLog = false;
     context.homePage = homePage;

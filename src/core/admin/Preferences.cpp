@@ -9,24 +9,15 @@
 
 namespace wayfend {
 
-namespace {
-
-int AsFlag(int ticked)
-{
-    return ticked != 0 ? 1 : 0;
-}
-
-}  // namespace
-
 PreferencesChoices CurrentPreferences(const CAppSettings& settings)
 {
     return PreferencesChoices{
         .sitesFilePath = settings.sitesFilePath,
-        .playUrlRejectSound = AsFlag(settings.playUrlRejectSound),
-        .allowPrint = AsFlag(settings.allowPrint),
-        .allowFileUrls = AsFlag(settings.allowFileUrls),
-        .allowMailTo = AsFlag(settings.allowMailTo),
-        .allowJavaGoogleUrls = AsFlag(settings.allowJavaGoogleUrls),
+        .playUrlRejectSound = settings.playUrlRejectSound,
+        .allowPrint = settings.allowPrint,
+        .allowFileUrls = settings.allowFileUrls,
+        .allowMailTo = settings.allowMailTo,
+        .allowJavaGoogleUrls = settings.allowJavaGoogleUrls,
         .idleResetMinutes = settings.idleResetMinutes,
     };
 }
@@ -50,11 +41,11 @@ std::string StorePreferences(CAppSettings& settings, CSettingsStore& store, cons
         store.PutString("Setup", "SitesFile", path);
     }
 
-    settings.playUrlRejectSound = AsFlag(choices.playUrlRejectSound);
-    settings.allowPrint = AsFlag(choices.allowPrint);
-    settings.allowFileUrls = AsFlag(choices.allowFileUrls);
-    settings.allowMailTo = AsFlag(choices.allowMailTo);
-    settings.allowJavaGoogleUrls = AsFlag(choices.allowJavaGoogleUrls);
+    settings.playUrlRejectSound = choices.playUrlRejectSound;
+    settings.allowPrint = choices.allowPrint;
+    settings.allowFileUrls = choices.allowFileUrls;
+    settings.allowMailTo = choices.allowMailTo;
+    settings.allowJavaGoogleUrls = choices.allowJavaGoogleUrls;
     // Each write rewrites the settings file; a failed write leaves only the in-memory value, and
     // says why.
     std::optional<SaveProblem> failed;
@@ -62,11 +53,13 @@ std::string StorePreferences(CAppSettings& settings, CSettingsStore& store, cons
         if (store.PutInt("Setup", key, value) != 1 && !failed)
             failed = store.LastSaveProblem();
     };
-    put("AllowFileUrls", settings.allowFileUrls);
-    put("PlayUrlRejectSound", settings.playUrlRejectSound);
-    put("AllowPrint", settings.allowPrint);
-    put("AllowMailTo", settings.allowMailTo);
-    put("AllowJavaGoogleUrls", settings.allowJavaGoogleUrls);
+    // The settings file holds a switch as 1 or 0.
+    auto putSwitch = [&put](std::string_view key, bool on) { put(key, on ? 1 : 0); };
+    putSwitch("AllowFileUrls", settings.allowFileUrls);
+    putSwitch("PlayUrlRejectSound", settings.playUrlRejectSound);
+    putSwitch("AllowPrint", settings.allowPrint);
+    putSwitch("AllowMailTo", settings.allowMailTo);
+    putSwitch("AllowJavaGoogleUrls", settings.allowJavaGoogleUrls);
     if (choices.idleResetMinutes != settings.idleResetMinutes) {
         settings.idleResetMinutes = choices.idleResetMinutes;
         put("IdleResetMinutes", settings.idleResetMinutes);

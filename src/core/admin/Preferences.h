@@ -37,16 +37,16 @@ inline constexpr const char* kIdleResetOutOfRange = N_("The minutes without inpu
 
 struct PreferencesChoices {
     std::string sitesFilePath;
-    int playUrlRejectSound = 0;
-    int allowPrint = 0;
-    int allowFileUrls = 0;
-    int allowMailTo = 0;
-    int allowJavaGoogleUrls = 0;
+    bool playUrlRejectSound = false;
+    bool allowPrint = false;
+    bool allowFileUrls = false;
+    bool allowMailTo = false;
+    bool allowJavaGoogleUrls = false;
     // Minutes without input before the program starts afresh; 0: never.
     int idleResetMinutes = 0;
 };
 
-// The choices as the settings hold them (any non-zero flag is a ticked box).
+// The choices as the settings hold them.
 PreferencesChoices CurrentPreferences(const CAppSettings& settings);
 
 // OK: the path is trimmed at both ends and refused when empty, too long, or holding a tab or a

@@ -38,11 +38,12 @@ CAppSettings ReadAppSettings(const CSettingsStore& store, std::string_view resou
     else
         settings.sitesFilePath = sitesFile;
 
-    settings.allowFileUrls = store.GetInt("Setup", "AllowFileUrls", 1);
-    settings.playUrlRejectSound = store.GetInt("Setup", "PlayUrlRejectSound", 1);
-    settings.allowPrint = store.GetInt("Setup", "AllowPrint", 1);
-    settings.allowMailTo = store.GetInt("Setup", "AllowMailTo", 0);
-    settings.allowJavaGoogleUrls = store.GetInt("Setup", "AllowJavaGoogleUrls", 0);
+    // A switch is on for any number but 0 (2 and -1 too); an empty or unreadable value is 0.
+    settings.allowFileUrls = store.GetInt("Setup", "AllowFileUrls", 1) != 0;
+    settings.playUrlRejectSound = store.GetInt("Setup", "PlayUrlRejectSound", 1) != 0;
+    settings.allowPrint = store.GetInt("Setup", "AllowPrint", 1) != 0;
+    settings.allowMailTo = store.GetInt("Setup", "AllowMailTo", 0) != 0;
+    settings.allowJavaGoogleUrls = store.GetInt("Setup", "AllowJavaGoogleUrls", 0) != 0;
     // A kiosk serves one visitor after another: there the reset is on unless the file says
     // otherwise. A negative value is off, like 0.
     const int idleMinutes = store.GetInt("Setup", "IdleResetMinutes", IsKioskSession() ? kKioskIdleResetMinutes : 0);
@@ -72,7 +73,7 @@ AppSettingsTakeIn TakeInAppSettings(const CAppSettings& running, const CAppSetti
 
 void PlayRejectSound(const CAppSettings& settings, const SoundPlayer& player)
 {
-    if (settings.playUrlRejectSound != 0)
+    if (settings.playUrlRejectSound)
         PlayResourceSound(kRejectSoundResource, ForceSound::No, settings.playSounds, player);
 }
 

@@ -16,13 +16,14 @@ struct CAppSettings {
     std::string adminPassword;
     std::string welcomeUrl;
     std::string sitesFilePath;
-    int allowFileUrls = 0;
-    int playUrlRejectSound = 0;
-    int allowPrint = 0;
-    int allowMailTo = 0;
+    // The preferences' switches: the settings file holds each as a number, any but 0 meaning on.
+    bool allowFileUrls = false;
+    bool playUrlRejectSound = false;
+    bool allowPrint = false;
+    bool allowMailTo = false;
     // Addresses that contain "java" or "google" are judged by the list like any other, instead
     // of being refused as a popup or a search engine.
-    int allowJavaGoogleUrls = 0;
+    bool allowJavaGoogleUrls = false;
     // Minutes without keyboard or mouse input before the program starts afresh for the next
     // visitor ("IdleResetMinutes"); 0: never.
     int idleResetMinutes = 0;
@@ -36,7 +37,7 @@ struct CAppSettings {
 // commands, the print previews and the guard all go by.
 inline bool PrintingAllowed(const CAppSettings& settings)
 {
-    return settings.allowPrint != 0;
+    return settings.allowPrint;
 }
 
 // 5813 in debug mode, else 0; the log's level.

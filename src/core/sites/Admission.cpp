@@ -532,7 +532,7 @@ bool IsListedNow(const CSitesList& list, FileUrls fileUrls, std::string_view url
 
 FileUrls FileUrlsSetting(const CAppSettings& settings)
 {
-    return settings.allowFileUrls != 0 ? FileUrls::Allowed : FileUrls::Refused;
+    return settings.allowFileUrls ? FileUrls::Allowed : FileUrls::Refused;
 }
 
 std::size_t CDomainMemo::Length(const std::string& host)

@@ -121,6 +121,28 @@ TEST_F(AppSettingsLoad, EmptyFlagReadsAsZeroWhileAnAbsentOneTakesItsDefault)
     EXPECT_EQ(m_settings.playUrlRejectSound, 1);
 }
 
+// A switch of the preferences is on for any number but 0, as the file may hold one written by
+// hand; what is not a number is 0.
+TEST_F(AppSettingsLoad, SwitchOnForAnyNumberButZero)
+{
+    struct Case {
+        std::string value;
+        bool on;
+    };
+    const Case cases[] = {{"1", true}, {"2", true}, {"-1", true}, {"0", false}, {"", false}, {"no", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Load("Setup\tAllowFileUrls\t" + c.value + "\r\nSetup\tPlayUrlRejectSound\t" + c.value
+            + "\r\nSetup\tAllowPrint\t" + c.value + "\r\nSetup\tAllowMailTo\t" + c.value
+            + "\r\nSetup\tAllowJavaGoogleUrls\t" + c.value + "\r\n");
+        EXPECT_EQ(m_settings.allowFileUrls, c.on);
+        EXPECT_EQ(m_settings.playUrlRejectSound, c.on);
+        EXPECT_EQ(m_settings.allowPrint, c.on);
+        EXPECT_EQ(m_settings.allowMailTo, c.on);
+        EXPECT_EQ(m_settings.allowJavaGoogleUrls, c.on);
+    }
+}
+
 TEST_F(AppSettingsLoad, WelcomeIsTakenAsStored)
 {
     Load("Setup\tWelcome\thttp://127.0.0.1:8080/start.htm\r\n");
@@ -143,6 +165,8 @@ TEST_F(AppSettingsLoad, TakenInWhileRunningAllButTheStartPage)
         {"Setup\tName\tsame as before\r\n", false, false, false},
         {"Setup\tAllowPrint\t0\r\n", true, false, true},
         {"Setup\tAllowPrint\t1\r\n", false, false, false},
+        // Another number that means on is the same switch.
+        {"Setup\tAllowPrint\t2\r\n", false, false, false},
         {"Setup\tAllowMailTo\t1\r\n", true, false, false},
         {"Setup\tAllowFileUrls\t0\r\n", true, false, false},
         {"Setup\tPlayUrlRejectSound\t0\r\n", true, false, false},
