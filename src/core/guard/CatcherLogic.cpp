@@ -131,13 +131,13 @@ bool CCatcherLogic::CheckCatcherUrl(std::string_view url)
 {
     std::string checked = url.empty() ? m_host.GetMainLocationURL() : std::string(url);
     GuardEffects effects;
-    bool allowed = !checked.empty() && m_guard.IsUrlAllowed(checked, /*soundFlag=*/0, effects);
+    bool allowed = !checked.empty() && m_guard.IsUrlAllowed(checked, RefusalSound::Silent, effects);
     // Tested as received, not lower-cased; asks for the sound when it blocks.
     if (m_guard.IsBlockedDownload(checked, effects) != 0)
         allowed = false;
     // A window the user's own click asked for is told when it is refused, though silently;
     // windows a page opens unasked are refused without a word.
-    else if (!allowed && m_guard.NavSoundFlag() == 1 && !checked.empty())
+    else if (!allowed && m_guard.NavSoundFlag() == RefusalSound::Announced && !checked.empty())
         effects.notice = m_guard.RefusedAddressNotice(checked);
     m_host.CarryOut(effects);
     return allowed;

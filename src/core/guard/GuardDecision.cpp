@@ -57,11 +57,11 @@ RefusalNotice RefusedAddressNotice(const GuardContext& context, std::string_view
     return RefusalNotice{kind, std::string(url)};
 }
 
-bool AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
+bool AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, RefusalSound soundFlag,
     GuardEffects& effects)
 {
     const bool allowed = host.AdmitUrl(context, url) == UrlAdmission::Allowed;
-    if (soundFlag == 0)
+    if (soundFlag == RefusalSound::Silent)
         return allowed;
     if (!allowed) {
         // A file the page made is saved, not visited: no website to name in the status bar.

@@ -93,11 +93,15 @@ std::optional<RefusalKind> NoticeOfRule(GuardRule rule);
 // are switched off is told so, anything else is a website off the list.
 RefusalNotice RefusedAddressNotice(const GuardContext& context, std::string_view url);
 
+// Whether a refusal by the admission test is one the user meets, announced by the reject sound
+// and told on the page, or passes without a word.
+enum class RefusalSound { Silent, Announced };
+
 // One admission question of a decision: the host's answer, with a refusal noted as one the user
-// meets when soundFlag is not 0, and announced by the reject sound unless the URL is empty (no
-// page on screen). A refused file the page made itself is noted as a download, not as a website
-// off the list.
-bool AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, int soundFlag,
+// meets when soundFlag is Announced, and announced by the reject sound unless the URL is empty
+// (no page on screen). A refused file the page made itself is noted as a download, not as a
+// website off the list.
+bool AskAdmission(IGuardHost& host, const GuardContext& context, std::string_view url, RefusalSound soundFlag,
     GuardEffects& effects);
 
 // A host that passes every call on to the real host and notes it in a decision: each judging of

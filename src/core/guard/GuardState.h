@@ -58,15 +58,15 @@ struct NavigationCall {
 };
 
 // Notes the refusal the user is told of, when the call was refused by a rule whose refusals are
-// told. A popup is told only on the user's own navigation (`navSoundFlag` 1: the first since the
-// click, or a website chosen in the tree): a page's frames and scripts try popups unasked, and
-// those are refused silently.
-inline void NoteRefusal(NavigationCall& call, int navSoundFlag)
+// told. A popup is told only on the user's own navigation (`navSoundFlag` Announced: the first
+// since the click, or a website chosen in the tree): a page's frames and scripts try popups
+// unasked, and those are refused silently.
+inline void NoteRefusal(NavigationCall& call, RefusalSound navSoundFlag)
 {
     if (!call.cancel)
         return;
     std::optional<RefusalKind> kind = NoticeOfRule(call.rule);
-    if (!kind || (*kind == RefusalKind::Popup && navSoundFlag == 0))
+    if (!kind || (*kind == RefusalKind::Popup && navSoundFlag == RefusalSound::Silent))
         return;
     call.decision.notice = RefusalNotice{*kind, std::string(call.url)};
 }

@@ -66,7 +66,7 @@ public:
     // may. The view shows its home page again in place of one that may not.
     bool KeepsPageOnScreen();
 
-    int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
+    RefusalSound NavSoundFlag() const { return m_nNavCount == 0 ? RefusalSound::Announced : RefusalSound::Silent; }
     std::int32_t NavCount() const { return m_nNavCount; }
     void SetNavCount(std::int32_t count) { m_nNavCount = count; }
 

@@ -50,12 +50,12 @@ int CNavigationGuard::IsBlockedDownload(std::string_view url, GuardEffects& effe
     return wayfend::IsBlockedDownload(m_host.GetGuardContext(), url, effects);
 }
 
-bool CNavigationGuard::IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects)
+bool CNavigationGuard::IsUrlAllowed(std::string_view url, RefusalSound soundFlag, GuardEffects& effects)
 {
     return AskAdmission(m_host, m_host.GetGuardContext(), url, soundFlag, effects);
 }
 
-bool CNavigationGuard::Ask(Call& call, std::string_view url, int soundFlag) const
+bool CNavigationGuard::Ask(Call& call, std::string_view url, RefusalSound soundFlag) const
 {
     return AskAdmission(call.host, call.context, url, soundFlag, call.decision);
 }
@@ -203,7 +203,7 @@ GuardEffects CNavigationGuard::OnAdmissionChanged()
     GuardEffects effects;
     const GuardContext context = m_host.GetGuardContext();
     const std::string location = m_host.GetLocationURL();
-    if (!location.empty() && !AskAdmission(m_host, context, location, /*soundFlag=*/0, effects))
+    if (!location.empty() && !AskAdmission(m_host, context, location, RefusalSound::Silent, effects))
         effects.goBack = true;
     return effects;
 }
@@ -243,7 +243,7 @@ InputDecision CNavigationGuard::OnMouseInput(const MouseInput& input)
             return decision;
         m_nNavCount = 0;
         if (std::string location = m_host.GetLocationURL();
-            !AskAdmission(m_host, context, location, /*soundFlag=*/1, decision)) {
+            !AskAdmission(m_host, context, location, RefusalSound::Announced, decision)) {
             // A page off the list does not stay on screen once the user turns to it.
             decision.goBack = !location.empty();
             decision.verdict = InputVerdict::Swallow;

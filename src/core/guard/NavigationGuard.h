@@ -67,16 +67,16 @@ public:
     void SetScrollBarMetrics(ScrollBarMetrics bars) { m_scrollBars = bars; }
 
     // The view's admission test in the host's context now, for the new-window catcher; a
-    // refusal is noted in `effects` as announced when soundFlag is not 0.
-    bool IsUrlAllowed(std::string_view url, int soundFlag, GuardEffects& effects);
+    // refusal is noted in `effects` as announced when soundFlag is Announced.
+    bool IsUrlAllowed(std::string_view url, RefusalSound soundFlag, GuardEffects& effects);
     // The notice of an address admission refused, in the host's context now.
     RefusalNotice RefusedAddressNotice(std::string_view url)
     {
         return wayfend::RefusedAddressNotice(m_host.GetGuardContext(), url);
     }
-    // 1 when no navigation happened since the user's last click: only then does a refusal by
-    // the admission test play the reject sound.
-    int NavSoundFlag() const { return m_nNavCount == 0 ? 1 : 0; }
+    // Announced when no navigation happened since the user's last click: only then does a
+    // refusal by the admission test play the reject sound.
+    RefusalSound NavSoundFlag() const { return m_nNavCount == 0 ? RefusalSound::Announced : RefusalSound::Silent; }
 
     std::int32_t NavCount() const { return m_nNavCount; }
     // For tools and tests that start from a given count; the view itself resets the count
@@ -92,7 +92,7 @@ private:
 
     void Judge(Call& call);
     bool IsPageOnScreenAdmitted(const GuardContext& context, IGuardHost& host) const;
-    bool Ask(Call& call, std::string_view url, int soundFlag) const;
+    bool Ask(Call& call, std::string_view url, RefusalSound soundFlag) const;
     ScriptStep JudgeScriptLink(Call& call);
     bool FollowsScriptTarget(Call& call, const std::string& target);
     void BlockPopup(Call& call);

@@ -469,19 +469,18 @@ TEST_F(NavigationGuardTest, AskAdmissionNotesTheRefusalsTheUserMeets)
 {
     struct AskCase {
         const char* url;
-        int soundFlag;
+        RefusalSound soundFlag;
         int allowed;
         int withSound;
         int sounded;
         const char* refused;  // the refusal noted for the user, or none
     };
     const AskCase cases[] = {
-        {"http://other.org/", 1, 0, 1, 1, "http://other.org/"},
-        {"http://other.org/", 7, 0, 1, 1, "http://other.org/"},
-        {"http://other.org/", 0, 0, 0, 0, nullptr},
-        {"http://www.example.com/", 1, 1, 1, 0, nullptr},
+        {"http://other.org/", RefusalSound::Announced, 0, 1, 1, "http://other.org/"},
+        {"http://other.org/", RefusalSound::Silent, 0, 0, 0, nullptr},
+        {"http://www.example.com/", RefusalSound::Announced, 1, 1, 0, nullptr},
         // No page on screen: a refusal the user meets, but no site for the sound to announce.
-        {"", 1, 0, 0, 0, ""},
+        {"", RefusalSound::Announced, 0, 0, 0, ""},
     };
     for (const AskCase& c : cases) {
         SCOPED_TRACE(c.url);
