@@ -55,7 +55,7 @@ public:
         : m_tree(tree)
         , m_previous(tree.GetSelectionEnabled())
     {
-        tree.SetSelectionEnabled(0);
+        tree.SetSelectionEnabled(false);
     }
     ~SelectionSuspended() { m_tree.SetSelectionEnabled(m_previous); }
     SelectionSuspended(const SelectionSuspended&) = delete;
@@ -63,7 +63,7 @@ public:
 
 private:
     CProjectTreeView& m_tree;
-    int m_previous;
+    bool m_previous;
 };
 
 // Whether two places name the same item. Compared by hand: the toolkit's own comparison
@@ -81,7 +81,7 @@ CProjectTreeView::CProjectTreeView(IRightPane& rightPane, CProgramState& state, 
     : m_rightPane(rightPane)
     , m_state(state)
     , m_hooks(std::move(hooks))
-    , showImages(state.settingsStore.GetInt("Setup", "DisplayImagesInTree", 0))
+    , showImages(state.settingsStore.GetInt("Setup", "DisplayImagesInTree", 0) != 0)
 {
     CreateControl();
     AddCommands();
@@ -175,16 +175,16 @@ void CProjectTreeView::SetContent(std::vector<SiteTreeItem> topLevel)
 
 void CProjectTreeView::ResetTree()
 {
-    selectionEnabled = 0;
+    selectionEnabled = false;
     ++m_nTreeGeneration;
     contextItem = Gtk::TreeIter();
     SetContent({SiteTreeItem{_(kRootLabel), MakeTreeItemData(TreeItemKind::Section), {}}});
     m_tree.queue_draw();
 
     rootLabel = _(kRootLabel);
-    treeBuilt = 1;
+    treeBuilt = true;
     lastSelectedItem = rootItem;
-    selectionEnabled = 1;
+    selectionEnabled = true;
 }
 
 int CProjectTreeView::BuildTree()
@@ -228,7 +228,7 @@ Gtk::TreeIter CProjectTreeView::SelectedItem()
     return m_tree.get_selection()->get_selected();
 }
 
-void CProjectTreeView::OpenSelectedItem(int force)
+void CProjectTreeView::OpenSelectedItem(bool force)
 {
     if (!selectionEnabled)
         return;
@@ -318,7 +318,7 @@ void CProjectTreeView::SelectItemByName(const std::string& name, ExpandAll expan
     Gtk::TreeIter item = IterAt(*position);
     if (SameItem(item, lastSelectedItem)) {
         lastSelectedItem = Gtk::TreeIter();
-        OpenSelectedItem(1);
+        OpenSelectedItem(/*force=*/true);
         return;
     }
     // The selection notification opens it.
@@ -558,13 +558,13 @@ bool CProjectTreeView::on_tree_button_press(GdkEventButton* event)
     if (secondOfDouble || !selected || !IsLabelClick(event, selected))
         return false;
     // A click on the selected item's label opens it again, and goes no further.
-    OpenSelectedItem(1);
+    OpenSelectedItem(/*force=*/true);
     return true;
 }
 
 void CProjectTreeView::on_selection_changed()
 {
-    OpenSelectedItem(0);
+    OpenSelectedItem(/*force=*/false);
 }
 
 bool CProjectTreeView::on_tree_query_tooltip(

@@ -44,9 +44,9 @@ public:
     // Fills the tree from the sites list (always right after ResetTree), adds "Debug " in
     // debug mode and expands "Sites by Group"; returns the number of items inserted.
     int BuildTree();
-    // Acts on the selected item: the start page, a group page or the website; with force 0
+    // Acts on the selected item: the start page, a group page or the website; without force
     // nothing happens when it is the item last acted on.
-    void OpenSelectedItem(int force);
+    void OpenSelectedItem(bool force);
     // Selects "Sites by Group", which opens the start page.
     void SelectRootItem();
     // Scrolls "Sites by Group" to the top and expands it, selecting nothing.
@@ -65,10 +65,10 @@ public:
     // Command 32774: the administration's toggle (TreeHooks).
     void ToggleAdminMode();
 
-    // While 0, selection changes are not acted on. The frame switches it off while it moves
+    // While off, selection changes are not acted on. The frame switches it off while it moves
     // the focus, and the tree while it rebuilds or selects an item itself.
-    int GetSelectionEnabled() const { return selectionEnabled; }
-    void SetSelectionEnabled(int enabled) { selectionEnabled = enabled; }
+    bool GetSelectionEnabled() const { return selectionEnabled; }
+    void SetSelectionEnabled(bool enabled) { selectionEnabled = enabled; }
 
     // After a saved edit: the tree reset and built again; then, with an empty name, the root
     // scrolled to the top (nothing selected, the right pane unchanged), otherwise
@@ -132,9 +132,9 @@ private:
 
     // The tree's item images: 0 a blank page, 1 a page with lines.
     std::vector<Glib::RefPtr<Gdk::Pixbuf>> imageList;
-    int showImages = 0;
-    int treeBuilt = 0;
-    int selectionEnabled = 1;
+    bool showImages = false;
+    bool treeBuilt = false;
+    bool selectionEnabled = true;
     std::string rootLabel;
     Gtk::TreeIter lastSelectedItem;
     Gtk::TreeIter contextItem;

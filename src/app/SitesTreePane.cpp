@@ -34,7 +34,7 @@ TreePane CSitesTreePane::MakeTree(IRightPane& rightPane, CProgramState& state)
     pane.collapseAll = [tree] { tree->ExpandBranch(BranchAction::Collapse); };
     pane.reloadSitesList = [tree] { tree->ReloadSitesList(); };
     pane.toggleAdminMode = [tree] { tree->ToggleAdminMode(); };
-    pane.setSelectionEnabled = [tree](bool enabled) { tree->SetSelectionEnabled(enabled ? 1 : 0); };
+    pane.setSelectionEnabled = [tree](bool enabled) { tree->SetSelectionEnabled(enabled); };
     return pane;
 }
 

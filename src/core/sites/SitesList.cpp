@@ -144,7 +144,8 @@ void CSitesList::ReplaceWith(CSitesList&& other)
     stamp = std::move(other.stamp);
     NoteIndexChange();
     other.Clear();
-    other.loaded = other.lastLoadedId = other.leftOutAtLoad = 0;
+    other.loaded = false;
+    other.lastLoadedId = other.leftOutAtLoad = 0;
     other.readProblem.clear();
     other.stamp = FileStamp();
 }
@@ -158,7 +159,7 @@ void CSitesList::RestoreSites(std::map<int, SiteRecord> saved)
 int CSitesList::Load(const std::string& path)
 {
     Clear();
-    loaded = 0;
+    loaded = false;
     lastLoadedId = 0;
     leftOutAtLoad = 0;
     readProblem.clear();
@@ -167,7 +168,7 @@ int CSitesList::Load(const std::string& path)
         return 0;
     // What an interrupted save left beside the file goes as the file is read.
     TakeIn(ReadRegularFile(path));
-    return loaded;
+    return loaded ? 1 : 0;
 }
 
 void CSitesList::TakeIn(const FileRead& read)
@@ -193,7 +194,7 @@ void CSitesList::TakeIn(const FileRead& read)
 int CSitesList::LoadDecodedText(std::string_view text, const LineObserver& observer)
 {
     Clear();
-    loaded = 0;
+    loaded = false;
     lastLoadedId = 0;
     leftOutAtLoad = 0;
     ForEachLine(text, [&](std::string_view line) {
@@ -212,10 +213,10 @@ int CSitesList::LoadDecodedText(std::string_view text, const LineObserver& obser
         if (observer)
             observer(line, verdict);
     });
-    loaded = lastLoadedId > 0 ? 1 : 0;
+    loaded = lastLoadedId > 0;
     if (loaded)
         RebuildHostIndex();
-    return loaded;
+    return loaded ? 1 : 0;
 }
 
 std::optional<std::string> CSitesList::FileText() const

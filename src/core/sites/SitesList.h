@@ -149,7 +149,7 @@ public:
     // The registrable domains that the index and admission worked out for this list.
     CDomainMemo& DomainMemo() const { return domainMemo; }
 
-    int IsLoaded() const { return loaded; }
+    bool IsLoaded() const { return loaded; }
     int LastLoadedId() const { return lastLoadedId; }
     // The website lines of the last load that were left out because the list was full. A list
     // cut at load must not be saved: the save would drop them from the file.
@@ -173,7 +173,7 @@ private:
     bool CanAdd(const SiteRecord& site) const;
     void NoteIndexChange();
 
-    int loaded = 0;
+    bool loaded = false;
     int lastLoadedId = 0;
     int leftOutAtLoad = 0;
     std::string readProblem;
