@@ -67,6 +67,7 @@ void CMainFrame::BuildFrame(const std::function<TreePane(IRightPane&)>& makeTree
     FollowCommandState();
     KeepIndicatorClear();
     show_all_children();
+    PrepareBrowserView();
 }
 
 void CMainFrame::SetUpWindow()
@@ -144,10 +145,14 @@ CMainFrame::~CMainFrame()
     m_toolbarUpdate.disconnect();
     m_indicatorReposition.disconnect();
     m_refusalShown.disconnect();
+    m_replacedHtmlViewEnd.disconnect();
+    if (m_browserViewPrepared != 0 && m_pBrowserView)
+        m_pBrowserView->remove_tick_callback(m_browserViewPrepared);
     m_pHelpKey.reset();
     m_pOwnWindows.reset();
     m_bRouting = false;
     RemoveRightWidget(m_pHtmlView.get());
+    RemoveRightWidget(m_pReplacedHtmlView.get());
     RemoveRightWidget(m_pBrowserView.get());
     for (const std::unique_ptr<CWFDBrowseView>& view : m_retiredBrowserViews)
         RemoveRightWidget(view.get());

@@ -146,6 +146,10 @@ private:
     void ShowBrowserViewAgain();
     void ActivateRightPane();
     void RetireRightView();
+    // Shows the parked browser view once, unseen, as the window first appears.
+    void PrepareBrowserView();
+    // Hides the HTML view that the browser view replaces, and destroys it a moment later.
+    void ReplaceHtmlViewLater();
     // Shows the view in the right pane, adding it to the pane's stack when it is new there.
     void SetRightWidget(Gtk::Widget* widget);
     // Takes a view that is about to be destroyed out of the right pane.
@@ -201,6 +205,11 @@ private:
     // The administrator mode changed since the browser view was made: the next one shown is new.
     bool m_bRecreateBrowserView = false;
     std::unique_ptr<CProjectHtmlView> m_pHtmlView;
+    // The HTML view the browser view replaced, hidden until it is destroyed.
+    std::unique_ptr<CProjectHtmlView> m_pReplacedHtmlView;
+    sigc::connection m_replacedHtmlViewEnd;
+    // The tick that ends the browser view's first, unseen showing; 0 once it has ended.
+    guint m_browserViewPrepared = 0;
     Gtk::Widget* m_pRightWidget = nullptr;
     // The start page's view until the tree first chooses a view for the right pane.
     bool m_bStartPageUnclaimed = false;

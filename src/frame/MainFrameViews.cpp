@@ -10,6 +10,14 @@
 
 namespace wayfend {
 
+namespace {
+
+// How long an HTML view that the browser view replaced lives on, hidden: long enough for the
+// chosen website's first frames.
+constexpr unsigned kReplacedHtmlViewMs = 1000;
+
+}  // namespace
+
 void CMainFrame::SetRightWidget(Gtk::Widget* widget)
 {
     m_pRightWidget = widget;
@@ -118,16 +126,73 @@ void CMainFrame::ShowBrowserViewAgain()
 {
     // A browser view on screen stays there as it is: hidden and shown again, its page
     // would be told that it went out of sight and came back.
+    if (m_pHtmlView && m_pRightWidget == m_pHtmlView.get())
+        ReplaceHtmlViewLater();
     if (m_pRightWidget != m_pBrowserView.get())
         RetireRightView();
     SetRightWidget(m_pBrowserView.get());
     m_pActiveView = m_pBrowserView.get();
-    PostCommand(*m_pBrowserView, cmd::kShowPendingUrl);
+    // Posted ahead of the pane's next drawing, which the website's load need not wait for (a
+    // view's first showing draws for some milliseconds).
+    CWFDBrowseView* view = m_pBrowserView.get();
+    Glib::signal_idle().connect_once(
+        sigc::track_obj([view] { view->OnCmdMsg(cmd::kShowPendingUrl); }, *view), Glib::PRIORITY_HIGH_IDLE);
     // The focus moves once the current handler has returned: a click in the tree that
     // chose the website gives the tree the focus when it is done, which would leave the
     // tree the active view and every browse command greyed.
-    CWFDBrowseView* view = m_pBrowserView.get();
     PostToTarget(*view, [view] { view->grab_focus(); });
+}
+
+void CMainFrame::PrepareBrowserView()
+{
+    // The engine sets a view's drawing up (its buffers and layers in the web process) when the
+    // view is first on screen, and a first website would wait for it, some 20 ms. So the parked
+    // browser view is in its place, unseen, for the window's first frame, before the start page
+    // can have painted (the right pane is blank then either way), and the HTML view takes the
+    // pane once that frame is drawn.
+    CWFDBrowseView* view = m_pBrowserView.get();
+    if (!view)
+        return;
+    m_rightPane.add(*view);
+    view->set_opacity(0);
+    view->show();
+    m_rightPane.set_visible_child(*view);
+    auto endOfShowing = [this, view, frames = 0](const Glib::RefPtr<Gdk::FrameClock>&) mutable {
+        // The first tick comes before the first frame is drawn.
+        if (++frames < 2)
+            return true;
+        m_browserViewPrepared = 0;
+        if (m_pRightWidget != view) {
+            view->hide();
+            if (m_pRightWidget)
+                m_rightPane.set_visible_child(*m_pRightWidget);
+        }
+        view->set_opacity(1);
+        return false;
+    };
+    m_browserViewPrepared = view->add_tick_callback(endOfShowing);
+}
+
+void CMainFrame::ReplaceHtmlViewLater()
+{
+    // The start page's view shares its web process with the first browser view, and the
+    // teardown of a page holds its web process up for some 20 ms: destroyed at once, the start
+    // page would go before the first website's load and first frame. The view goes out of
+    // sight at once and is destroyed a moment later.
+    if (m_pReplacedHtmlView)
+        RemoveRightWidget(m_pReplacedHtmlView.get());
+    m_pHtmlView->hide();
+    if (m_pRightWidget == m_pHtmlView.get())
+        m_pRightWidget = nullptr;
+    if (m_pActiveView == m_pHtmlView.get())
+        m_pActiveView = nullptr;
+    m_pReplacedHtmlView = std::move(m_pHtmlView);
+    m_replacedHtmlViewEnd.disconnect();
+    m_replacedHtmlViewEnd = Glib::signal_timeout().connect([this] {
+        RemoveRightWidget(m_pReplacedHtmlView.get());
+        m_pReplacedHtmlView.reset();
+        return false;
+    }, kReplacedHtmlViewMs);
 }
 
 bool CMainFrame::ReplaceRightView(RightView view, const std::string& website)
