@@ -60,6 +60,10 @@ CProjectHtmlView::~CProjectHtmlView() = default;
 void CProjectHtmlView::SetupCallbacks()
 {
     m_browser.BeforeNavigate2.connect([this](const std::string& url, bool& cancel) {
+        if (m_bRetired) {
+            cancel = true;
+            return;
+        }
         NavigationDecision decision = m_guard.OnBeforeNavigate2(url);
         if (decision.cancelled)
             cancel = true;
@@ -69,7 +73,9 @@ void CProjectHtmlView::SetupCallbacks()
     m_browser.NavigateError.connect(sigc::mem_fun(*this, &CProjectHtmlView::on_navigate_error));
     // A page that cannot be reached, or that the server answered with an error status, gets a
     // page of ours, which links nowhere; Home goes back to the start page.
-    m_browser.ErrorPage.connect([this](const NavigationFailure& failure) {
+    m_browser.ErrorPage.connect([this](const NavigationFailure& failure) -> std::string {
+        if (m_bRetired)
+            return {};
         const GuardContext context = GetGuardContext();
         return UnreachablePageHtml(UnreachableSiteName(context.sites, context.fileUrls, failure.url),
             UnreachableReason(failure));
@@ -78,16 +84,20 @@ void CProjectHtmlView::SetupCallbacks()
     // This view opens no windows at all: a page's new window is simply not made.
     m_browser.NewWindow2.connect([]() -> CWebBrowser2* { return nullptr; });
     m_browser.PrintRequested.connect([this]() -> bool {
+        if (m_bRetired)
+            return true;
         PageShown shown = IsPageShown() ? PageShown::Yes : PageShown::No;
         PageRequestDecision decision = m_guard.OnPageRequest(PageRequest::Print, shown);
         if (!decision.refused)
             m_browser.SetPrintTargets(PrintTargetsNow(m_state));
         return CarryOut(decision);
     });
-    m_browser.ContextMenu.connect(
-        [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::ContextMenu, PageShown::Yes)); });
-    m_browser.FileChooser.connect(
-        [this] { return CarryOut(m_guard.OnPageRequest(PageRequest::FileChooser, PageShown::Yes)); });
+    m_browser.ContextMenu.connect([this] {
+        return m_bRetired || CarryOut(m_guard.OnPageRequest(PageRequest::ContextMenu, PageShown::Yes));
+    });
+    m_browser.FileChooser.connect([this] {
+        return m_bRetired || CarryOut(m_guard.OnPageRequest(PageRequest::FileChooser, PageShown::Yes));
+    });
     m_browser.Widget().signal_button_press_event().connect(sigc::mem_fun(*this, &CProjectHtmlView::on_button_press),
         /*after=*/false);
 }
@@ -152,6 +162,8 @@ bool CProjectHtmlView::on_button_press(GdkEventButton* event)
 
 void CProjectHtmlView::on_navigate_error(const NavigationFailure& failure)
 {
+    if (m_bRetired)
+        return;
     Restart restart = IsKioskSession() ? Restart::BySession : Restart::ByUser;
     NavigateErrorDecision decision = m_guard.OnNavigateError(failure, restart);
     if (!decision.endProgramMessage || m_bClosing)

@@ -52,6 +52,11 @@ public:
     // What admission goes by changed: a page followed from the start page that is no longer
     // admitted gives way to the start page.
     void JudgePageAgain();
+    // The view is out of sight for good and goes a moment later: what its page still does acts
+    // on nothing. A navigation, a print, a menu or a file chooser it asks for is refused without
+    // a sound or a notice, and a failed load (the start page's first one too) neither shows a
+    // page nor ends the program.
+    void Retire() { m_bRetired = true; }
 
     // IGuardHost
     std::string GetLocationURL() override;
@@ -82,6 +87,7 @@ private:
     HtmlPage m_page = HtmlPage::Welcome;
     std::string m_strCurrentPage;
     bool m_bClosing = false;
+    bool m_bRetired = false;
 };
 
 }  // namespace wayfend

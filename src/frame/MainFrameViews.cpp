@@ -181,6 +181,7 @@ void CMainFrame::ReplaceHtmlViewLater()
     // sight at once and is destroyed a moment later.
     if (m_pReplacedHtmlView)
         RemoveRightWidget(m_pReplacedHtmlView.get());
+    m_pHtmlView->Retire();
     m_pHtmlView->hide();
     if (m_pRightWidget == m_pHtmlView.get())
         m_pRightWidget = nullptr;

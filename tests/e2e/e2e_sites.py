@@ -426,6 +426,24 @@ def hold_responses(site, seconds, *paths):
     site.pages = _HeldPages(site.pages, seconds, paths)
 
 
+class _PagesHeldUntil(dict):
+    """A site's pages, some of whose answers wait until an event is set (30 s at most)."""
+
+    def __init__(self, pages, event, paths):
+        super().__init__(pages)
+        self.event, self.paths = event, set(paths)
+
+    def get(self, path, default=None):
+        if path in self.paths:
+            self.event.wait(30)
+        return super().get(path, default)
+
+
+def hold_responses_until(site, event, *paths):
+    """The site holds its answers to these paths until the event is set."""
+    site.pages = _PagesHeldUntil(site.pages, event, paths)
+
+
 # Fills the memory as fast as it can: blocks of 16 MiB, written so that they are really taken.
 HUNGRY_PAGE = """<!DOCTYPE html><html><head><title>hungry</title></head><body><script>
 const kept = [];

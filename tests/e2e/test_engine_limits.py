@@ -19,7 +19,7 @@ import unittest
 
 from test_views import (ADMIN_PASSWORD, BUTTON_POINT, FILE_MENU, FILE_PRINT, LINK_POINT, TREE_X, WEBSITE_ROW_Y,
                         ProgramTestCase, page)
-from wayfend_e2e import (HUNGRY_PAGE, LoopbackSite, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, TlsLoopbackSite,
+from wayfend_e2e import (HUNGRY_PAGE, LoopbackSite, hold_responses_until, ProgramFolder, RunningProcess, RunningProgram, ScreenImage, TlsLoopbackSite,
                          answer_message_box, click_at, dismiss_message_box, find_windows, press_key, request_close,
                          wait_for_steady_image, wait_until, wait_until_closed, wait_until_drawn, window_geometry,
                          write_sites_list, xdotool)
@@ -106,6 +106,25 @@ class FailingStartPage(ProgramTestCase):
         dismiss_message_box(program)
         self.assertEqual(program.wait(), 1)
         self.assertEqual(self.listed.requests, [])
+
+
+class StartPageLeftBeforeItFails(ProgramTestCase):
+    def test_a_start_page_that_fails_after_a_website_was_chosen_ends_nothing(self):
+        # The start page's answer waits until a website chosen in the tree is on screen, and
+        # then the server fails it. The start page's view, on its way out, acts on nothing: no
+        # message, and the program goes on with the website.
+        answer = threading.Event()
+        self.addCleanup(answer.set)
+        self.listed.page("/start", page("start"))
+        self.listed.page("/late", "<title>late</title>the server failed", status=500)
+        hold_responses_until(self.listed, answer, "/late")
+        self.start(settings=[("Setup", "Welcome", self.listed.url("/late"))], start_page_shown=False)
+        self.assertTrue(self.wait_for_request(self.listed, "/late"))
+        self.open_website()
+        answer.set()
+        self.assertIsNone(self.program.wait_for_message(timeout=4), "\n".join(self.program.lines))
+        self.assertIsNone(self.program.process.poll())
+        self.assert_caption("Wayfend: start")
 
 
 class WebsiteHttpError(ProgramTestCase):

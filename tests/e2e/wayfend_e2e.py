@@ -25,5 +25,6 @@ from e2e_input import (  # noqa: F401
 
 from e2e_sites import (  # noqa: F401
     LoopbackSite, make_self_signed_certificate, TlsLoopbackSite, ROW_PITCH, ROW_WIDTH, COLUMN_PITCH, ROWS_PER_COLUMN,
-    rows_page, row_point, GuardedProgram, Case, LATE_ESCAPE_GRACE, EscapeTestCase, hold_responses, HUNGRY_PAGE,
+    rows_page, row_point, GuardedProgram, Case, LATE_ESCAPE_GRACE, EscapeTestCase, hold_responses, hold_responses_until,
+    HUNGRY_PAGE,
 )
