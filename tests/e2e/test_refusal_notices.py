@@ -91,6 +91,17 @@ class RefusalNotices(ScreenshotOnFailure, EscapeTestCase):
         left, width, height = STRIPES
         return ScreenImage(x + left, y + top, width, height - top).block(0, 0, width, height - top)
 
+    def steady_stripes(self):
+        """The stripes once the screen shows them whole: the same twice a moment apart (the page
+        reports itself drawn before a loaded machine has put all of it on the screen)."""
+        readings = []
+
+        def steady():
+            readings.append(self.stripes(0))
+            return readings[-1] if len(readings) > 1 and readings[-1] == readings[-2] else None
+
+        return wait_until(steady, 10, "the stripes drawn whole", interval=0.3)
+
     def notice_bottom(self):
         """The page row just below the notice, read down a column it covers from the page's
         top; 0 when no notice is drawn there."""
@@ -135,7 +146,7 @@ class RefusalNotices(ScreenshotOnFailure, EscapeTestCase):
 
     def test_each_kind_of_refusal_shows_its_own_words_at_the_top_of_the_page(self):
         cases = self.start_with_notices()
-        before = self.stripes(0)
+        before = self.steady_stripes()
         self.assertEqual(self.notice_bottom(), 0, "a notice before any refusal")
         for row, (what, _, text) in enumerate(cases):
             with self.subTest(what):
